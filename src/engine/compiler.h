@@ -1,0 +1,24 @@
+#pragma once
+// Compiles an equation text into its postfix program.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "postfix.h"
+
+struct TScannedToken {
+  unsigned char Kind = 0;  // '$' number, '#' unconvertible number, else the byte itself
+  double Value = 0.0;      // for a number only
+  std::size_t Length = 1;  // characters taken; 1 for anything but a number
+};
+
+// Reads one token of a token string at a position counted from 1. Returns
+// false when the position lies past the end (token untouched). A number too
+// large for a double raises TArithFault (overflow).
+bool ScanToken(std::string_view tokens, std::size_t position, TScannedToken& token);
+
+// Compiles the equation. On success ErrorText is set empty and the program is
+// delivered. On failure ErrorText holds Messages::BadExpression or
+// Messages::BadNumber and the result must not be run. A number beyond the
+// double range raises TArithFault (overflow) and leaves ErrorText unchanged.
+TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText);
