@@ -1,0 +1,44 @@
+#include "read_inputs.h"
+
+#include <array>
+
+#include "decimal.h"
+#include "draw2d.h"
+#include "extended.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+} // namespace
+
+std::optional<long double> ReadBound(std::string_view text) {
+  text = TrimBlanks(text);
+  if (text.empty()) return 0.0L;
+  long double value = 0.0L;
+  if (ParseDecimal(text, value) != text.size()) return std::nullopt;
+  return value;
+}
+
+bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {
+  // Every text is checked before anything is stored, so a refused Start
+  // leaves the window as it was.
+  const std::array<std::optional<long double>, 4> bounds = {
+      ReadBound(inputs.EditX1), ReadBound(inputs.EditX2), ReadBound(inputs.EditY1), ReadBound(inputs.EditY2)};
+  for (const auto& bound : bounds)
+    if (!bound) return false;
+
+  // Stored one by one: an overflow leaves the earlier bounds stored.
+  Draw2D.XMin = StoreDouble(*bounds[0]);
+  Draw2D.XMax = StoreDouble(*bounds[1]);
+  Draw2D.YMin = StoreDouble(*bounds[2]);
+  Draw2D.YMax = StoreDouble(*bounds[3]);
+  EquationText = inputs.Equation;
+  return true;
+}
