@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "arith_fault.h"
+#include "scan_fixture.h"
+
+namespace {
+
+// "x-x" is 0 at every corner, so every scanned cell plots its pixel: the
+// plotted pixels show exactly which cells the scan visited.
+constexpr const char* Everywhere = "x-x";
+
+TEST_F(ScanTest, DefaultsDrawAxesStripeAndCurve) {
+  Host.Inputs = TPanelInputs{};
+  Construction(Draw2D, EquationText, Host);
+  EXPECT_EQ(Host.RowsFinished, 500);
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_TRUE(Draw2D.ErrorText.empty());
+  EXPECT_EQ(EquationText, "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2");
+  for (int row = 0; row < 500; ++row)
+    for (int column = 0; column < 2; ++column)
+      EXPECT_TRUE(Pixel(column, row) == MarkRed || Pixel(column, row) == CurveBlue) << column << "," << row;
+  EXPECT_EQ(Pixel(100, 250), MarkRed) << "x axis";
+  EXPECT_GT(Count(CurveBlue), 500);
+}
+
+TEST_F(ScanTest, WindowDecidesRowsAndCellsByRounding) {
+  struct TCase {
+    const char* Low;
+    const char* High;
+    int Rows;
+  };
+  for (const TCase c : {TCase{"-5", "5", 500}, TCase{"-2", "2", 499}}) {
+    Draw2D.FillPlane(255, 255, 255);
+    Host.RowsFinished = 0;
+    Window(c.Low, c.High, c.Low, c.High);
+    Start(Everywhere);
+    EXPECT_EQ(Host.RowsFinished, c.Rows) << c.Low;
+    EXPECT_EQ(Count(CurveBlue), c.Rows * c.Rows) << c.Low;
+    EXPECT_EQ(Pixel(1, c.Rows - 1), CurveBlue);
+    if (c.Rows < 500) {
+      EXPECT_EQ(Pixel(0, 499), White) << "the stripe ends at the last row begun";
+      EXPECT_EQ(Pixel(499, 0), White) << "the last column is never plotted";
+    }
+  }
+}
+
+TEST_F(ScanTest, NoZeroInWindowLeavesOnlyTheStripe) {
+  Start("x^2+y^2+1");
+  EXPECT_EQ(Count(MarkRed), 1000);
+  EXPECT_EQ(Count(White), 500 * 500 - 1000);
+}
+
+TEST_F(ScanTest, ExactZeroCornerIsAChange) {
+  // Integer corners: the cells left and right of x = 250 each meet a zero.
+  Window("0", "500", "0", "500");
+  Start("x-250");
+  for (int row : {0, 123, 499}) {
+    EXPECT_EQ(Pixel(249, row), CurveBlue);
+    EXPECT_EQ(Pixel(250, row), CurveBlue);
+    EXPECT_EQ(Pixel(248, row), White);
+    EXPECT_EQ(Pixel(251, row), White);
+  }
+}
+
+TEST_F(ScanTest, TinyPositiveValuesAreNoChange) {
+  // 10^-200 at every corner: a double product would underflow to 0.
+  Start("0." + std::string(199, '0') + "1");
+  EXPECT_EQ(Count(CurveBlue), 0);
+}
+
+TEST_F(ScanTest, ReversedBoundsScanOneCellPerRowOrOneRow) {
+  Window("5", "-5", "-5", "5");
+  Start(Everywhere);
+  EXPECT_EQ(Host.RowsFinished, 500);
+  EXPECT_EQ(Count(CurveBlue), 500);
+  EXPECT_EQ(Count(CurveBlue, 1), 0) << "only column 0, the pixel of XMin";
+
+  Draw2D.FillPlane(255, 255, 255);
+  Host.RowsFinished = 0;
+  Window("-5", "5", "5", "-5");
+  Start(Everywhere);
+  EXPECT_EQ(Host.RowsFinished, 1);
+}
+
+TEST_F(ScanTest, EqualBoundsFaultBeforeAnythingIsDrawn) {
+  for (const auto& [x2, y2] : {std::pair{"-5", "5"}, std::pair{"5", "-5"}}) {
+    Window("-5", x2, "-5", y2);
+    try {
+      Start(Everywhere, true);
+      FAIL() << "no fault";
+    } catch (const TArithFault& fault) {
+      EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero);
+    }
+    EXPECT_EQ(Count(White), 500 * 500);
+  }
+}
+
+TEST_F(ScanTest, RefusedEquationShowsAfterRowZeroMarks) {
+  for (const char* equation : {"sinx", "1..2", "", "x+"}) {
+    Draw2D.FillPlane(255, 255, 255);
+    Host.Errors.clear();
+    Start(equation);
+    ASSERT_EQ(Host.Errors.size(), 1u) << equation;
+    EXPECT_EQ(Host.Errors[0], equation == std::string("1..2") ? "Chybne cislo" : "Chybny vyraz");
+    EXPECT_EQ(Host.RowsFinished, 0);
+    EXPECT_EQ(Pixel(0, 0), MarkRed);
+    EXPECT_EQ(Pixel(1, 0), MarkRed);
+    EXPECT_EQ(Count(White), 500 * 500 - 2);
+  }
+}
+
+TEST_F(ScanTest, EvaluatorFailureKeepsTheRowsAbove) {
+  Start("sqrt(y)");
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors[0], "Záporný argument odmocniny");
+  const int rows = Host.RowsFinished;
+  EXPECT_GE(rows, 249);
+  EXPECT_LE(rows, 251);
+  EXPECT_EQ(Pixel(0, rows), MarkRed) << "the failing row was begun";
+  EXPECT_EQ(Pixel(0, rows + 1), White);
+  EXPECT_LT(Draw2D.Vars.VarY, 0.0) << "VarY holds the failing point";
+}
+
+TEST_F(ScanTest, BadBoundTextShowsBadNumberAndDrawsNothing) {
+  Window("-5", "abc", "-5", "5");
+  Start(Everywhere, true);
+  ASSERT_EQ(Host.Errors.size(), 1u);
+  EXPECT_EQ(Host.Errors[0], "Chybne cislo");
+  EXPECT_EQ(Count(White), 500 * 500);
+}
+
+TEST_F(ScanTest, SuccessiveStartsSuperimpose) {
+  Start("x^2+y^2-2");
+  const int circle = Count(CurveBlue);
+  Draw2D.CurveRed = 0;
+  Draw2D.CurveGreen = 150;
+  Draw2D.CurveBlue = 0;
+  Start("x-y-3");
+  EXPECT_EQ(Count(CurveBlue), circle) << "the line lies apart from the circle";
+  EXPECT_GT(Count({0, 150, 0}), 300);
+}
+
+TEST_F(ScanTest, ClearBetweenRowsKeepsOnlyLaterRows) {
+  Host.AfterRow = [this](int rows) {
+    if (rows == 100) Draw2D.FillPlane(255, 255, 255);
+  };
+  Start("x^2+y^2+1");
+  EXPECT_EQ(Pixel(0, 99), White);
+  EXPECT_EQ(Pixel(0, 100), MarkRed);
+  EXPECT_EQ(Count(MarkRed), 2 * 400);
+}
+
+TEST_F(ScanTest, WindowsThatDefeatTheStepsStayFinite) {
+  // Steps far below the spacing of doubles at the bounds: the sums do not
+  // move, and only the cell and row bounds end the scan.
+  Window("1e15", "1.0000000000000001e15", "1e15", "1.0000000000000001e15");
+  Start("x-x+1");
+  EXPECT_EQ(Host.RowsFinished, 500);
+  EXPECT_TRUE(Host.Errors.empty());
+  EXPECT_EQ(Count(MarkRed), 1000);
+}
+
+} // namespace

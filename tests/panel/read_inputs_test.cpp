@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "arith_fault.h"
+#include "draw2d.h"
+#include "read_inputs.h"
+
+namespace {
+
+struct TBoundCase {
+  const char* Text;
+  bool Accepted;
+  long double Value;
+};
+
+TEST(ReadBoundTest, AcceptsWholeDecimalNumbersOnly) {
+  const TBoundCase cases[] = {
+      {"-5", true, -5.0L},      {"5", true, 5.0L},        {"", true, 0.0L},
+      {"   ", true, 0.0L},      {"0.5 ", true, 0.5L},     {"\t-2.5 ", true, -2.5L},
+      {"+.5", true, 0.5L},      {"5.", true, 5.0L},       {"1e3", true, 1000.0L},
+      {"2.5E-3", true, 2.5e-3L}, {"-1e-400", true, -1e-400L}, {"1e400", true, 1e400L},
+      {"2,5", false, 0},        {"-2.5x", false, 0},      {"abc", false, 0},
+      {"-", false, 0},          {".", false, 0},          {"1e", false, 0},
+      {"1e+", false, 0},        {"2e3 x", false, 0},      {"1..2", false, 0},
+      {"--1", false, 0},        {"nan", false, 0},        {"inf", false, 0},
+      {"0x10", false, 0},       {"1 2", false, 0},
+  };
+  for (const auto& c : cases) {
+    const auto value = ReadBound(c.Text);
+    EXPECT_EQ(value.has_value(), c.Accepted) << '"' << c.Text << '"';
+    if (value && c.Accepted) EXPECT_EQ(*value, c.Value) << '"' << c.Text << '"';
+  }
+}
+
+class ReadInputsTest : public ::testing::Test {
+protected:
+  TDraw2D Draw2D;
+  std::string EquationText = "before";
+  TPanelInputs Inputs;
+
+  ReadInputsTest() {
+    Draw2D.XMin = 11;
+    Draw2D.XMax = 12;
+    Draw2D.YMin = 13;
+    Draw2D.YMax = 14;
+    Inputs.Equation = "x-y";
+  }
+  void ExpectWindow(double xMin, double xMax, double yMin, double yMax) const {
+    EXPECT_EQ(Draw2D.XMin, xMin);
+    EXPECT_EQ(Draw2D.XMax, xMax);
+    EXPECT_EQ(Draw2D.YMin, yMin);
+    EXPECT_EQ(Draw2D.YMax, yMax);
+  }
+};
+
+TEST_F(ReadInputsTest, StoresTheFourBoundsAndTheEquation) {
+  Inputs.EditX1 = "-1.5";
+  Inputs.EditY2 = "";
+  ASSERT_TRUE(ReadInputs(Inputs, Draw2D, EquationText));
+  ExpectWindow(-1.5, 5, -5, 0);
+  EXPECT_EQ(EquationText, "x-y");
+}
+
+TEST_F(ReadInputsTest, RefusedTextChangesNothing) {
+  Inputs.EditY2 = "2,5";
+  EXPECT_FALSE(ReadInputs(Inputs, Draw2D, EquationText));
+  ExpectWindow(11, 12, 13, 14);
+  EXPECT_EQ(EquationText, "before");
+}
+
+TEST_F(ReadInputsTest, OverflowingBoundFaultsWithEarlierBoundsStored) {
+  Inputs.EditY1 = "1e400";
+  try {
+    ReadInputs(Inputs, Draw2D, EquationText);
+    FAIL() << "no fault";
+  } catch (const TArithFault& fault) {
+    EXPECT_STREQ(fault.what(), "Floating point overflow");
+  }
+  ExpectWindow(-5, 5, 13, 14);
+  EXPECT_EQ(EquationText, "before");
+}
+
+} // namespace
