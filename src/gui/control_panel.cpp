@@ -1,0 +1,186 @@
+#include "control_panel.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "construction.h"
+#include "dialogs.h"
+#include "run_command.h"
+
+namespace {
+
+constexpr QPoint PanelPlace{36, 104};
+constexpr QSize PanelOuterSize{349, 281};
+constexpr QPoint PlanePlace{410, 100};
+constexpr int PlaneSize = 500;
+constexpr QSize SwatchSize{97, 25};
+
+// The form's font and the larger one of the labels, the check box and the
+// equation box; the family named is rarely installed, so the nearest
+// sans-serif face stands in.
+QFont PanelFont(int pixelSize) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+template <typename TWidget>
+TWidget* Place(TWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setFont(PanelFont(15));
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const std::string& text) {
+  return new QLineEdit(QString::fromStdString(text), parent);
+}
+
+// Ends the process at once, also from inside a running scan. The event loop
+// and the objects on the stack are left behind on purpose: nothing of them
+// needs to outlive the process, and running their destructors from the middle
+// of a command is what could fail.
+[[noreturn]] void EndProgram() {
+  std::fflush(nullptr);
+  std::quick_exit(0);
+}
+
+} // namespace
+
+TControl_Panel::TControl_Panel(TDialogs& dialogs) : Dialogs(dialogs), Host(*this, dialogs) {
+  setWindowTitle(QStringLiteral("Control_Panel"));
+  setFont(PanelFont(10));
+  CreateControls();
+  SetTabOrder();
+  move(PanelPlace);
+  resize(PanelOuterSize);
+  Button1->setFocus();
+  SetDraw2D();
+}
+
+TControl_Panel::~TControl_Panel() = default;
+
+void TControl_Panel::CreateControls() {
+  const TPanelInputs defaults;
+  Button1 = Place(new QPushButton(QStringLiteral("Start"), this), 7, 7, 65, 26);
+  Button3 = Place(new QPushButton(QStringLiteral("Clear"), this), 80, 8, 65, 25);
+  Button2 = Place(new QPushButton(QStringLiteral("Exit"), this), 157, 7, 59, 26);
+
+  ComboBoxEq = Place(new QComboBox(this), 12, 44, 253, 24);
+  ComboBoxEq->setFont(PanelFont(15));
+  ComboBoxEq->setEditable(true);
+  ComboBoxEq->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* equation : PresetEquations) ComboBoxEq->addItem(QString::fromUtf8(equation));
+  ComboBoxEq->setEditText(QString::fromStdString(defaults.Equation));
+
+  StaticText1 = Place(MakeLabel(this, "= 0"), 271, 49, 21, 20);
+  StaticText5 = Place(MakeLabel(this, "Scale"), 13, 91, 39, 20);
+  StaticText2 = Place(MakeLabel(this, "x"), 13, 117, 10, 20);
+  EditX1 = Place(MakeEdit(this, defaults.EditX1), 26, 117, 40, 21);
+  EditX2 = Place(MakeEdit(this, defaults.EditX2), 78, 117, 40, 21);
+  StaticText7 = Place(MakeLabel(this, "y"), 137, 116, 11, 20);
+  EditY1 = Place(MakeEdit(this, defaults.EditY1), 150, 116, 39, 21);
+  EditY2 = Place(MakeEdit(this, defaults.EditY2), 202, 116, 39, 21);
+
+  CheckBox1 = Place(new QCheckBox(QStringLiteral("Show Axes"), this), 13, 150, 163, 20);
+  CheckBox1->setFont(PanelFont(15));
+  CheckBox1->setChecked(defaults.ShowAxes);
+
+  Button4 = Place(new QPushButton(QStringLiteral("Curve Color"), this), 8, 200, 89, 25);
+  ColorIndicator = Place(new QLabel(this), 104, 200, SwatchSize.width(), SwatchSize.height());
+
+  connect(Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
+  connect(Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
+  connect(Button3, &QPushButton::clicked, this, &TControl_Panel::Clear);
+  connect(Button4, &QPushButton::clicked, this, &TControl_Panel::ColorChange);
+}
+
+// The labels take no focus; the rest follow the form's tab order.
+void TControl_Panel::SetTabOrder() {
+  QWidget* const order[] = {Button1, Button2, EditX1, EditX2, EditY1, EditY2,
+                            CheckBox1, Button3, Button4, ComboBoxEq};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TControl_Panel::SetDraw2D() {
+  Plane = std::make_unique<TPlaneWindow>();
+  Plane->move(PlanePlace);
+  Plane->resize(PlaneSize, PlaneSize);
+  Draw2D().SetPlaneSize(PlaneSize, PlaneSize);
+  Draw2D().FillPlane(255, 255, 255);
+  Plane->setWindowTitle(QStringLiteral("Implicit Curve f(x,y)=0"));
+  Plane->show();
+  Draw2D().CurveRed = StartCurveRed;
+  Draw2D().CurveGreen = StartCurveGreen;
+  Draw2D().CurveBlue = StartCurveBlue;
+  PaintSwatch(QColor(StartCurveRed, StartCurveGreen, StartCurveBlue));
+}
+
+void TControl_Panel::ShowPanel() {
+  show();
+  // The outer size includes the frame, which is known only once shown.
+  const QSize frame = frameGeometry().size() - size();
+  if (!frame.isNull()) resize(PanelOuterSize - frame);
+}
+
+TPanelInputs TControl_Panel::ReadPanel() const {
+  TPanelInputs inputs;
+  inputs.EditX1 = EditX1->text().toStdString();
+  inputs.EditX2 = EditX2->text().toStdString();
+  inputs.EditY1 = EditY1->text().toStdString();
+  inputs.EditY2 = EditY2->text().toStdString();
+  inputs.Equation = ComboBoxEq->currentText().toStdString();
+  inputs.ShowAxes = CheckBox1->isChecked();
+  return inputs;
+}
+
+void TControl_Panel::Construction() {
+  if (Scanning) return;
+  Scanning = true;
+  RunCommand(Dialogs, [this] { ::Construction(Draw2D(), EquationText, Host); });
+  Scanning = false;
+}
+
+void TControl_Panel::Finish() {
+  Plane->hide();
+  EndProgram();
+}
+
+void TControl_Panel::Clear() {
+  RunCommand(Dialogs, [this] {
+    Draw2D().FillPlane(255, 255, 255);
+    Draw2D().Repaint();
+  });
+}
+
+void TControl_Panel::ColorChange() {
+  RunCommand(Dialogs, [this] {
+    if (const std::optional<QColor> accepted = Dialogs.PickColor(DialogColor_)) {
+      DialogColor_ = *accepted;
+      Draw2D().CurveRed = static_cast<std::uint8_t>(accepted->red());
+      Draw2D().CurveGreen = static_cast<std::uint8_t>(accepted->green());
+      Draw2D().CurveBlue = static_cast<std::uint8_t>(accepted->blue());
+    }
+    // Even after Cancel: the swatch shows the dialog's colour.
+    PaintSwatch(DialogColor_);
+  });
+}
+
+void TControl_Panel::PaintSwatch(const QColor& colour) {
+  QPixmap swatch(SwatchSize);
+  swatch.fill(colour);
+  ColorIndicator->setPixmap(swatch);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The control panel window: the equation box, the window's bounds, Show Axes,
+// the curve colour swatch and the commands Start, Clear, Curve Color and Exit.
+// Creating it creates and shows the plotting plane. Closing the panel only
+// hides it (Qt's default for a window); the program goes on with the plane.
+#include <memory>
+#include <string>
+
+#include <QColor>
+#include <QWidget>
+
+#include "gui_scan_host.h"
+#include "panel_inputs.h"
+#include "plane_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDialogs;
+
+class TControl_Panel : public QWidget {
+  Q_OBJECT
+public:
+  // Builds the controls with their defaults and runs SetDraw2D. The panel
+  // itself is not shown yet (see ShowPanel).
+  explicit TControl_Panel(TDialogs& dialogs);
+  ~TControl_Panel() override;
+
+  // Shows the panel at its place with its outer size.
+  void ShowPanel();
+
+  // What the controls hold, as the Start command reads them. Texts are UTF-8,
+  // so every character outside plain ASCII reaches the engine as bytes above
+  // 0x7F.
+  TPanelInputs ReadPanel() const;
+
+  TPlaneWindow& PlaneWindow() { return *Plane; }
+  TDraw2D& Draw2D() { return Plane->Draw2D; }
+  // The dialog's own colour: black until a colour was accepted once.
+  QColor DialogColor() const { return DialogColor_; }
+
+  // The equation text of the last Start.
+  std::string EquationText;
+
+  QPushButton* Button1;      // Start
+  QPushButton* Button2;      // Exit
+  QLabel* StaticText5;       // "Scale"
+  QLineEdit* EditX1;
+  QLineEdit* EditX2;
+  QLineEdit* EditY1;
+  QLineEdit* EditY2;
+  QLabel* StaticText2;       // "x"
+  QLabel* StaticText7;       // "y"
+  QCheckBox* CheckBox1;      // Show Axes
+  QLabel* StaticText1;       // "= 0"
+  QPushButton* Button3;      // Clear
+  QLabel* ColorIndicator;    // the curve colour swatch
+  QPushButton* Button4;      // Curve Color
+  QComboBox* ComboBoxEq;
+
+public slots:
+  // Start. Ignored while a scan runs, so repeated presses never nest.
+  void Construction();
+  void Finish();
+  void Clear();
+  void ColorChange();
+
+private:
+  void CreateControls();
+  void SetTabOrder();
+  void SetDraw2D();
+  void PaintSwatch(const QColor& colour);
+
+  TDialogs& Dialogs;
+  std::unique_ptr<TPlaneWindow> Plane;
+  TGuiScanHost Host;
+  QColor DialogColor_{Qt::black};
+  bool Scanning = false;
+};

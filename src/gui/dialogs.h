@@ -1,0 +1,23 @@
+#pragma once
+// The modal boxes and the colour dialog of the program, behind one interface so
+// that the commands can be driven without anything blocking on a window.
+#include <optional>
+
+#include <QColor>
+#include <QString>
+
+// Caption of the fault box and name of the program.
+inline constexpr const char* ApplicationTitle = "implicurve";
+// Caption of the box that shows the equation's error text.
+inline constexpr const char* ErrorCaption = "Error";
+
+class TDialogs {
+public:
+  virtual ~TDialogs() = default;
+  // A modal box with the error icon, the caption, the text and one OK button;
+  // returns when it is closed.
+  virtual void ShowErrorBox(const QString& caption, const QString& text) = 0;
+  // The modal colour dialog preset to `initial`; the accepted colour, or
+  // nothing when the dialog was cancelled or closed.
+  virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
+};

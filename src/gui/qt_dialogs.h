@@ -1,0 +1,9 @@
+#pragma once
+// The boxes and the colour dialog as real Qt windows.
+#include "dialogs.h"
+
+class TQtDialogs : public TDialogs {
+public:
+  void ShowErrorBox(const QString& caption, const QString& text) override;
+  std::optional<QColor> PickColor(const QColor& initial) override;
+};
