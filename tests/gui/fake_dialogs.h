@@ -1,0 +1,29 @@
+#pragma once
+// Boxes and a colour dialog that never block: they record what the program
+// showed and answer as the test tells them.
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "dialogs.h"
+
+class TFakeDialogs : public TDialogs {
+public:
+  struct TBox {
+    QString Caption, Text;
+  };
+  std::vector<TBox> Boxes;
+  std::vector<QColor> Presets;                    // the colour each dialog opened with
+  std::deque<std::optional<QColor>> ColorAnswers; // nothing: Cancel
+
+  void ShowErrorBox(const QString& caption, const QString& text) override { Boxes.push_back({caption, text}); }
+  std::optional<QColor> PickColor(const QColor& initial) override {
+    Presets.push_back(initial);
+    std::optional<QColor> answer;
+    if (!ColorAnswers.empty()) {
+      answer = ColorAnswers.front();
+      ColorAnswers.pop_front();
+    }
+    return answer;
+  }
+};

@@ -1,0 +1,381 @@
+// The desktop program driven through its real windows under the offscreen
+// platform; boxes and the colour dialog are fakes, so nothing blocks. The
+// same executable, started with --child, runs the whole program for the tests
+// that must see the process end.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "construction.h"
+#include "control_panel.h"
+#include "draw2d.h"
+#include "fake_dialogs.h"
+#include "program.h"
+#include "qt_dialogs.h"
+#include "scan_host.h"
+
+namespace {
+
+using TPixels = std::vector<std::uint8_t>;
+
+TPixels Pixels(const TRaster& raster) {
+  TPixels pixels;
+  for (int row = 0; row < raster.Height(); ++row)
+    pixels.insert(pixels.end(), raster.ScanLine(row), raster.ScanLine(row) + 3 * raster.Width());
+  return pixels;
+}
+
+TPixels Row(const TPixels& pixels, int row) {
+  const auto begin = pixels.begin() + row * 3 * 500;
+  return TPixels(begin, begin + 3 * 500);
+}
+
+class THeadlessHost : public TScanHost {
+public:
+  explicit THeadlessHost(const TPanelInputs& inputs) : Inputs(inputs) {}
+  TPanelInputs ReadPanel() override { return Inputs; }
+  void RowFinished() override {}
+  void ShowError(const std::string&) override {}
+
+private:
+  TPanelInputs Inputs;
+};
+
+// One Start on a plane at its start-up state, without any window.
+TPixels HeadlessRaster(const TPanelInputs& inputs) {
+  TDraw2D Draw2D;
+  Draw2D.SetPlaneSize(500, 500);
+  Draw2D.FillPlane(255, 255, 255);
+  Draw2D.CurveRed = StartCurveRed;
+  Draw2D.CurveGreen = StartCurveGreen;
+  Draw2D.CurveBlue = StartCurveBlue;
+  std::string equationText;
+  THeadlessHost host(inputs);
+  Construction(Draw2D, equationText, host);
+  return Pixels(Draw2D.Image1);
+}
+
+// Has `action` run from the scan's message pumping after its row `row`
+// (counted from 1), the way a click of the user is delivered there.
+void AtRow(TControl_Panel& panel, int row, std::function<void()> action) {
+  auto repaints = std::make_shared<int>(0);
+  std::function<void()> repaint = panel.Draw2D().OnRepaint;
+  panel.Draw2D().OnRepaint = [=, &panel] {
+    repaint();
+    if (++*repaints == row) QMetaObject::invokeMethod(&panel, action, Qt::QueuedConnection);
+  };
+}
+
+// Lets a test that found the wrong window fail instead of hanging.
+void CloseModalWindow() {
+  if (QWidget* window = QApplication::activeModalWidget()) window->close();
+}
+
+QColor SwatchColour(const TControl_Panel& panel) {
+  return panel.ColorIndicator->pixmap().toImage().pixelColor(0, 0);
+}
+
+QColor CurveColour(TControl_Panel& panel) {
+  return QColor(panel.Draw2D().CurveRed, panel.Draw2D().CurveGreen, panel.Draw2D().CurveBlue);
+}
+
+// --- the child program: the real start-up and event loop, one scenario ---
+
+int RunChild(const std::string& scenario) {
+  TFakeDialogs dialogs;
+  int rowsFinished = 0;
+  RunProgram(dialogs, [&](TControl_Panel& panel) {
+    std::function<void()> repaint = panel.Draw2D().OnRepaint;
+    panel.Draw2D().OnRepaint = [&, repaint] {
+      repaint();
+      ++rowsFinished;
+    };
+    QTimer::singleShot(0, &panel, [&panel] { panel.Button1->click(); });
+    AtRow(panel, 10, [&panel, scenario] {
+      std::printf("acting mid-scan\n");
+      if (scenario == "exit") panel.Button2->click();
+      if (scenario == "close-plane") panel.PlaneWindow().close();
+    });
+  });
+  std::printf("loop ended after %d rows\n", rowsFinished);
+  return 0;
+}
+
+struct TChildResult {
+  QProcess::ExitStatus Status;
+  int Code;
+  QString Output;
+};
+
+TChildResult StartChild(const QString& scenario) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), scenario});
+  if (!child.waitForFinished(120000)) child.kill();
+  return {child.exitStatus(), child.exitCode(), QString::fromLocal8Bit(child.readAllStandardOutput())};
+}
+
+} // namespace
+
+class GuiTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TFakeDialogs> Dialogs;
+  std::unique_ptr<TControl_Panel> Panel;
+
+private slots:
+  void init() {
+    Dialogs = std::make_unique<TFakeDialogs>();
+    Panel = std::make_unique<TControl_Panel>(*Dialogs);
+    Panel->ShowPanel();
+  }
+  void cleanup() {
+    Panel.reset();
+    Dialogs.reset();
+  }
+
+  void StartUpPlacesWindowsWithTheirDefaults() {
+    TControl_Panel& panel = *Panel;
+    QCOMPARE(panel.windowTitle(), QStringLiteral("Control_Panel"));
+    QCOMPARE(panel.frameGeometry(), QRect(36, 104, 349, 281));
+    QVERIFY(panel.isVisible());
+
+    TPlaneWindow& plane = panel.PlaneWindow();
+    QCOMPARE(plane.windowTitle(), QStringLiteral("Implicit Curve f(x,y)=0"));
+    QCOMPARE(plane.frameGeometry().topLeft(), QPoint(410, 100));
+    QCOMPARE(plane.size(), QSize(500, 500));
+    QVERIFY(plane.isVisible());
+    QCOMPARE(Pixels(panel.Draw2D().Image1), TPixels(3 * 500 * 500, 255));
+    QCOMPARE(CurveColour(panel), QColor(0, 0, 200));
+    QCOMPARE(panel.ColorIndicator->pixmap().size(), QSize(97, 25));
+    QCOMPARE(SwatchColour(panel), QColor(0, 0, 200));
+
+    const struct {
+      QWidget* Widget;
+      QRect Geometry;
+      QString Text;
+      int FontPixels;
+    } controls[] = {
+        {panel.Button1, {7, 7, 65, 26}, "Start", 10},
+        {panel.Button3, {80, 8, 65, 25}, "Clear", 10},
+        {panel.Button2, {157, 7, 59, 26}, "Exit", 10},
+        {panel.ComboBoxEq, {12, 44, 253, 24}, "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", 15},
+        {panel.StaticText1, {271, 49, 21, 20}, "= 0", 15},
+        {panel.StaticText5, {13, 91, 39, 20}, "Scale", 15},
+        {panel.StaticText2, {13, 117, 10, 20}, "x", 15},
+        {panel.EditX1, {26, 117, 40, 21}, "-5", 10},
+        {panel.EditX2, {78, 117, 40, 21}, "5", 10},
+        {panel.StaticText7, {137, 116, 11, 20}, "y", 15},
+        {panel.EditY1, {150, 116, 39, 21}, "-5", 10},
+        {panel.EditY2, {202, 116, 39, 21}, "5", 10},
+        {panel.CheckBox1, {13, 150, 163, 20}, "Show Axes", 15},
+        {panel.Button4, {8, 200, 89, 25}, "Curve Color", 10},
+        {panel.ColorIndicator, {104, 200, 97, 25}, "", 10},
+    };
+    for (const auto& control : controls) {
+      QString text;
+      if (auto* button = qobject_cast<QAbstractButton*>(control.Widget)) text = button->text();
+      if (auto* edit = qobject_cast<QLineEdit*>(control.Widget)) text = edit->text();
+      if (auto* label = qobject_cast<QLabel*>(control.Widget)) text = label->text();
+      if (auto* combo = qobject_cast<QComboBox*>(control.Widget)) text = combo->currentText();
+      QCOMPARE(control.Widget->geometry(), control.Geometry);
+      QCOMPARE(text, control.Text);
+      QCOMPARE(control.Widget->font().pixelSize(), control.FontPixels);
+    }
+
+    QVERIFY(panel.CheckBox1->isChecked());
+    QVERIFY(panel.ComboBoxEq->isEditable());
+    QCOMPARE(panel.ComboBoxEq->count(), int(PresetEquations.size()));
+    for (int i = 0; i < panel.ComboBoxEq->count(); ++i)
+      QCOMPARE(panel.ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[i]));
+
+    QCOMPARE(panel.focusWidget(), panel.Button1);
+    const std::vector<QWidget*> tabOrder = {panel.Button1, panel.Button2, panel.EditX1, panel.EditX2,
+                                            panel.EditY1,  panel.EditY2,  panel.CheckBox1, panel.Button3,
+                                            panel.Button4, panel.ComboBoxEq};
+    std::vector<QWidget*> walked = {panel.Button1};
+    for (QWidget* next = panel.Button1->nextInFocusChain(); next != panel.Button1; next = next->nextInFocusChain())
+      if (std::find(tabOrder.begin(), tabOrder.end(), next) != tabOrder.end()) walked.push_back(next);
+    QVERIFY(walked == tabOrder);
+  }
+
+  void StartWithDefaultsDrawsWhatTheHeadlessScanDraws() {
+    Panel->Button1->click();
+    QVERIFY(Dialogs->Boxes.empty());
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
+  }
+
+  void ClearDuringScanKeepsOnlyTheRowsAfterIt() {
+    AtRow(*Panel, 100, [this] { Panel->Button3->click(); });
+    Panel->Button1->click();
+
+    TPanelInputs withoutAxes;
+    withoutAxes.ShowAxes = false;
+    const TPixels expected = HeadlessRaster(withoutAxes);
+    const TPixels shown = Pixels(Panel->Draw2D().Image1);
+    for (int row = 0; row < 100; ++row) QVERIFY2(Row(shown, row) == TPixels(1500, 255), qPrintable(QString::number(row)));
+    for (int row = 100; row < 500; ++row) QVERIFY2(Row(shown, row) == Row(expected, row), qPrintable(QString::number(row)));
+  }
+
+  void StartDuringScanIsRefused() {
+    AtRow(*Panel, 10, [this] {
+      Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+"));
+      Panel->Button1->click();
+    });
+    Panel->Button1->click();
+    QVERIFY(Dialogs->Boxes.empty());
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
+
+    // Once the scan has ended, Start runs again and reads the new text.
+    Panel->Button1->click();
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Chybny vyraz"));
+  }
+
+  void CurveColorSetsTheCurveOnlyWhenAccepted() {
+    TControl_Panel& panel = *Panel;
+    Dialogs->ColorAnswers = {std::nullopt, QColor(255, 0, 0), std::nullopt};
+
+    panel.Button4->click(); // Cancel before any colour was accepted
+    QCOMPARE(SwatchColour(panel), QColor(Qt::black));
+    QCOMPARE(CurveColour(panel), QColor(0, 0, 200));
+
+    panel.Button4->click(); // pure red accepted
+    QCOMPARE(SwatchColour(panel), QColor(255, 0, 0));
+    QCOMPARE(CurveColour(panel), QColor(255, 0, 0));
+
+    panel.Button4->click(); // Cancel keeps the dialog's red
+    QCOMPARE(SwatchColour(panel), QColor(255, 0, 0));
+    QCOMPARE(CurveColour(panel), QColor(255, 0, 0));
+
+    const std::vector<QColor> presets = {Qt::black, Qt::black, QColor(255, 0, 0)};
+    QVERIFY(Dialogs->Presets == presets);
+    QVERIFY(Dialogs->Boxes.empty());
+  }
+
+  void StartShowsErrorAndFaultBoxes_data() {
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("rightBound");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    const QString equation = QString::fromLatin1(PresetEquations[0]);
+    QTest::newRow("refused equation") << "x^2+" << "5" << "Error" << "Chybny vyraz";
+    // Mapped byte for byte, this letter would be one of the engine's token codes.
+    QTest::newRow("non-ASCII letter") << QStringLiteral("x^2+y^2-2\u00C7") << "5" << "Error" << "Chybny vyraz";
+    QTest::newRow("domain error") << "sqrt(x)" << "5" << "Error" << QStringLiteral("Záporný argument odmocniny");
+    QTest::newRow("equal bounds") << equation << "-5" << "implicurve" << "Floating point division by zero.";
+  }
+  void StartShowsErrorAndFaultBoxes() {
+    QFETCH(QString, equation);
+    QFETCH(QString, rightBound);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    Panel->ComboBoxEq->setEditText(equation);
+    Panel->EditX2->setText(rightBound);
+    Panel->Button1->click();
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Boxes[0].Caption, caption);
+    QCOMPARE(Dialogs->Boxes[0].Text, text);
+
+    // The program goes on taking commands.
+    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
+    Panel->EditX2->setText(QStringLiteral("5"));
+    Panel->Button1->click();
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+  }
+
+  void TextsReachTheEngineAsUtf8() {
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x\u00C7"));
+    Panel->EditY2->setText(QStringLiteral("\u00E9"));
+    const TPanelInputs inputs = Panel->ReadPanel();
+    QCOMPARE(inputs.Equation, std::string("x\xC3\x87"));
+    QCOMPARE(inputs.EditY2, std::string("\xC3\xA9"));
+  }
+
+  void ClosingThePanelOnlyHidesItClosingThePlaneEnds() {
+    QSignalSpy planeClosed(&Panel->PlaneWindow(), &TPlaneWindow::Closed);
+    Panel->close();
+    QVERIFY(!Panel->isVisible());
+    QVERIFY(Panel->PlaneWindow().isVisible());
+    QCOMPARE(planeClosed.count(), 0);
+
+    Panel->PlaneWindow().close();
+    QVERIFY(!Panel->PlaneWindow().isVisible());
+    QCOMPARE(planeClosed.count(), 1);
+  }
+
+  void ExitDuringScanEndsTheProcessAtOnce() {
+    const TChildResult child = StartChild(QStringLiteral("exit"));
+    QCOMPARE(child.Status, QProcess::NormalExit);
+    QCOMPARE(child.Code, 0);
+    QCOMPARE(child.Output, QStringLiteral("acting mid-scan\n"));
+  }
+
+  void ClosingThePlaneDuringScanEndsAfterTheScan() {
+    const TChildResult child = StartChild(QStringLiteral("close-plane"));
+    QCOMPARE(child.Status, QProcess::NormalExit);
+    QCOMPARE(child.Code, 0);
+    QCOMPARE(child.Output, QStringLiteral("acting mid-scan\nloop ended after 500 rows\n"));
+  }
+
+  void QtDialogsShowTheBoxAndTheColourDialog() {
+    TQtDialogs dialogs;
+    QMessageBox::Icon icon{};
+    QString title, text;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return CloseModalWindow();
+      icon = box->icon();
+      title = box->windowTitle();
+      text = box->text();
+      buttons = int(box->buttons().size());
+      box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.ShowErrorBox(QStringLiteral("Error"), QStringLiteral("Dělení nulou"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(title, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("Dělení nulou"));
+    QCOMPARE(buttons, 1);
+
+    for (const bool accept : {false, true}) {
+      QColor preset;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return CloseModalWindow();
+        preset = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0, 128, 0));
+        accept ? dialog->accept() : dialog->reject();
+      });
+      const std::optional<QColor> picked = dialogs.PickColor(QColor(1, 2, 3));
+      QCOMPARE(preset, QColor(1, 2, 3));
+      QCOMPARE(picked.has_value(), accept);
+      if (accept) QCOMPARE(*picked, QColor(0, 128, 0));
+    }
+  }
+};
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2]);
+  GuiTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "gui_test.moc"
