@@ -1,5 +1,6 @@
 #include "control_panel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,9 +40,12 @@ TWidget* Place(TWidget* widget, int left, int top, int width, int height) {
   return widget;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* text) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+// A label at its place; like the form's static texts it grows to show its
+// whole text when the stand-in font is wider than the one the sizes were made for.
+QLabel* PlaceLabel(QWidget* parent, const char* text, int left, int top, int width, int height) {
+  auto* label = Place(new QLabel(QString::fromLatin1(text), parent), left, top, width, height);
   label->setFont(PanelFont(15));
+  label->resize(std::max(width, label->sizeHint().width()), height);
   return label;
 }
 
@@ -85,13 +89,14 @@ void TControl_Panel::CreateControls() {
   ComboBoxEq->setInsertPolicy(QComboBox::NoInsert);
   for (const char* equation : PresetEquations) ComboBoxEq->addItem(QString::fromUtf8(equation));
   ComboBoxEq->setEditText(QString::fromStdString(defaults.Equation));
+  ComboBoxEq->lineEdit()->setCursorPosition(0); // show the equation's start
 
-  StaticText1 = Place(MakeLabel(this, "= 0"), 271, 49, 21, 20);
-  StaticText5 = Place(MakeLabel(this, "Scale"), 13, 91, 39, 20);
-  StaticText2 = Place(MakeLabel(this, "x"), 13, 117, 10, 20);
+  StaticText1 = PlaceLabel(this, "= 0", 271, 49, 21, 20);
+  StaticText5 = PlaceLabel(this, "Scale", 13, 91, 39, 20);
+  StaticText2 = PlaceLabel(this, "x", 13, 117, 10, 20);
   EditX1 = Place(MakeEdit(this, defaults.EditX1), 26, 117, 40, 21);
   EditX2 = Place(MakeEdit(this, defaults.EditX2), 78, 117, 40, 21);
-  StaticText7 = Place(MakeLabel(this, "y"), 137, 116, 11, 20);
+  StaticText7 = PlaceLabel(this, "y", 137, 116, 11, 20);
   EditY1 = Place(MakeEdit(this, defaults.EditY1), 150, 116, 39, 21);
   EditY2 = Place(MakeEdit(this, defaults.EditY2), 202, 116, 39, 21);
 

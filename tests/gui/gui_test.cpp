@@ -194,7 +194,13 @@ private slots:
       if (auto* edit = qobject_cast<QLineEdit*>(control.Widget)) text = edit->text();
       if (auto* label = qobject_cast<QLabel*>(control.Widget)) text = label->text();
       if (auto* combo = qobject_cast<QComboBox*>(control.Widget)) text = combo->currentText();
-      QCOMPARE(control.Widget->geometry(), control.Geometry);
+      const QRect geometry = control.Widget->geometry();
+      QCOMPARE(geometry.topLeft(), control.Geometry.topLeft());
+      QCOMPARE(geometry.height(), control.Geometry.height());
+      // The static texts may grow to show their text in the stand-in font.
+      const bool staticText = qobject_cast<QLabel*>(control.Widget) && control.Widget != panel.ColorIndicator;
+      if (staticText) QVERIFY(geometry.width() >= control.Geometry.width());
+      else QCOMPARE(geometry.width(), control.Geometry.width());
       QCOMPARE(text, control.Text);
       QCOMPARE(control.Widget->font().pixelSize(), control.FontPixels);
     }
