@@ -1,0 +1,111 @@
+// Nanoseconds per evaluation of the six preset equations: the prepared form
+// the scan runs, the plain interpreter, and the same functions written by hand
+// over long double (the native limit), side by side in one run.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "compiler.h"
+#include "evaluator.h"
+#include "prepared.h"
+#include "variables.h"
+
+namespace {
+
+using TNative = double (*)(const TVariables&);
+
+[[gnu::noinline]] double NativeQuartic(const TVariables& v) {
+  const long double x = v.VarX, y = v.VarY;
+  const long double sum = x + y, difference = y - x;
+  return static_cast<double>((sum * sum * sum + difference * difference) * (x * x) - 2 * (sum * sum));
+}
+[[gnu::noinline]] double NativeFolium(const TVariables& v) {
+  const long double x = v.VarX, y = v.VarY;
+  return static_cast<double>(x * x * x + y * y * y - 6 * x * y);
+}
+[[gnu::noinline]] double NativeSine(const TVariables& v) {
+  const long double x = v.VarX, y = v.VarY;
+  return static_cast<double>(y - std::sin(x));
+}
+[[gnu::noinline]] double NativeCircle(const TVariables& v) {
+  const long double x = v.VarX, y = v.VarY;
+  return static_cast<double>(x * x + y * y - 2);
+}
+[[gnu::noinline]] double NativeHyperbola(const TVariables& v) {
+  const long double x = v.VarX, y = v.VarY;
+  return static_cast<double>(x * x - y * y - 2);
+}
+[[gnu::noinline]] double NativeCross(const TVariables& v) {
+  const long double x = v.VarX, y = v.VarY;
+  return static_cast<double>(x * x - y * y);
+}
+
+struct TPreset {
+  const char* Equation;
+  TNative Native;
+};
+
+const TPreset Presets[] = {
+    {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", NativeQuartic},
+    {"x^3+y^3-6*x*y", NativeFolium},
+    {"y-sin(x)", NativeSine},
+    {"x^2+y^2-2", NativeCircle},
+    {"x^2-y^2-2", NativeHyperbola},
+    {"x^2-y^2", NativeCross},
+};
+
+// The cell corners of part of one scanned row of the window -5..5.
+constexpr int PointCount = 512;
+
+std::array<TVariables, PointCount> ScanPoints() {
+  std::array<TVariables, PointCount> points;
+  for (int i = 0; i < PointCount; ++i) {
+    points[i].VarX = -5.0 + i * (10.0 / 500);
+    points[i].VarY = 1.3 - (i % 2) * (10.0 / 500);
+  }
+  return points;
+}
+
+template <class TEvaluate>
+void RunOverPoints(benchmark::State& state, TEvaluate evaluate) {
+  const std::array<TVariables, PointCount> points = ScanPoints();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(evaluate(points[i]));
+    i = (i + 1) % PointCount;
+  }
+}
+
+void Native(benchmark::State& state, TNative native) { RunOverPoints(state, native); }
+
+void Prepared(benchmark::State& state, const char* equation) {
+  std::string errorText;
+  const TPreparedPostfix prepared(CompilePostfix(equation, errorText));
+  RunOverPoints(state, [&](const TVariables& vars) { return prepared.Evaluate(vars, errorText); });
+  if (!errorText.empty()) state.SkipWithError(errorText.c_str());
+}
+
+void Plain(benchmark::State& state, const char* equation) {
+  std::string errorText;
+  const TPostfixProgram program = CompilePostfix(equation, errorText);
+  RunOverPoints(state, [&](const TVariables& vars) { return EvaluatePostfix(vars, program, errorText); });
+  if (!errorText.empty()) state.SkipWithError(errorText.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  for (const TPreset& preset : Presets) {
+    const std::string name = preset.Equation;
+    benchmark::RegisterBenchmark((name + " native").c_str(), Native, preset.Native);
+    benchmark::RegisterBenchmark((name + " prepared").c_str(), Prepared, preset.Equation);
+    benchmark::RegisterBenchmark((name + " plain").c_str(), Plain, preset.Equation);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

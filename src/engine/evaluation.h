@@ -1,0 +1,97 @@
+#pragma once
+// The evaluator's tag table, shared by the plain interpreter (evaluator.cpp)
+// and the prepared form (prepared.cpp): what each tag reads, how many operands
+// it takes, what it computes and which message its domain test gives.
+#include <cstdint>
+#include <string>
+
+#include "messages.h"
+#include "operations.h"
+#include "postfix.h"
+#include "variables.h"
+
+namespace Evaluation {
+
+// The variable tags in the order of their fields.
+inline constexpr char VariableTags[] = "XYTRSZKN";
+inline constexpr int VariableCount = 8;
+inline constexpr double TVariables::*VariableFields[VariableCount] = {
+    &TVariables::VarX,   &TVariables::VarY,   &TVariables::ParamT, &TVariables::ParamR,
+    &TVariables::ParamS, &TVariables::ParamZ, &TVariables::ParamK, &TVariables::ParamN,
+};
+
+// Index into VariableFields, or -1 for a tag that is no variable.
+inline int VariableIndex(unsigned char tag) {
+  for (int i = 0; i < VariableCount; ++i)
+    if (static_cast<unsigned char>(VariableTags[i]) == tag) return i;
+  return -1;
+}
+
+// 2 for an operator, 1 for negation and the functions, 0 for every other tag.
+inline int OperandCount(unsigned char tag) {
+  if (tag == '+' || tag == '-' || tag == '*' || tag == '/' || tag == '^') return 2;
+  return Token::IsNegationOrFunction(tag) ? 1 : 0;
+}
+
+// Not a tag of any program: the prepared form's "^" whose exponent is a whole
+// constant, already rounded to `count`.
+inline constexpr unsigned char WholePowerCode = 0x01;
+
+// The message of a failed domain test of an operation code.
+inline const char* DomainMessage(unsigned char code) {
+  switch (code) {
+  case '/': return Messages::DivisionByZero;
+  case '^': case WholePowerCode: return Messages::BadPowerBase;
+  case Token::Ln: return Messages::BadLogArgument;
+  case Token::Tan: return Messages::UndefinedTangent;
+  case Token::Sqrt: return Messages::NegativeSqrtArgument;
+  case Token::ArcSin: return Messages::BadArcsinArgument;
+  case Token::ArcCos: return Messages::BadArccosArgument;
+  case Token::Fa: return Messages::BadFactorialArgument;
+  default: return Messages::EvalBadExpression;
+  }
+}
+
+// Computes operation `code` into result: a and b are the left and right
+// operand of an operator, a alone the operand of a one-operand code, count the
+// exponent of WholePowerCode. False when the domain test fails (result
+// untouched) or the code is none of these.
+inline bool Apply(unsigned char code, double a, double b, std::int32_t count, double& result) {
+  using namespace Operations;
+  switch (code) {
+  case '+': result = Add(a, b); return true;
+  case '-': result = Subtract(a, b); return true;
+  case '*': result = Multiply(a, b); return true;
+  case '/': return Divide(a, b, result);
+  case '^': return Power(a, b, result);
+  case WholePowerCode: return WholePower(a, count, result);
+  case Token::Negation: result = Negate(a); return true;
+  case Token::Sin: result = Sin(a); return true;
+  case Token::Cos: result = Cos(a); return true;
+  case Token::Exp: result = Exp(a); return true;
+  case Token::Ln: return Ln(a, result);
+  case Token::ArcTan: result = ArcTan(a); return true;
+  case Token::Tan: return Tan(a, result);
+  case Token::Sqr: result = Sqr(a); return true;
+  case Token::Sqrt: return Sqrt(a, result);
+  case Token::Abs: result = Abs(a); return true;
+  case Token::ArcSin: return ArcSin(a, result);
+  case Token::ArcCos: return ArcCos(a, result);
+  case Token::Fa: return Factorial(a, result);
+  default: return false;
+  }
+}
+
+// The entry check: a compile message stays and nothing is to be computed
+// (false); any other text is cleared (true).
+inline bool ClearUnlessCompileMessage(std::string& ErrorText) {
+  if (ErrorText.empty()) return true;
+  if (ErrorText == Messages::BadExpression || ErrorText == Messages::BadNumber) return false;
+  ErrorText.clear();
+  return true;
+}
+
+// What a call returns together with a message (the caller ignores it).
+inline constexpr double NoValue = 0.0;
+
+} // namespace Evaluation

@@ -1,0 +1,54 @@
+#include "evaluator.h"
+
+#include <array>
+#include <cmath>
+
+#include "evaluation.h"
+
+// The plain interpreter: one pass over the slots with a stack of doubles. It
+// is the reference the prepared form (prepared.h) is tested against, so it
+// stays a direct reading of the tag table.
+double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, std::string& ErrorText) {
+  using namespace Evaluation;
+  if (!ClearUnlessCompileMessage(ErrorText)) return NoValue;
+  std::array<double, PostfixSlots> stack;
+  int depth = 0;
+  for (const TPostfixSlot& slot : program) {
+    const unsigned char tag = slot.Tag;
+    if (tag == Token::End) {
+      if (depth == 1) return stack[0];
+      ErrorText = Messages::EvalBadExpression;
+      return depth == 0 ? NoValue : stack[depth - 1];
+    }
+    if (tag == Token::Number && std::isfinite(slot.Value)) {
+      stack[depth++] = slot.Value;
+      continue;
+    }
+    if (const int variable = VariableIndex(tag); variable >= 0) {
+      stack[depth++] = vars.*VariableFields[variable];
+      continue;
+    }
+    const int operands = OperandCount(tag);
+    if (operands == 0 || depth < operands) break; // unknown tag, missing operand, non-finite constant
+    depth -= operands;
+    const double left = stack[depth];
+    const double right = operands == 2 ? stack[depth + 1] : left;
+    if (!Apply(tag, left, right, 0, stack[depth])) {
+      ErrorText = DomainMessage(tag);
+      return NoValue;
+    }
+    ++depth;
+  }
+  // An ill-formed program, or 256 slots without an end tag.
+  ErrorText = Messages::EvalBadExpression;
+  return NoValue;
+}
+
+double IntPower(double x, std::int32_t n) { return Operations::IntPower(x, n); }
+
+std::int32_t Factorial(std::int32_t n) {
+  // Unsigned, so that arguments above 12 wrap instead of overflowing.
+  std::uint32_t product = 1;
+  for (std::int32_t k = 2; k <= n; ++k) product *= static_cast<std::uint32_t>(k);
+  return static_cast<std::int32_t>(product);
+}

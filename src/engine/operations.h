@@ -1,0 +1,163 @@
+#pragma once
+// The meaning of every operator and function of the equation language, shared
+// by the plain interpreter and the prepared form so both compute the same bits.
+// Each operation takes doubles, works in extended precision and rounds its
+// result once to double. A kernel that can fail a domain test returns false
+// and leaves the result alone; overflow, division by zero and invalid
+// operations raise TArithFault. Inline so the evaluation loops make no calls
+// but into the mathematics library and the out-of-line raise helpers.
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "extended.h"
+#include "messages.h"
+#include "postfix.h"
+
+namespace Operations {
+
+using Extended = long double;
+
+// The results ARCSIN and ARCCOS give for the arguments -1 and 1.
+inline constexpr double HalfPi = std::numbers::pi / 2;
+inline constexpr double Pi = std::numbers::pi;
+inline constexpr Extended HalfPiExtended = std::numbers::pi_v<long double> / 2;
+
+// The largest argument whose factorial is a finite double.
+inline constexpr std::int32_t LargestFactorialArgument = 170;
+
+inline double Add(double a, double b) { return StoreDouble(Extended(a) + b); }
+inline double Subtract(double a, double b) { return StoreDouble(Extended(a) - b); }
+inline double Multiply(double a, double b) { return StoreDouble(Extended(a) * b); }
+
+inline bool Divide(double a, double b, double& result) {
+  if (std::fabs(Extended(b)) < DomainThreshold) return false;
+  result = StoreDouble(Extended(a) / b);
+  return true;
+}
+
+// r = 1, then |n| products rounded to double, then the reciprocal for n < 0.
+// The first product 1 * x is x itself and is skipped. Once a product keeps the
+// magnitude of the one before (x = ±1, 0, or a product stuck at 0 or at a
+// denormal), every later one keeps it too and only the sign goes on flipping
+// with a negative x, so the rest of the count is settled by its parity: an
+// exponent of two billion costs what the products up to that point cost.
+inline double IntPower(double x, std::int32_t n) {
+  if (n == 0) return 1.0;
+  const std::uint32_t count = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  double r = x;
+  for (std::uint32_t i = 1; i < count; ++i) {
+    const double next = StoreDouble(Extended(r) * x);
+    if (std::fabs(next) == std::fabs(r)) [[unlikely]] {
+      const std::uint32_t remaining = count - 1 - i;
+      r = std::signbit(x) && remaining % 2 == 1 ? -next : next;
+      break;
+    }
+    r = next;
+  }
+  if (n > 0) return r;
+  if (r == 0.0) RaiseDivisionByZero();
+  return StoreDouble(1.0L / r);
+}
+
+// A power whose exponent is known to be the whole number n: step 1 of the
+// power rules, then IntPower.
+inline bool WholePower(double a, std::int32_t n, double& result) {
+  if (n < 0 && std::fabs(Extended(a)) < DomainThreshold) return false;
+  result = IntPower(a, n);
+  return true;
+}
+
+// The power rules in their order: a tiny base with a negative exponent fails;
+// a whole exponent (rounded to 32 bits, which may raise) goes to IntPower; a
+// base above the threshold uses e^(b ln a); anything else fails.
+inline bool Power(double a, double b, double& result) {
+  if (std::fabs(Extended(a)) < DomainThreshold && b < 0.0) return false;
+  const std::int32_t n = RoundToInt32(b);
+  if (static_cast<double>(n) == b) {
+    result = IntPower(a, n);
+    return true;
+  }
+  if (Extended(a) <= DomainThreshold) return false;
+  result = StoreDouble(std::exp(Extended(b) * std::log(Extended(a))));
+  return true;
+}
+
+inline double Negate(double x) { return -x; }
+inline double Sin(double x) { return StoreDouble(std::sin(Extended(x))); }
+inline double Cos(double x) { return StoreDouble(std::cos(Extended(x))); }
+inline double Exp(double x) { return StoreDouble(std::exp(Extended(x))); }
+inline double ArcTan(double x) { return StoreDouble(std::atan(Extended(x))); }
+inline double Sqr(double x) { return StoreDouble(Extended(x) * x); }
+inline double Abs(double x) { return std::fabs(x); }
+
+inline bool Ln(double x, double& result) {
+  if (Extended(x) <= DomainThreshold) return false;
+  result = StoreDouble(std::log(Extended(x)));
+  return true;
+}
+
+// The cosine is tested before the sine is divided by it.
+inline bool Tan(double x, double& result) {
+  const Extended cosine = std::cos(Extended(x));
+  if (std::fabs(cosine) <= DomainThreshold) return false;
+  result = StoreDouble(std::sin(Extended(x)) / cosine);
+  return true;
+}
+
+inline bool Sqrt(double x, double& result) {
+  if (x < 0.0) return false;
+  result = StoreDouble(std::sqrt(Extended(x)));
+  return true;
+}
+
+// arctan(x / sqrt(1 - x^2)) for |x| < 1, in extended precision.
+inline Extended ArcSinInside(double x) {
+  const Extended e = x;
+  return std::atan(e / std::sqrt(1.0L - e * e));
+}
+
+inline bool ArcSin(double x, double& result) {
+  if (std::fabs(x) < 1.0) {
+    result = StoreDouble(ArcSinInside(x));
+    return true;
+  }
+  if (x == 1.0 || x == -1.0) {
+    result = x == 1.0 ? HalfPi : -HalfPi;
+    return true;
+  }
+  return false;
+}
+
+inline bool ArcCos(double x, double& result) {
+  if (std::fabs(x) < 1.0) {
+    result = StoreDouble(HalfPiExtended - ArcSinInside(x));
+    return true;
+  }
+  if (x == 1.0 || x == -1.0) {
+    result = x == 1.0 ? 0.0 : Pi;
+    return true;
+  }
+  return false;
+}
+
+// n! for a whole n from 0 to 170: the product in extended precision, rounded
+// once (exact up to 12!, where it equals Factorial).
+inline double FactorialAsDouble(std::int32_t n) {
+  Extended product = 1.0L;
+  for (std::int32_t k = 2; k <= n; ++k) product *= k;
+  return StoreDouble(product);
+}
+
+// A negative argument fails before it is rounded; a non-negative one is
+// rounded to 32 bits (which may raise) and must equal its rounding.
+inline bool Factorial(double x, double& result) {
+  if (x < 0.0) return false;
+  const std::int32_t n = RoundToInt32(x);
+  if (static_cast<double>(n) != x) return false;
+  if (n > LargestFactorialArgument) RaiseOverflow();
+  result = FactorialAsDouble(n);
+  return true;
+}
+
+} // namespace Operations

@@ -1,0 +1,189 @@
+#include "prepared.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+#include "messages.h"
+#include "outcome.h"
+#include "program_notation.h"
+
+namespace {
+
+// Values that sit on the edges of the domain tests, the power rules and the
+// double range, so random programs meet every branch.
+const double Interesting[] = {0.0,   -0.0,  1.0,    -1.0,  2.0,    -2.0, 3.0,   0.5,    -0.5,     1e-16,
+                              1e-15, -1e-15, 1.5,   2.5,   709.0,  710.0, 1e200, 1e300,  -1e300,   3e9,
+                              -3e9,  12.0,  13.0,   171.0, 1100.0, -8.0, 1e-300, 1.0000000000000002,
+                              std::numbers::pi / 2, 1.0 / 3};
+
+const unsigned char Operations[] = {'+', '-', '*', '/', '^', 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
+                                    0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3};
+
+// Tags no program may hold; 0x01 is the prepared form's own whole power code.
+const unsigned char Foreign[] = {'?', 'P', '(', '#', 0x00, 0x01, 0xC6, 0xD4, 'E'};
+
+class TRandomPrograms {
+public:
+  explicit TRandomPrograms(unsigned seed) : Random_(seed) {}
+
+  double Value() {
+    if (Pick(4) == 0) return std::uniform_real_distribution<double>(-4.0, 4.0)(Random_);
+    return Interesting[Pick(std::size(Interesting))];
+  }
+
+  TVariables Variables() {
+    TVariables vars;
+    vars.VarX = Value();
+    vars.VarY = Value();
+    if (Pick(4) == 0) vars.ParamT = Value();
+    return vars;
+  }
+
+  // Mostly programs the compiler could deliver, sometimes with surplus or
+  // missing operands, foreign tags, an early end or no end at all.
+  TPostfixProgram Program() {
+    TPostfixProgram program;
+    program.fill({Token::End, 0.0});
+    const int length = Pick(4) == 0 ? PostfixSlots : static_cast<int>(Pick(24));
+    const bool wellFormed = Pick(2) == 0;
+    int depth = 0;
+    for (int i = 0; i < length; ++i) {
+      TPostfixSlot& slot = program[i];
+      const std::size_t roll = Pick(20);
+      if (!wellFormed && roll == 0) {
+        slot = {Foreign[Pick(std::size(Foreign))], 0.0};
+      } else if (!wellFormed && roll == 1) {
+        slot = {Token::End, 0.0};
+      } else if (depth == 0 || (depth == 1 && roll < 10) || roll < 6) {
+        slot = Pick(2) == 0 ? TPostfixSlot{Token::Number, Value()}
+                            : TPostfixSlot{static_cast<unsigned char>("XYXYXYTRSZKN"[Pick(12)]), 0.0};
+        ++depth;
+      } else {
+        const unsigned char tag = Operations[Pick(std::size(Operations))];
+        const int operands = Token::IsNegationOrFunction(tag) ? 1 : 2;
+        if (wellFormed && operands > depth) {
+          slot = {'X', 0.0};
+          ++depth;
+          continue;
+        }
+        slot = {tag, 0.0};
+        depth -= operands - 1;
+      }
+    }
+    return program;
+  }
+
+  std::size_t Pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(Random_); }
+
+private:
+  std::mt19937 Random_;
+};
+
+TEST(PreparedPostfix, AgreesWithThePlainInterpreterOnRandomPrograms) {
+  TRandomPrograms random(20240611);
+  int values = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const TPostfixProgram program = random.Program();
+    const TPreparedPostfix prepared(program);
+    for (int point = 0; point < 4; ++point) {
+      const TVariables vars = random.Variables();
+      const TOutcome plain = PlainOutcome(program, vars);
+      const TOutcome fromPrepared =
+          CaptureOutcome([&](std::string& text) { return prepared.Evaluate(vars, text); });
+      ASSERT_EQ(fromPrepared, plain) << "trial " << trial;
+      values += plain.Message.empty() && !plain.Fault;
+    }
+  }
+  EXPECT_GT(values, 5000); // the programs are not all refusals
+}
+
+// Whole constant exponents are resolved at preparation; every other exponent
+// keeps the full power rules, including their faults at evaluation time.
+TEST(PreparedPostfix, AgreesOnConstantExponents) {
+  const double exponents[] = {0.0,  -0.0, 1.0,  2.0,   3.0,  -1.0,  -2.0,         0.5,          -0.5,
+                              7.0,  64.0, -64.0, 1075.0, 1100.0, -1100.0, 2147483647.5, -2147483648.5, 3e9,
+                              1e-300, 2.0000000000000004};
+  const double bases[] = {0.0, -0.0, 1e-16, -1e-16, 1e-15, 0.5, -0.5, 2.0, -2.0, 1.0, -1.0, 3.7, 1e200, -1e-300};
+  for (const double exponent : exponents) {
+    TPostfixProgram program = ProgramOf("X 0 ^");
+    program[1].Value = exponent;
+    const TPreparedPostfix prepared(program);
+    for (const double base : bases) {
+      const TVariables vars{.VarX = base};
+      const TOutcome plain = PlainOutcome(program, vars);
+      ASSERT_EQ(CaptureOutcome([&](std::string& text) { return prepared.Evaluate(vars, text); }), plain)
+          << base << " ^ " << exponent;
+    }
+  }
+}
+
+// Equations built from a few pieces; those that compile are evaluated both
+// ways. The compiler must never deliver a program that runs short of
+// operands: refusing missing operands is its job, not the evaluator's.
+TEST(PreparedPostfix, AgreesOnCompiledEquations) {
+  const char* const pieces[] = {"x", "y", "2", "0.5", "pi", "+", "-", "*", "/", "^", "(", ")", "sin(", "ln(",
+                                "sqrt(", "fa(", "arcsin(", "tan(", "exp(", "t", "1,5", "sqr(", "abs("};
+  TRandomPrograms random(7);
+  int compiled = 0;
+  for (int trial = 0; trial < 40000; ++trial) {
+    std::string text;
+    const std::size_t count = 1 + random.Pick(12);
+    for (std::size_t i = 0; i < count; ++i) text += pieces[random.Pick(std::size(pieces))];
+    std::string errorText;
+    const TPostfixProgram program = CompilePostfix(text, errorText);
+    if (!errorText.empty()) continue;
+    ++compiled;
+    int depth = 0;
+    for (const TPostfixSlot& slot : program) {
+      if (slot.Tag == Token::End) break;
+      const int operands = Token::IsNegationOrFunction(slot.Tag) ? 1 : std::string_view("+-*/^").find(static_cast<char>(slot.Tag)) != std::string_view::npos ? 2 : 0;
+      ASSERT_GE(depth, operands) << "'" << text << "'";
+      depth += 1 - operands;
+    }
+    ASSERT_GE(depth, 1) << "'" << text << "'";
+    const TVariables vars = random.Variables();
+    ASSERT_EQ(PreparedOutcome(program, vars), PlainOutcome(program, vars)) << "'" << text << "'";
+  }
+  EXPECT_GT(compiled, 1000);
+}
+
+TEST(PreparedPostfix, DefaultEvaluatesLikeEndTagsOnly) {
+  const TPreparedPostfix prepared;
+  TPostfixProgram endTags;
+  endTags.fill({Token::End, 0.0});
+  std::string errorText;
+  EXPECT_EQ(CaptureOutcome([&](std::string& text) { return prepared.Evaluate({}, text); }), PlainOutcome(endTags, {}));
+  errorText = Messages::BadExpression;
+  prepared.Evaluate({}, errorText);
+  EXPECT_EQ(errorText, Messages::BadExpression);
+}
+
+TEST(PreparedPostfix, EvaluatesThePresetsAtManyPoints) {
+  const char* const presets[] = {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "y-sin(x)",
+                                 "x^2+y^2-2",                       "x^2-y^2-2",     "x^2-y^2"};
+  for (const char* preset : presets) {
+    std::string errorText;
+    const TPostfixProgram program = CompilePostfix(preset, errorText);
+    const TPreparedPostfix prepared(program);
+    TVariables vars;
+    for (int row = 0; row < 50; ++row) {
+      vars.VarY = 5.0 - row * 0.2;
+      for (int column = 0; column < 50; ++column) {
+        vars.VarX = -5.0 + column * 0.2000001;
+        std::string plainText;
+        const double plain = EvaluatePostfix(vars, program, plainText);
+        const double fast = prepared.Evaluate(vars, errorText);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(plain)) << preset;
+        ASSERT_EQ(errorText, "");
+      }
+    }
+  }
+}
+
+} // namespace
