@@ -1,12 +1,14 @@
 #include "control_panel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -53,10 +55,10 @@ QLineEdit* MakeEdit(QWidget* parent, const std::string& text) {
   return new QLineEdit(QString::fromStdString(text), parent);
 }
 
-// Ends the process at once, also from inside a running scan. The event loop
-// and the objects on the stack are left behind on purpose: nothing of them
-// needs to outlive the process, and running their destructors from the middle
-// of a command is what could fail.
+// Ends the process at once with code 0, also from inside a running scan.
+// Nothing is torn down on purpose: the program keeps no data that must be
+// saved, and destroying the windows and Qt's globals from the middle of a
+// command is what could fail.
 [[noreturn]] void EndProgram() {
   std::fflush(nullptr);
   std::quick_exit(0);
