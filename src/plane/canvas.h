@@ -1,0 +1,58 @@
+#pragma once
+// The drawing surface over the plane's raster: a pen for lines, a font colour
+// and text background for texts, and a current position. Everything is
+// clipped to the raster, cheaply however far away the coordinates lie.
+#include <cstdint>
+#include <string_view>
+
+#include "raster.h"
+
+// A colour as the three bytes red, green, blue.
+struct TRgb {
+  std::uint8_t Red = 0;
+  std::uint8_t Green = 0;
+  std::uint8_t Blue = 0;
+  friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+
+enum class TTextBackground {
+  Opaque,      // a text first fills its cells with the brush colour
+  Transparent, // a text sets only the pixels of its letters
+};
+
+class TCanvas {
+public:
+  explicit TCanvas(TRaster& raster) : Raster_(raster) {}
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  TRgb PenColor{0, 0, 0};
+  TRgb FontColor{0, 0, 0};
+  TRgb BrushColor{255, 255, 255};
+  TTextBackground TextBackground = TTextBackground::Opaque;
+
+  int PenX() const { return PenX_; }
+  int PenY() const { return PenY_; }
+
+  // Sets the current position; draws nothing.
+  void MoveTo(int x, int y);
+  // Draws a one-pixel line in the pen colour from the current position up to,
+  // but not including, (x, y), which becomes the current position. Any int
+  // coordinates are valid; pixels off the raster are skipped without being
+  // visited. A line to the current position draws nothing.
+  void LineTo(int x, int y);
+  // Writes a text with the top-left corner of its line at (x, y) in the
+  // built-in pixel font and the font colour. Characters the font lacks draw
+  // nothing. Pixels off the raster are skipped.
+  void TextOut(int x, int y, std::string_view text);
+  // Width in pixels of a text in the built-in font.
+  static int TextWidth(std::string_view text);
+
+private:
+  void SetPixel(std::int64_t x, std::int64_t y, const TRgb& color);
+  void FillRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom, const TRgb& color);
+
+  TRaster& Raster_;
+  int PenX_ = 0;
+  int PenY_ = 0;
+};

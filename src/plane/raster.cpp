@@ -1,0 +1,17 @@
+#include "raster.h"
+
+#include <algorithm>
+
+void TRaster::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == Width_ && height == Height_) return;
+
+  const std::size_t bytesPerLine = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+  // A fresh vector rather than resize(): the old pixels would be meaningless
+  // in the new row layout, and the shrunk capacity is given back.
+  Bytes_ = std::vector<std::uint8_t>(bytesPerLine * static_cast<std::size_t>(height));
+  Width_ = width;
+  Height_ = height;
+  BytesPerLine_ = bytesPerLine;
+}
