@@ -45,6 +45,9 @@ public:
   // Rounded half to even; "Invalid floating point operation" outside 32 bits.
   std::int32_t PixelX(double x) const;
   std::int32_t PixelY(double y) const;
+  // The same positions before the rounding, in extended precision; no fault.
+  long double ExactPixelX(double x) const;
+  long double ExactPixelY(double y) const;
 
   void SetPlaneSize(int width, int height);
   // Fills every pixel, then repaints.
