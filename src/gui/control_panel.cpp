@@ -25,6 +25,7 @@ constexpr QSize PanelOuterSize{349, 281};
 constexpr QPoint PlanePlace{410, 100};
 constexpr int PlaneSize = 500;
 constexpr QSize SwatchSize{97, 25};
+constexpr int ComboItemHeight = 16;
 
 // The form's font and the larger one of the labels, the check box and the
 // equation box; the family named is rarely installed, so the nearest
@@ -90,6 +91,7 @@ void TControl_Panel::CreateControls() {
   ComboBoxEq->setEditable(true);
   ComboBoxEq->setInsertPolicy(QComboBox::NoInsert);
   for (const char* equation : PresetEquations) ComboBoxEq->addItem(QString::fromUtf8(equation));
+  for (int i = 0; i < ComboBoxEq->count(); ++i) ComboBoxEq->setItemData(i, QSize(0, ComboItemHeight), Qt::SizeHintRole);
   ComboBoxEq->setEditText(QString::fromStdString(defaults.Equation));
   ComboBoxEq->lineEdit()->setCursorPosition(0); // show the equation's start
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
@@ -208,8 +209,10 @@ private slots:
     QVERIFY(panel.CheckBox1->isChecked());
     QVERIFY(panel.ComboBoxEq->isEditable());
     QCOMPARE(panel.ComboBoxEq->count(), int(PresetEquations.size()));
-    for (int i = 0; i < panel.ComboBoxEq->count(); ++i)
+    for (int i = 0; i < panel.ComboBoxEq->count(); ++i) {
       QCOMPARE(panel.ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[i]));
+      QCOMPARE(panel.ComboBoxEq->view()->sizeHintForRow(i), 16);
+    }
 
     QCOMPARE(panel.focusWidget(), panel.Button1);
     const std::vector<QWidget*> tabOrder = {panel.Button1, panel.Button2, panel.EditX1, panel.EditX2,
