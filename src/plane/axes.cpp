@@ -65,27 +65,6 @@ public:
       : Plane_(plane), Axis_(axis), Across_(acrossPixel),
         Layout_(axis == TAxis::X ? XAxisLayout : YAxisLayout) {}
 
-  std::int32_t AlongPixel(double value) const {
-    return Axis_ == TAxis::X ? Plane_.PixelX(value) : Plane_.PixelY(value);
-  }
-  long double ExactAlongPixel(double value) const {
-    return Axis_ == TAxis::X ? Plane_.ExactPixelX(value) : Plane_.ExactPixelY(value);
-  }
-  int RasterLength() const { return Axis_ == TAxis::X ? Plane_.Image1.Width() : Plane_.Image1.Height(); }
-
-  void MoveTo(std::int32_t along, TAxisOffset offset) {
-    const TPixel point = Place(along, offset);
-    Plane_.Canvas.MoveTo(point.X, point.Y);
-  }
-  void LineTo(std::int32_t along, TAxisOffset offset) {
-    const TPixel point = Place(along, offset);
-    Plane_.Canvas.LineTo(point.X, point.Y);
-  }
-  void TextOut(std::int32_t along, TAxisOffset offset, const std::string& text) {
-    const TPixel point = Place(along, offset);
-    Plane_.Canvas.TextOut(point.X, point.Y, text);
-  }
-
   void DrawTick(std::int64_t k, double step) {
     const double t = StoreDouble(static_cast<long double>(k) * step);
     const std::int32_t along = AlongPixel(t);
@@ -127,6 +106,28 @@ private:
     int X = 0;
     int Y = 0;
   };
+
+  std::int32_t AlongPixel(double value) const {
+    return Axis_ == TAxis::X ? Plane_.PixelX(value) : Plane_.PixelY(value);
+  }
+  long double ExactAlongPixel(double value) const {
+    return Axis_ == TAxis::X ? Plane_.ExactPixelX(value) : Plane_.ExactPixelY(value);
+  }
+  int RasterLength() const { return Axis_ == TAxis::X ? Plane_.Image1.Width() : Plane_.Image1.Height(); }
+
+  void MoveTo(std::int32_t along, TAxisOffset offset) {
+    const TPixel point = Place(along, offset);
+    Plane_.Canvas.MoveTo(point.X, point.Y);
+  }
+  void LineTo(std::int32_t along, TAxisOffset offset) {
+    const TPixel point = Place(along, offset);
+    Plane_.Canvas.LineTo(point.X, point.Y);
+  }
+  void TextOut(std::int32_t along, TAxisOffset offset, const std::string& text) {
+    const TPixel point = Place(along, offset);
+    Plane_.Canvas.TextOut(point.X, point.Y, text);
+  }
+
   TPixel Place(std::int32_t along, TAxisOffset offset) const {
     const int onAxis = Offset(along, offset.Along);
     const int acrossAxis = Offset(Across_, offset.Across);

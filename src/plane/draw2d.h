@@ -40,7 +40,8 @@ public:
 
   // ScaleX, ScaleY, ShiftX, ShiftY in this order, in extended precision. An
   // empty range raises "Floating point division by zero" at its division, the
-  // fields before it already set. A reversed range mirrors.
+  // fields before it already set. A scale beyond the double range raises
+  // "Floating point overflow". A reversed range mirrors.
   void SetWorld(double xMin, double xMax, double yMin, double yMax);
   // Rounded half to even; "Invalid floating point operation" outside 32 bits.
   std::int32_t PixelX(double x) const;
@@ -49,20 +50,31 @@ public:
   long double ExactPixelX(double x) const;
   long double ExactPixelY(double y) const;
 
+  // Sizes the raster (a negative size counts as 0); the new pixels are black
+  // until FillPlane. The raster's bytes may move: whoever shows them wraps
+  // Image1.Bits() anew after this call.
   void SetPlaneSize(int width, int height);
   // Fills every pixel, then repaints.
   void FillPlane(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // Writes one pixel; a position outside the raster is ignored. No repaint.
   void PutPixel(int column, int row, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // Plots the pixel of a world point if it lies on the raster; else nothing.
+  // Both pixel positions are computed first, so either may raise its fault.
   void PlotPoint(const TWorldPoint& point, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
+  // A one-pixel line in the given colour, which becomes the canvas's pen
+  // colour; the second point's pixel is excluded and the line
+  // is clipped to the raster. A point whose pixel lies outside 32 bits raises
+  // "Invalid floating point operation". No repaint.
   void DrawSegment(const TWorldPoint& first, const TWorldPoint& second,
                    std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void DrawHSegment(double x1, double x2, double y, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void DrawVSegment(double y1, double y2, double x, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // Axis line, ticks, tick numbers and the "*10" note. high < low raises
-  // "Floating point division by zero" after the line is drawn.
+  // "Floating point division by zero" after the line is drawn (high = low:
+  // "Invalid floating point operation"). Ticks that cannot reach the raster
+  // or whose index lies outside 32 bits are not drawn, nor more than 65536
+  // ticks, so every window ends at once. No repaint.
   void DrawXAxis(double low, double high, double position, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void DrawYAxis(double low, double high, double position, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 };
