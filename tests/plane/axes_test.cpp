@@ -152,6 +152,8 @@ struct TAxisCase {
   std::string Exponent;
 };
 
+void PrintTo(const TAxisCase& c, std::ostream* out) { *out << c.Name; }
+
 class AxisPictures : public ::testing::TestWithParam<TAxisCase> {};
 
 TEST_P(AxisPictures, MatchTheTableOfPlaces) {
