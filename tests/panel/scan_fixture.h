@@ -23,11 +23,7 @@ public:
   void ShowError(const std::string& message) override { Errors.push_back(message); }
 };
 
-struct TRgb {
-  int Red, Green, Blue;
-  friend bool operator==(const TRgb&, const TRgb&) = default;
-};
-
+// TRgb comes with the plane's canvas.
 inline constexpr TRgb White{255, 255, 255}, MarkRed{200, 0, 0}, CurveBlue{0, 0, 200};
 
 class ScanTest : public ::testing::Test {
