@@ -14,17 +14,22 @@ static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
 // The extended value nearest to 10^-15: the threshold of every domain test.
 inline constexpr long double DomainThreshold = 1e-15L;
 
+// The smallest extended value that rounds to an infinity as a double: the
+// midpoint between the largest double and 2^1024, whose tie goes to the even
+// 2^1024.
+inline constexpr long double DoubleOverflowBound = 0x1.fffffffffffff8p1023L;
+
 // Rounds an extended result to double for storing. A result beyond the double
 // range raises "Floating point overflow", a NaN "Invalid floating point
 // operation"; underflow passes silently as 0 or a denormal.
 inline double StoreDouble(long double value) {
-  const double stored = static_cast<double>(value);
-  if (std::isinf(stored)) [[unlikely]] {
+  // Tested before the rounding, so the result goes straight to its place: an
+  // infinity, a NaN and a value that would round to an infinity all fail.
+  if (!(std::fabs(value) < DoubleOverflowBound)) [[unlikely]] {
     if (std::isnan(value)) RaiseInvalidOperation();
     RaiseOverflow();
   }
-  if (std::isnan(stored)) [[unlikely]] RaiseInvalidOperation();
-  return stored;
+  return static_cast<double>(value);
 }
 
 // Rounds to the nearest integer, a half going to the even neighbour, into a

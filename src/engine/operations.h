@@ -5,7 +5,9 @@
 // result once to double. A kernel that can fail a domain test returns false
 // and leaves the result alone; overflow, division by zero and invalid
 // operations raise TArithFault. Inline so the evaluation loops make no calls
-// but into the mathematics library and the out-of-line raise helpers.
+// but into the mathematics library and the out-of-line raise helpers; the
+// operands are taken by reference so that the x87 loads them straight from
+// the evaluator's stack instead of through an SSE register and a spill.
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -26,11 +28,11 @@ inline constexpr Extended HalfPiExtended = std::numbers::pi_v<long double> / 2;
 // The largest argument whose factorial is a finite double.
 inline constexpr std::int32_t LargestFactorialArgument = 170;
 
-inline double Add(double a, double b) { return StoreDouble(Extended(a) + b); }
-inline double Subtract(double a, double b) { return StoreDouble(Extended(a) - b); }
-inline double Multiply(double a, double b) { return StoreDouble(Extended(a) * b); }
+inline double Add(const double& a, const double& b) { return StoreDouble(Extended(a) + b); }
+inline double Subtract(const double& a, const double& b) { return StoreDouble(Extended(a) - b); }
+inline double Multiply(const double& a, const double& b) { return StoreDouble(Extended(a) * b); }
 
-inline bool Divide(double a, double b, double& result) {
+inline bool Divide(const double& a, const double& b, double& result) {
   if (std::fabs(Extended(b)) < DomainThreshold) return false;
   result = StoreDouble(Extended(a) / b);
   return true;
@@ -62,7 +64,7 @@ inline double IntPower(double x, std::int32_t n) {
 
 // A power whose exponent is known to be the whole number n: step 1 of the
 // power rules, then IntPower.
-inline bool WholePower(double a, std::int32_t n, double& result) {
+inline bool WholePower(const double& a, std::int32_t n, double& result) {
   if (n < 0 && std::fabs(Extended(a)) < DomainThreshold) return false;
   result = IntPower(a, n);
   return true;
@@ -71,7 +73,7 @@ inline bool WholePower(double a, std::int32_t n, double& result) {
 // The power rules in their order: a tiny base with a negative exponent fails;
 // a whole exponent (rounded to 32 bits, which may raise) goes to IntPower; a
 // base above the threshold uses e^(b ln a); anything else fails.
-inline bool Power(double a, double b, double& result) {
+inline bool Power(const double& a, const double& b, double& result) {
   if (std::fabs(Extended(a)) < DomainThreshold && b < 0.0) return false;
   const std::int32_t n = RoundToInt32(b);
   if (static_cast<double>(n) == b) {
@@ -83,41 +85,41 @@ inline bool Power(double a, double b, double& result) {
   return true;
 }
 
-inline double Negate(double x) { return -x; }
-inline double Sin(double x) { return StoreDouble(std::sin(Extended(x))); }
-inline double Cos(double x) { return StoreDouble(std::cos(Extended(x))); }
-inline double Exp(double x) { return StoreDouble(std::exp(Extended(x))); }
-inline double ArcTan(double x) { return StoreDouble(std::atan(Extended(x))); }
-inline double Sqr(double x) { return StoreDouble(Extended(x) * x); }
-inline double Abs(double x) { return std::fabs(x); }
+inline double Negate(const double& x) { return -x; }
+inline double Sin(const double& x) { return StoreDouble(std::sin(Extended(x))); }
+inline double Cos(const double& x) { return StoreDouble(std::cos(Extended(x))); }
+inline double Exp(const double& x) { return StoreDouble(std::exp(Extended(x))); }
+inline double ArcTan(const double& x) { return StoreDouble(std::atan(Extended(x))); }
+inline double Sqr(const double& x) { return StoreDouble(Extended(x) * x); }
+inline double Abs(const double& x) { return std::fabs(x); }
 
-inline bool Ln(double x, double& result) {
+inline bool Ln(const double& x, double& result) {
   if (Extended(x) <= DomainThreshold) return false;
   result = StoreDouble(std::log(Extended(x)));
   return true;
 }
 
 // The cosine is tested before the sine is divided by it.
-inline bool Tan(double x, double& result) {
+inline bool Tan(const double& x, double& result) {
   const Extended cosine = std::cos(Extended(x));
   if (std::fabs(cosine) <= DomainThreshold) return false;
   result = StoreDouble(std::sin(Extended(x)) / cosine);
   return true;
 }
 
-inline bool Sqrt(double x, double& result) {
+inline bool Sqrt(const double& x, double& result) {
   if (x < 0.0) return false;
   result = StoreDouble(std::sqrt(Extended(x)));
   return true;
 }
 
 // arctan(x / sqrt(1 - x^2)) for |x| < 1, in extended precision.
-inline Extended ArcSinInside(double x) {
+inline Extended ArcSinInside(const double& x) {
   const Extended e = x;
   return std::atan(e / std::sqrt(1.0L - e * e));
 }
 
-inline bool ArcSin(double x, double& result) {
+inline bool ArcSin(const double& x, double& result) {
   if (std::fabs(x) < 1.0) {
     result = StoreDouble(ArcSinInside(x));
     return true;
@@ -129,7 +131,7 @@ inline bool ArcSin(double x, double& result) {
   return false;
 }
 
-inline bool ArcCos(double x, double& result) {
+inline bool ArcCos(const double& x, double& result) {
   if (std::fabs(x) < 1.0) {
     result = StoreDouble(HalfPiExtended - ArcSinInside(x));
     return true;
@@ -151,7 +153,7 @@ inline double FactorialAsDouble(std::int32_t n) {
 
 // A negative argument fails before it is rounded; a non-negative one is
 // rounded to 32 bits (which may raise) and must equal its rounding.
-inline bool Factorial(double x, double& result) {
+inline bool Factorial(const double& x, double& result) {
   if (x < 0.0) return false;
   const std::int32_t n = RoundToInt32(x);
   if (static_cast<double>(n) != x) return false;

@@ -51,17 +51,49 @@ std::uint16_t TPreparedPostfix::AddConstant(double value) {
   return static_cast<std::uint16_t>(ConstantBase + ConstantCount_++);
 }
 
+TPreparedPostfix::TOpcode TPreparedPostfix::OpcodeOf(unsigned char tag) {
+  switch (tag) {
+  case '+': return TOpcode::Add;
+  case '-': return TOpcode::Subtract;
+  case '*': return TOpcode::Multiply;
+  case '/': return TOpcode::Divide;
+  case '^': return TOpcode::Power;
+  case Token::Negation: return TOpcode::Negate;
+  case Token::Sin: return TOpcode::Sin;
+  case Token::Cos: return TOpcode::Cos;
+  case Token::Exp: return TOpcode::Exp;
+  case Token::Ln: return TOpcode::Ln;
+  case Token::ArcTan: return TOpcode::ArcTan;
+  case Token::Tan: return TOpcode::Tan;
+  case Token::Sqr: return TOpcode::Square;
+  case Token::Sqrt: return TOpcode::Sqrt;
+  case Token::Abs: return TOpcode::Abs;
+  case Token::ArcSin: return TOpcode::ArcSin;
+  case Token::ArcCos: return TOpcode::ArcCos;
+  default: return TOpcode::Factorial;
+  }
+}
+
+// IntPower(x, 2) is x * x rounded once, and IntPower(x, 3) that times x
+// rounded again: the same bits as the general loop.
+TPreparedPostfix::TOpcode TPreparedPostfix::WholePowerOpcode(std::int32_t n) {
+  if (n == 2) return TOpcode::Square;
+  if (n == 3) return TOpcode::Cube;
+  return TOpcode::WholePower;
+}
+
 void TPreparedPostfix::EmitOperation(unsigned char tag, int operands, std::array<std::uint16_t, PostfixSlots>& stack,
                                      int& depth) {
   depth -= operands;
   TStep step;
-  step.Code = tag;
+  step.Opcode = OpcodeOf(tag);
+  step.Tag = tag;
   step.Target = static_cast<std::uint16_t>(TemporaryBase + depth);
   step.Left = stack[depth];
   step.Right = operands == 2 ? stack[depth + 1] : step.Left;
   const bool constantExponent = tag == '^' && step.Right >= ConstantBase;
   if (constantExponent && IsWholeInt32(Constants_[step.Right - ConstantBase], step.Count)) {
-    step.Code = Evaluation::WholePowerCode;
+    step.Opcode = WholePowerOpcode(step.Count);
     step.Right = step.Left;
   }
   Emit(step);
@@ -69,24 +101,49 @@ void TPreparedPostfix::EmitOperation(unsigned char tag, int operands, std::array
 }
 
 double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText) const {
-  using namespace Evaluation;
-  if (!ClearUnlessCompileMessage(ErrorText)) return NoValue;
-  double registers[RegisterCount];
-  for (int i = 0; i < VariableCount; ++i) registers[VariableBase + i] = vars.*VariableFields[i];
-  for (int i = 0; i < ConstantCount_; ++i) registers[ConstantBase + i] = Constants_[i];
-  for (int i = 0; i < StepCount_; ++i) {
-    const TStep& step = Steps_[i];
-    if (!Apply(step.Code, registers[step.Left], registers[step.Right], step.Count, registers[step.Target]))
-        [[unlikely]] {
-      ErrorText = DomainMessage(step.Code);
-      return NoValue;
+  using namespace Operations;
+  if (!Evaluation::ClearUnlessCompileMessage(ErrorText)) return Evaluation::NoValue;
+  double r[RegisterCount];
+  for (int i = 0; i < Evaluation::VariableCount; ++i) r[VariableBase + i] = vars.*Evaluation::VariableFields[i];
+  for (int i = 0; i < ConstantCount_; ++i) r[ConstantBase + i] = Constants_[i];
+  const TStep* const end = Steps_.data() + StepCount_;
+  for (const TStep* step = Steps_.data(); step != end; ++step) {
+    double& target = r[step->Target];
+    const double& left = r[step->Left];
+    const double& right = r[step->Right];
+    bool passed = true;
+    switch (step->Opcode) {
+    case TOpcode::Add: target = Add(left, right); break;
+    case TOpcode::Subtract: target = Subtract(left, right); break;
+    case TOpcode::Multiply: target = Multiply(left, right); break;
+    case TOpcode::Divide: passed = Divide(left, right, target); break;
+    case TOpcode::Power: passed = Power(left, right, target); break;
+    case TOpcode::Square: target = Sqr(left); break;
+    case TOpcode::Cube: target = Multiply(Sqr(left), left); break;
+    case TOpcode::WholePower: passed = WholePower(left, step->Count, target); break;
+    case TOpcode::Negate: target = Negate(left); break;
+    case TOpcode::Sin: target = Sin(left); break;
+    case TOpcode::Cos: target = Cos(left); break;
+    case TOpcode::Exp: target = Exp(left); break;
+    case TOpcode::Ln: passed = Ln(left, target); break;
+    case TOpcode::ArcTan: target = ArcTan(left); break;
+    case TOpcode::Tan: passed = Tan(left, target); break;
+    case TOpcode::Sqrt: passed = Sqrt(left, target); break;
+    case TOpcode::Abs: target = Abs(left); break;
+    case TOpcode::ArcSin: passed = ArcSin(left, target); break;
+    case TOpcode::ArcCos: passed = ArcCos(left, target); break;
+    case TOpcode::Factorial: passed = Factorial(left, target); break;
+    }
+    if (!passed) [[unlikely]] {
+      ErrorText = Evaluation::DomainMessage(step->Tag);
+      return Evaluation::NoValue;
     }
   }
   switch (Ending_) {
-  case TEnding::Value: return registers[Result_];
-  case TEnding::Surplus: ErrorText = Messages::EvalBadExpression; return registers[Result_];
+  case TEnding::Value: return r[Result_];
+  case TEnding::Surplus: ErrorText = Messages::EvalBadExpression; return r[Result_];
   case TEnding::IllFormed: break;
   }
   ErrorText = Messages::EvalBadExpression;
-  return NoValue;
+  return Evaluation::NoValue;
 }

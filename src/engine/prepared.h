@@ -33,10 +33,17 @@ private:
   static constexpr int ConstantBase = TemporaryBase + PostfixSlots;
   static constexpr int RegisterCount = ConstantBase + PostfixSlots;
 
-  // One operation: an operator or function tag, or the whole power code.
+  // What a step computes: one operation of the tag table, with the whole
+  // powers split off so that "X 2 ^" is one product.
+  enum class TOpcode : std::uint8_t {
+    Add, Subtract, Multiply, Divide, Power, Square, Cube, WholePower,
+    Negate, Sin, Cos, Exp, Ln, ArcTan, Tan, Sqrt, Abs, ArcSin, ArcCos, Factorial,
+  };
+
   struct TStep {
-    unsigned char Code = 0;
-    std::uint16_t Target = 0;
+    TOpcode Opcode = TOpcode::Add;
+    unsigned char Tag = 0;    // the program's tag: names the message of a domain error
+    std::uint16_t Target = 0; // registers
     std::uint16_t Left = 0;
     std::uint16_t Right = 0;  // the operand itself again for one-operand codes
     std::int32_t Count = 0;   // the exponent of a whole power
@@ -49,6 +56,8 @@ private:
     IllFormed,  // no value, a missing operand, an unknown tag or no end tag
   };
 
+  static TOpcode OpcodeOf(unsigned char tag);
+  static TOpcode WholePowerOpcode(std::int32_t n);
   void Emit(const TStep& step) { Steps_[StepCount_++] = step; }
   std::uint16_t AddConstant(double value);
   void EmitOperation(unsigned char tag, int operands, std::array<std::uint16_t, PostfixSlots>& stack, int& depth);
