@@ -1,6 +1,7 @@
-// Nanoseconds per evaluation of the six preset equations: the prepared form
-// the scan runs, the plain interpreter, and the same functions written by hand
-// over long double (the native limit), side by side in one run.
+// Nanoseconds per evaluation ("per_eval") of the six preset equations: the
+// prepared form called once per point as the scan does, the prepared form
+// handed all points at once, the plain interpreter, and the same functions
+// written by hand over long double (the native limit), side by side in one run.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -68,29 +69,53 @@ std::array<TVariables, PointCount> ScanPoints() {
   return points;
 }
 
-template <class TEvaluate>
-void RunOverPoints(benchmark::State& state, TEvaluate evaluate) {
+// Each iteration evaluates every point once; "per_eval" is the time of one.
+template <class TEvaluateAll>
+void RunOverPoints(benchmark::State& state, TEvaluateAll evaluateAll) {
   const std::array<TVariables, PointCount> points = ScanPoints();
-  std::size_t i = 0;
+  std::array<double, PointCount> values{};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(evaluate(points[i]));
-    i = (i + 1) % PointCount;
+    evaluateAll(points, values);
+    benchmark::DoNotOptimize(values.data());
+    benchmark::ClobberMemory();
   }
+  state.counters["per_eval"] =
+      benchmark::Counter(PointCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void Native(benchmark::State& state, TNative native) { RunOverPoints(state, native); }
+using TPoints = std::array<TVariables, PointCount>;
+using TValues = std::array<double, PointCount>;
 
+void Native(benchmark::State& state, TNative native) {
+  RunOverPoints(state, [&](const TPoints& points, TValues& values) {
+    for (int i = 0; i < PointCount; ++i) values[i] = native(points[i]);
+  });
+}
+
+// One call per point, as the scan makes them.
 void Prepared(benchmark::State& state, const char* equation) {
   std::string errorText;
   const TPreparedPostfix prepared(CompilePostfix(equation, errorText));
-  RunOverPoints(state, [&](const TVariables& vars) { return prepared.Evaluate(vars, errorText); });
+  RunOverPoints(state, [&](const TPoints& points, TValues& values) {
+    for (int i = 0; i < PointCount; ++i) values[i] = prepared.Evaluate(points[i], errorText);
+  });
+  if (!errorText.empty()) state.SkipWithError(errorText.c_str());
+}
+
+// All points in one call.
+void PreparedMany(benchmark::State& state, const char* equation) {
+  std::string errorText;
+  const TPreparedPostfix prepared(CompilePostfix(equation, errorText));
+  RunOverPoints(state, [&](const TPoints& points, TValues& values) { prepared.EvaluateMany(points, values, errorText); });
   if (!errorText.empty()) state.SkipWithError(errorText.c_str());
 }
 
 void Plain(benchmark::State& state, const char* equation) {
   std::string errorText;
   const TPostfixProgram program = CompilePostfix(equation, errorText);
-  RunOverPoints(state, [&](const TVariables& vars) { return EvaluatePostfix(vars, program, errorText); });
+  RunOverPoints(state, [&](const TPoints& points, TValues& values) {
+    for (int i = 0; i < PointCount; ++i) values[i] = EvaluatePostfix(points[i], program, errorText);
+  });
   if (!errorText.empty()) state.SkipWithError(errorText.c_str());
 }
 
@@ -101,6 +126,7 @@ int main(int argc, char** argv) {
     const std::string name = preset.Equation;
     benchmark::RegisterBenchmark((name + " native").c_str(), Native, preset.Native);
     benchmark::RegisterBenchmark((name + " prepared").c_str(), Prepared, preset.Equation);
+    benchmark::RegisterBenchmark((name + " prepared, many").c_str(), PreparedMany, preset.Equation);
     benchmark::RegisterBenchmark((name + " plain").c_str(), Plain, preset.Equation);
   }
   benchmark::Initialize(&argc, argv);

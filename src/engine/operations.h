@@ -28,13 +28,23 @@ inline constexpr Extended HalfPiExtended = std::numbers::pi_v<long double> / 2;
 // The largest argument whose factorial is a finite double.
 inline constexpr std::int32_t LargestFactorialArgument = 170;
 
-inline double Add(const double& a, const double& b) { return StoreDouble(Extended(a) + b); }
-inline double Subtract(const double& a, const double& b) { return StoreDouble(Extended(a) - b); }
-inline double Multiply(const double& a, const double& b) { return StoreDouble(Extended(a) * b); }
+// The four operators before their rounding, and the two tests on them, for
+// code that rounds and tests many results itself (prepared.h, EvaluateMany).
+inline Extended Sum(const double& a, const double& b) { return Extended(a) + b; }
+inline Extended Difference(const double& a, const double& b) { return Extended(a) - b; }
+inline Extended Product(const double& a, const double& b) { return Extended(a) * b; }
+inline Extended Quotient(const double& a, const double& b) { return Extended(a) / b; }
+inline bool IsDivisor(const double& b) { return !(std::fabs(Extended(b)) < DomainThreshold); }
+// StoreDouble's test: false where it would raise.
+inline bool RoundsToFinite(Extended value) { return std::fabs(value) < DoubleOverflowBound; }
+
+inline double Add(const double& a, const double& b) { return StoreDouble(Sum(a, b)); }
+inline double Subtract(const double& a, const double& b) { return StoreDouble(Difference(a, b)); }
+inline double Multiply(const double& a, const double& b) { return StoreDouble(Product(a, b)); }
 
 inline bool Divide(const double& a, const double& b, double& result) {
-  if (std::fabs(Extended(b)) < DomainThreshold) return false;
-  result = StoreDouble(Extended(a) / b);
+  if (!IsDivisor(b)) return false;
+  result = StoreDouble(Quotient(a, b));
   return true;
 }
 
@@ -90,7 +100,7 @@ inline double Sin(const double& x) { return StoreDouble(std::sin(Extended(x))); 
 inline double Cos(const double& x) { return StoreDouble(std::cos(Extended(x))); }
 inline double Exp(const double& x) { return StoreDouble(std::exp(Extended(x))); }
 inline double ArcTan(const double& x) { return StoreDouble(std::atan(Extended(x))); }
-inline double Sqr(const double& x) { return StoreDouble(Extended(x) * x); }
+inline double Sqr(const double& x) { return StoreDouble(Product(x, x)); }
 inline double Abs(const double& x) { return std::fabs(x); }
 
 inline bool Ln(const double& x, double& result) {

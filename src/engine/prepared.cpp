@@ -1,5 +1,7 @@
 #include "prepared.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -19,7 +21,7 @@ bool IsWholeInt32(double x, std::int32_t& n) {
 
 // Runs the program's stack discipline without values: the stack holds the
 // register of each value, so a variable or a constant is read where it is
-// used and every result gets the register of its stack position.
+// used, and every operation writes a register of its own.
 TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
   using namespace Evaluation;
   std::array<std::uint16_t, PostfixSlots> stack{};
@@ -27,9 +29,7 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
   for (const TPostfixSlot& slot : program) {
     const unsigned char tag = slot.Tag;
     if (tag == Token::End) {
-      if (depth == 0) return; // Ending_ stays IllFormed
-      Ending_ = depth == 1 ? TEnding::Value : TEnding::Surplus;
-      Result_ = stack[depth - 1];
+      if (depth > 0) Finish(depth, stack[depth - 1]); // else Ending_ stays IllFormed
       return;
     }
     if (tag == Token::Number && std::isfinite(slot.Value)) {
@@ -37,18 +37,55 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
       continue;
     }
     if (const int variable = VariableIndex(tag); variable >= 0) {
-      stack[depth++] = static_cast<std::uint16_t>(VariableBase + variable);
+      stack[depth++] = UseVariable(variable);
       continue;
     }
     const int operands = OperandCount(tag);
     if (operands == 0 || depth < operands) return; // the steps so far run, then "Chybný výraz"
-    EmitOperation(tag, operands, stack, depth);
+    depth -= operands;
+    const std::uint16_t left = stack[depth];
+    stack[depth] = AddOperation(tag, left, operands == 2 ? stack[depth + 1] : left);
+    ++depth;
   }
 }
 
+void TPreparedPostfix::Finish(int depth, std::uint16_t top) {
+  Ending_ = depth == 1 ? TEnding::Value : TEnding::Surplus;
+  Result_ = top;
+  RunsInBlocks_ = Ending_ == TEnding::Value && TemporaryBase + StepCount_ + ConstantCount_ <= BlockRows;
+  for (int i = 0; i < StepCount_; ++i) RunsInBlocks_ = RunsInBlocks_ && IsBlockOperation(Steps_[i].Opcode);
+}
+
+std::uint16_t TPreparedPostfix::UseVariable(int variable) {
+  const auto used = UsedVariables_.begin() + UsedVariableCount_;
+  if (std::find(UsedVariables_.begin(), used, variable) == used)
+    UsedVariables_[UsedVariableCount_++] = static_cast<std::uint8_t>(variable);
+  return static_cast<std::uint16_t>(VariableBase + variable);
+}
+
+// Equal constants share a register, so that equal operations on them are
+// found equal below. Equal means the same bits: 0 and -0 stay apart.
 std::uint16_t TPreparedPostfix::AddConstant(double value) {
-  Constants_[ConstantCount_] = value;
-  return static_cast<std::uint16_t>(ConstantBase + ConstantCount_++);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  int k = 0;
+  while (k < ConstantCount_ && std::bit_cast<std::uint64_t>(Constants_[k]) != bits) ++k;
+  if (k == ConstantCount_) Constants_[ConstantCount_++] = value;
+  return static_cast<std::uint16_t>(ConstantBase + k);
+}
+
+// An operation already prepared on the same operands gives the same bits, and
+// any failure it could meet would have ended the evaluation at its first
+// occurrence: its register is used again instead of computing it twice.
+std::uint16_t TPreparedPostfix::AddStep(TStep step) {
+  for (int i = 0; i < StepCount_; ++i) {
+    const TStep& earlier = Steps_[i];
+    if (earlier.Opcode == step.Opcode && earlier.Left == step.Left && earlier.Right == step.Right &&
+        earlier.Count == step.Count)
+      return earlier.Target;
+  }
+  step.Target = static_cast<std::uint16_t>(TemporaryBase + StepCount_);
+  Steps_[StepCount_++] = step;
+  return step.Target;
 }
 
 TPreparedPostfix::TOpcode TPreparedPostfix::OpcodeOf(unsigned char tag) {
@@ -65,7 +102,7 @@ TPreparedPostfix::TOpcode TPreparedPostfix::OpcodeOf(unsigned char tag) {
   case Token::Ln: return TOpcode::Ln;
   case Token::ArcTan: return TOpcode::ArcTan;
   case Token::Tan: return TOpcode::Tan;
-  case Token::Sqr: return TOpcode::Square;
+  case Token::Sqr: return TOpcode::Multiply; // x * x, rounded once
   case Token::Sqrt: return TOpcode::Sqrt;
   case Token::Abs: return TOpcode::Abs;
   case Token::ArcSin: return TOpcode::ArcSin;
@@ -74,38 +111,40 @@ TPreparedPostfix::TOpcode TPreparedPostfix::OpcodeOf(unsigned char tag) {
   }
 }
 
-// IntPower(x, 2) is x * x rounded once, and IntPower(x, 3) that times x
-// rounded again: the same bits as the general loop.
-TPreparedPostfix::TOpcode TPreparedPostfix::WholePowerOpcode(std::int32_t n) {
-  if (n == 2) return TOpcode::Square;
-  if (n == 3) return TOpcode::Cube;
-  return TOpcode::WholePower;
+std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right) {
+  std::int32_t n = 0;
+  const bool wholeExponent =
+      tag == '^' && right >= ConstantBase && IsWholeInt32(Constants_[right - ConstantBase], n);
+  if (!wholeExponent) return AddStep(TStep{OpcodeOf(tag), tag, 0, left, right, 0});
+  if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + n <= PostfixSlots) return AddPowerProducts(left, n);
+  return AddStep(TStep{TOpcode::WholePower, tag, 0, left, left, n});
 }
 
-void TPreparedPostfix::EmitOperation(unsigned char tag, int operands, std::array<std::uint16_t, PostfixSlots>& stack,
-                                     int& depth) {
-  depth -= operands;
-  TStep step;
-  step.Opcode = OpcodeOf(tag);
-  step.Tag = tag;
-  step.Target = static_cast<std::uint16_t>(TemporaryBase + depth);
-  step.Left = stack[depth];
-  step.Right = operands == 2 ? stack[depth + 1] : step.Left;
-  const bool constantExponent = tag == '^' && step.Right >= ConstantBase;
-  if (constantExponent && IsWholeInt32(Constants_[step.Right - ConstantBase], step.Count)) {
-    step.Opcode = WholePowerOpcode(step.Count);
-    step.Right = step.Left;
-  }
-  Emit(step);
-  stack[depth++] = step.Target;
+// IntPower(x, n) for 0 <= n: r = x, then r * x rounded, n - 1 times. Each
+// product is an ordinary multiplication step, so a square shared by x^2 and
+// x^3 is computed once. x^0 is the constant 1, x^1 is x.
+std::uint16_t TPreparedPostfix::AddPowerProducts(std::uint16_t x, std::int32_t n) {
+  if (n == 0) return AddConstant(1.0);
+  std::uint16_t r = x;
+  for (std::int32_t k = 1; k < n; ++k) r = AddStep(TStep{TOpcode::Multiply, '^', 0, r, x, 0});
+  return r;
 }
 
 double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText) const {
   using namespace Operations;
   if (!Evaluation::ClearUnlessCompileMessage(ErrorText)) return Evaluation::NoValue;
   double r[RegisterCount];
-  for (int i = 0; i < Evaluation::VariableCount; ++i) r[VariableBase + i] = vars.*Evaluation::VariableFields[i];
-  for (int i = 0; i < ConstantCount_; ++i) r[ConstantBase + i] = Constants_[i];
+  // Only the variables the program reads, one at a time: a wide copy of the
+  // record would wait for the caller's store of VarX to reach the cache.
+  for (int i = 0; i < UsedVariableCount_; ++i) {
+    const int variable = UsedVariables_[i];
+    r[VariableBase + variable] = vars.*Evaluation::VariableFields[variable];
+  }
+  // A few constants as one fixed block, without a call to memcpy.
+  if (ConstantCount_ <= SmallConstantPool)
+    std::copy_n(Constants_.data(), SmallConstantPool, r + ConstantBase);
+  else
+    std::copy_n(Constants_.data(), ConstantCount_, r + ConstantBase);
   const TStep* const end = Steps_.data() + StepCount_;
   for (const TStep* step = Steps_.data(); step != end; ++step) {
     double& target = r[step->Target];
@@ -118,8 +157,6 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
     case TOpcode::Multiply: target = Multiply(left, right); break;
     case TOpcode::Divide: passed = Divide(left, right, target); break;
     case TOpcode::Power: passed = Power(left, right, target); break;
-    case TOpcode::Square: target = Sqr(left); break;
-    case TOpcode::Cube: target = Multiply(Sqr(left), left); break;
     case TOpcode::WholePower: passed = WholePower(left, step->Count, target); break;
     case TOpcode::Negate: target = Negate(left); break;
     case TOpcode::Sin: target = Sin(left); break;

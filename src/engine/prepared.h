@@ -6,7 +6,9 @@
 // the program is ill-formed. Evaluation is then one pass over the remaining
 // operations with nothing allocated.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "postfix.h"
@@ -25,25 +27,44 @@ public:
   // for bit, the same message and the same TArithFault in the same order.
   double Evaluate(const TVariables& vars, std::string& ErrorText) const;
 
+  // Exactly Evaluate(points[i], ErrorText) stored into values[i] for i = 0, 1,
+  // ... in order, stopping after the first call that leaves a message in
+  // ErrorText or raises (a TArithFault propagates, the values before it
+  // stored). Returns the number of calls made: all of them, or up to and
+  // including the failing one. Evaluates min(points, values) points. Programs
+  // of the four operators, whole powers, negation and ABS run each step over
+  // a block of points at once, which costs a fraction of separate calls;
+  // any other program is evaluated point by point.
+  std::size_t EvaluateMany(std::span<const TVariables> points, std::span<double> values,
+                           std::string& ErrorText) const;
+
 private:
-  // Registers of one evaluation: the variables, then one per stack position,
-  // then the constants.
+  // Registers of one evaluation: the variables, then one per step, then the
+  // constants.
   static constexpr int VariableBase = 0;
   static constexpr int TemporaryBase = 8;
   static constexpr int ConstantBase = TemporaryBase + PostfixSlots;
   static constexpr int RegisterCount = ConstantBase + PostfixSlots;
+  static constexpr int SmallConstantPool = 4;
 
-  // What a step computes: one operation of the tag table, with the whole
-  // powers split off so that "X 2 ^" is one product.
+  // A block of EvaluateMany: registers as rows of one value per point, with
+  // the constants' rows right after the last step's.
+  static constexpr int BlockPoints = 64;
+  static constexpr int BlockRows = 64;
+
+  // What a step computes: one operation of the tag table. A power with a
+  // whole constant exponent up to UnrolledPowerLimit becomes its products
+  // ("X 2 ^" is one multiplication); a larger or negative one is WholePower.
   enum class TOpcode : std::uint8_t {
-    Add, Subtract, Multiply, Divide, Power, Square, Cube, WholePower,
+    Add, Subtract, Multiply, Divide, Power, WholePower,
     Negate, Sin, Cos, Exp, Ln, ArcTan, Tan, Sqrt, Abs, ArcSin, ArcCos, Factorial,
   };
+  static constexpr std::int32_t UnrolledPowerLimit = 16;
 
   struct TStep {
     TOpcode Opcode = TOpcode::Add;
     unsigned char Tag = 0;    // the program's tag: names the message of a domain error
-    std::uint16_t Target = 0; // registers
+    std::uint16_t Target = 0; // registers: a step's target is its own
     std::uint16_t Left = 0;
     std::uint16_t Right = 0;  // the operand itself again for one-operand codes
     std::int32_t Count = 0;   // the exponent of a whole power
@@ -57,15 +78,24 @@ private:
   };
 
   static TOpcode OpcodeOf(unsigned char tag);
-  static TOpcode WholePowerOpcode(std::int32_t n);
-  void Emit(const TStep& step) { Steps_[StepCount_++] = step; }
   std::uint16_t AddConstant(double value);
-  void EmitOperation(unsigned char tag, int operands, std::array<std::uint16_t, PostfixSlots>& stack, int& depth);
+  std::uint16_t UseVariable(int variable);
+  std::uint16_t AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right);
+  std::uint16_t AddPowerProducts(std::uint16_t x, std::int32_t n);
+  std::uint16_t AddStep(TStep step);
+  void Finish(int depth, std::uint16_t top);
+  static bool IsBlockOperation(TOpcode opcode);
+  int RowOf(std::uint16_t reg) const;
+  std::size_t EvaluateEach(std::span<const TVariables> points, std::span<double> values, std::string& ErrorText) const;
+  bool EvaluateBlock(std::span<const TVariables> points, std::span<double> values) const;
 
   std::array<TStep, PostfixSlots> Steps_{};
   int StepCount_ = 0;
   std::array<double, PostfixSlots> Constants_{};
   int ConstantCount_ = 0;
+  std::array<std::uint8_t, 8> UsedVariables_{}; // indices into Evaluation::VariableFields
+  int UsedVariableCount_ = 0;
   TEnding Ending_ = TEnding::IllFormed;
   std::uint16_t Result_ = 0;
+  bool RunsInBlocks_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -106,10 +107,10 @@ TEST(PreparedPostfix, AgreesWithThePlainInterpreterOnRandomPrograms) {
 // Whole constant exponents are resolved at preparation; every other exponent
 // keeps the full power rules, including their faults at evaluation time.
 TEST(PreparedPostfix, AgreesOnConstantExponents) {
-  const double exponents[] = {0.0,  -0.0, 1.0,  2.0,   3.0,  -1.0,  -2.0,         0.5,          -0.5,
-                              7.0,  64.0, -64.0, 1075.0, 1100.0, -1100.0, 2147483647.5, -2147483648.5, 3e9,
-                              1e-300, 2.0000000000000004};
-  const double bases[] = {0.0, -0.0, 1e-16, -1e-16, 1e-15, 0.5, -0.5, 2.0, -2.0, 1.0, -1.0, 3.7, 1e200, -1e-300};
+  const double exponents[] = {0.0,  -0.0,  1.0,   2.0,    3.0,    -1.0,         -2.0,          0.5, -0.5,
+                              7.0,  16.0,  17.0,  64.0,   -64.0,  1075.0,       1100.0,        -1100.0,
+                              2147483647.5, -2147483648.5, 3e9, 1e-300, 2.0000000000000004};
+  const double bases[] = {0.0, -0.0, 1e-16, -1e-16, 1e-15, 0.5, -0.5, 2.0, -2.0, 1.0, -1.0, 3.7, 1e20, 1e200, -1e-300};
   for (const double exponent : exponents) {
     TPostfixProgram program = ProgramOf("X 0 ^");
     program[1].Value = exponent;
@@ -151,6 +152,115 @@ TEST(PreparedPostfix, AgreesOnCompiledEquations) {
     ASSERT_EQ(PreparedOutcome(program, vars), PlainOutcome(program, vars)) << "'" << text << "'";
   }
   EXPECT_GT(compiled, 1000);
+}
+
+// The same power twice, or a square inside a cube, is computed once; the
+// results must not change for it.
+TEST(PreparedPostfix, AgreesWhereOperationsRepeat) {
+  const char* const equations[] = {"(x+y)^3+(x+y)^2-sqr(x+y)", "x^2*x^3/x^2", "1/x+1/x", "ln(x)+ln(x)*x^0",
+                                   "x^1-x^16+x^17", "(x*x)^2-x^4"};
+  const double xs[] = {0.0, 1e-16, -2.5, 3.0, 1e20, 1e200, -1e-300};
+  for (const char* equation : equations) {
+    std::string errorText;
+    const TPostfixProgram program = CompilePostfix(equation, errorText);
+    ASSERT_EQ(errorText, "") << equation;
+    for (const double x : xs)
+      ASSERT_EQ(PreparedOutcome(program, {.VarX = x, .VarY = 0.5}), PlainOutcome(program, {.VarX = x, .VarY = 0.5}))
+          << equation << " at " << x;
+  }
+}
+
+// What a run over many points ends with: the values stored, how many calls
+// were made, the message, and the fault if one was raised.
+struct TRunOutcome {
+  std::vector<std::uint64_t> Values;
+  std::size_t Calls = 0;
+  std::string Message;
+  std::optional<TFaultKind> Fault;
+  friend bool operator==(const TRunOutcome&, const TRunOutcome&) = default;
+};
+
+// Sentinel for values the run must not touch.
+constexpr std::uint64_t Untouched = 0x7FF4DEADBEEF0000u;
+
+template <class TRun>
+TRunOutcome CaptureRun(std::size_t count, std::string errorText, TRun run) {
+  std::vector<double> values(count, std::bit_cast<double>(Untouched));
+  TRunOutcome outcome;
+  try {
+    outcome.Calls = run(values, errorText);
+  } catch (const TArithFault& fault) {
+    outcome.Fault = fault.Kind();
+  }
+  outcome.Message = errorText;
+  for (const double value : values) outcome.Values.push_back(std::bit_cast<std::uint64_t>(value));
+  return outcome;
+}
+
+TRunOutcome OneByOne(const TPreparedPostfix& prepared, const std::vector<TVariables>& points, std::string errorText) {
+  return CaptureRun(points.size(), errorText, [&](std::vector<double>& values, std::string& text) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      values[i] = prepared.Evaluate(points[i], text);
+      if (!text.empty()) return i + 1;
+    }
+    return points.size();
+  });
+}
+
+TRunOutcome AllAtOnce(const TPreparedPostfix& prepared, const std::vector<TVariables>& points, std::string errorText) {
+  return CaptureRun(points.size(), errorText, [&](std::vector<double>& values, std::string& text) {
+    return prepared.EvaluateMany(points, values, text);
+  });
+}
+
+// Programs of the operations that run in blocks, over rows of points some of
+// which overflow, divide by a tiny value or meet a bad power base, anywhere in
+// a block, so that the block is taken apart and the first failure found.
+TEST(PreparedPostfixMany, AgreesWithOneCallPerPoint) {
+  const char* const pieces[] = {"x", "y", "2", "0.5", "+", "-", "*", "/", "(", ")", "^2", "^3", "^(-1)", "^17",
+                                "abs(", "sqr(", "-x", "0.0000000000000001", "t"};
+  TRandomPrograms random(99);
+  int runs = 0;
+  int failures = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::string text;
+    for (std::size_t i = 0, count = 1 + random.Pick(10); i < count; ++i) text += pieces[random.Pick(std::size(pieces))];
+    std::string errorText;
+    const TPreparedPostfix prepared(CompilePostfix(text, errorText));
+    if (!errorText.empty()) continue;
+    std::vector<TVariables> points(random.Pick(200));
+    const bool rare = random.Pick(2) == 0; // mostly harmless points, a failure somewhere late
+    for (TVariables& point : points) {
+      point.VarX = rare && random.Pick(50) != 0 ? random.Value() * 1e-3 + 1.5 : random.Value();
+      point.VarY = rare && random.Pick(50) != 0 ? -0.75 : random.Value();
+    }
+    const TRunOutcome expected = OneByOne(prepared, points, "");
+    ASSERT_EQ(AllAtOnce(prepared, points, ""), expected) << "'" << text << "'";
+    ++runs;
+    failures += !expected.Message.empty() || expected.Fault.has_value();
+  }
+  EXPECT_GT(runs, 1000);
+  EXPECT_GT(failures, 100);
+}
+
+TEST(PreparedPostfixMany, KeepsTheEntryCheckOfTheFirstCall) {
+  std::string errorText;
+  const TPreparedPostfix prepared(CompilePostfix("x*x-y", errorText));
+  const std::vector<TVariables> points(100, TVariables{.VarX = 2, .VarY = 1});
+  for (const char* onEntry : {Messages::BadExpression, Messages::BadNumber, Messages::DivisionByZero, ""}) {
+    const TRunOutcome expected = OneByOne(prepared, points, onEntry);
+    EXPECT_EQ(AllAtOnce(prepared, points, onEntry), expected) << onEntry;
+  }
+  EXPECT_EQ(AllAtOnce(prepared, {}, Messages::BadNumber), OneByOne(prepared, {}, Messages::BadNumber));
+}
+
+TEST(PreparedPostfixMany, EvaluatesNoMorePointsThanThereAreValues) {
+  std::string errorText;
+  const TPreparedPostfix prepared(CompilePostfix("x+1", errorText));
+  const std::vector<TVariables> points(70, TVariables{.VarX = 2});
+  std::vector<double> values(65, 0.0);
+  EXPECT_EQ(prepared.EvaluateMany(points, values, errorText), 65u);
+  EXPECT_EQ(values[64], 3.0);
 }
 
 TEST(PreparedPostfix, DefaultEvaluatesLikeEndTagsOnly) {

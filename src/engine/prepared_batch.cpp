@@ -1,0 +1,130 @@
+// EvaluateMany: the steps of a program run over a block of points at a time.
+// One evaluation alone is bound by the latency of rounding every result
+// through memory; across a block the points are independent, so the
+// processor overlaps them and the cost per point falls to the arithmetic.
+// The block never raises and never stops early: any result that StoreDouble
+// would refuse and any failed divisor test only marks the block, which is then
+// evaluated again point by point to find, with Evaluate itself, the first
+// failure and report it exactly as separate calls would.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "evaluation.h"
+#include "prepared.h"
+
+namespace {
+
+constexpr std::uint64_t SignBit = 0x8000000000000000u;
+constexpr std::uint64_t SmallestExponentStep = 0x0010000000000000u;
+
+// Whether every value is finite, as integers so that the test runs on
+// several values at once: with the sign cleared, an infinity or a NaN is the
+// only pattern that a carry from its exponent field takes into the top bit.
+bool AllFinite(int count, const double* values) {
+  std::uint64_t carries = 0;
+  for (int p = 0; p < count; ++p)
+    carries |= (std::bit_cast<std::uint64_t>(values[p]) & ~SignBit) + SmallestExponentStep;
+  return (carries & SignBit) == 0;
+}
+
+// Each point's result of one operation, rounded to double; false if any
+// point's result would make StoreDouble raise (it rounds to an infinity or
+// is a NaN, which is what AllFinite finds after the rounding).
+template <class TOperation>
+bool ForEachPoint(int count, double* target, const double* left, const double* right, TOperation operation) {
+  for (int p = 0; p < count; ++p) target[p] = static_cast<double>(operation(left[p], right[p]));
+  return AllFinite(count, target);
+}
+
+bool AllDivisors(int count, const double* right) {
+  bool passed = true;
+  for (int p = 0; p < count; ++p) passed &= Operations::IsDivisor(right[p]);
+  return passed;
+}
+
+} // namespace
+
+bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) {
+  switch (opcode) {
+  case TOpcode::Add: case TOpcode::Subtract: case TOpcode::Multiply: case TOpcode::Divide:
+  case TOpcode::Negate: case TOpcode::Abs:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Variables and steps keep their register numbers as rows; the constants
+// follow the last step.
+int TPreparedPostfix::RowOf(std::uint16_t reg) const {
+  return reg < ConstantBase ? reg : TemporaryBase + StepCount_ + (reg - ConstantBase);
+}
+
+std::size_t TPreparedPostfix::EvaluateMany(std::span<const TVariables> points, std::span<double> values,
+                                           std::string& ErrorText) const {
+  const std::size_t count = std::min(points.size(), values.size());
+  points = points.first(count);
+  if (!RunsInBlocks_ || count == 0) return EvaluateEach(points, values, ErrorText);
+  if (!Evaluation::ClearUnlessCompileMessage(ErrorText)) {
+    values[0] = Evaluation::NoValue; // the first call keeps the message and stops the run
+    return 1;
+  }
+  for (std::size_t start = 0; start < count; start += BlockPoints) {
+    const std::size_t size = std::min<std::size_t>(BlockPoints, count - start);
+    if (EvaluateBlock(points.subspan(start, size), values.subspan(start, size))) continue;
+    const std::size_t made = EvaluateEach(points.subspan(start, size), values.subspan(start, size), ErrorText);
+    if (!ErrorText.empty()) return start + made;
+  }
+  return count;
+}
+
+std::size_t TPreparedPostfix::EvaluateEach(std::span<const TVariables> points, std::span<double> values,
+                                           std::string& ErrorText) const {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    values[i] = Evaluate(points[i], ErrorText);
+    if (!ErrorText.empty()) return i + 1;
+  }
+  return points.size();
+}
+
+bool TPreparedPostfix::EvaluateBlock(std::span<const TVariables> points, std::span<double> values) const {
+  using namespace Operations;
+  const int count = static_cast<int>(points.size());
+  alignas(64) double rows[BlockRows][BlockPoints];
+  for (int i = 0; i < UsedVariableCount_; ++i) {
+    const int variable = UsedVariables_[i];
+    for (int p = 0; p < count; ++p) rows[VariableBase + variable][p] = points[p].*Evaluation::VariableFields[variable];
+  }
+  for (int k = 0; k < ConstantCount_; ++k) std::fill_n(rows[RowOf(static_cast<std::uint16_t>(ConstantBase + k))], count, Constants_[k]);
+  bool passed = true;
+  for (int i = 0; i < StepCount_; ++i) {
+    const TStep& step = Steps_[i];
+    double* const target = rows[RowOf(step.Target)];
+    const double* const left = rows[RowOf(step.Left)];
+    const double* const right = rows[RowOf(step.Right)];
+    switch (step.Opcode) {
+    case TOpcode::Add:
+      passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Sum(a, b); });
+      break;
+    case TOpcode::Subtract:
+      passed &= ForEachPoint(count, target, left, right,
+                             [](const double& a, const double& b) { return Difference(a, b); });
+      break;
+    case TOpcode::Multiply:
+      passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Product(a, b); });
+      break;
+    case TOpcode::Divide:
+      passed &= AllDivisors(count, right);
+      passed &= ForEachPoint(count, target, left, right,
+                             [](const double& a, const double& b) { return Quotient(a, b); });
+      break;
+    case TOpcode::Negate: std::transform(left, left + count, target, [](const double& x) { return Negate(x); }); break;
+    case TOpcode::Abs: std::transform(left, left + count, target, [](const double& x) { return Abs(x); }); break;
+    default: return false; // not a block operation: RunsInBlocks_ keeps these out
+    }
+  }
+  if (!passed) return false;
+  std::copy_n(rows[RowOf(Result_)], count, values.begin());
+  return true;
+}
