@@ -13,12 +13,18 @@ struct TScannedToken {
 };
 
 // Reads one token of a token string at a position counted from 1. Returns
-// false when the position lies past the end (token untouched). A number too
-// large for a double raises TArithFault (overflow).
+// false when the position lies past the end, or is 0 (token untouched). A
+// number whose characters do not all convert is kind '#' with value 0; a
+// number too large for a double raises TArithFault (overflow).
 bool ScanToken(std::string_view tokens, std::size_t position, TScannedToken& token);
 
 // Compiles the equation. On success ErrorText is set empty and the program is
-// delivered. On failure ErrorText holds Messages::BadExpression or
-// Messages::BadNumber and the result must not be run. A number beyond the
-// double range raises TArithFault (overflow) and leaves ErrorText unchanged.
+// delivered. On failure ErrorText holds Messages::BadNumber (a number that
+// does not convert) or Messages::BadExpression (a refused text, a ")" without
+// "(", an operator or function without its operand, more than 255 tokens or
+// more than 255 pending operators) and the program returned holds only end
+// tags; it must not be run. The first failure in reading order decides. A
+// number beyond the double range raises TArithFault (overflow) and leaves
+// ErrorText unchanged. Surplus operands ('2x') are no compile error: the
+// evaluator refuses the program.
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText);

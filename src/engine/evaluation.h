@@ -33,15 +33,11 @@ inline int OperandCount(unsigned char tag) {
   return Token::IsNegationOrFunction(tag) ? 1 : 0;
 }
 
-// Not a tag of any program: the prepared form's "^" whose exponent is a whole
-// constant, already rounded to `count`.
-inline constexpr unsigned char WholePowerCode = 0x01;
-
-// The message of a failed domain test of an operation code.
-inline const char* DomainMessage(unsigned char code) {
-  switch (code) {
+// The message of a failed domain test of an operator or function tag.
+inline const char* DomainMessage(unsigned char tag) {
+  switch (tag) {
   case '/': return Messages::DivisionByZero;
-  case '^': case WholePowerCode: return Messages::BadPowerBase;
+  case '^': return Messages::BadPowerBase;
   case Token::Ln: return Messages::BadLogArgument;
   case Token::Tan: return Messages::UndefinedTangent;
   case Token::Sqrt: return Messages::NegativeSqrtArgument;
@@ -52,19 +48,18 @@ inline const char* DomainMessage(unsigned char code) {
   }
 }
 
-// Computes operation `code` into result: a and b are the left and right
-// operand of an operator, a alone the operand of a one-operand code, count the
-// exponent of WholePowerCode. False when the domain test fails (result
-// untouched) or the code is none of these.
-inline bool Apply(unsigned char code, double a, double b, std::int32_t count, double& result) {
+// Computes the operation of an operator or function tag into result: a and b
+// are the left and right operand of an operator, a alone the operand of a
+// one-operand code. False when the domain test fails (result untouched) or the
+// tag is none of these.
+inline bool Apply(unsigned char tag, double a, double b, double& result) {
   using namespace Operations;
-  switch (code) {
+  switch (tag) {
   case '+': result = Add(a, b); return true;
   case '-': result = Subtract(a, b); return true;
   case '*': result = Multiply(a, b); return true;
   case '/': return Divide(a, b, result);
   case '^': return Power(a, b, result);
-  case WholePowerCode: return WholePower(a, count, result);
   case Token::Negation: result = Negate(a); return true;
   case Token::Sin: result = Sin(a); return true;
   case Token::Cos: result = Cos(a); return true;

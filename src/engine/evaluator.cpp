@@ -33,7 +33,7 @@ double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, s
     depth -= operands;
     const double left = stack[depth];
     const double right = operands == 2 ? stack[depth + 1] : left;
-    if (!Apply(tag, left, right, 0, stack[depth])) {
+    if (!Apply(tag, left, right, stack[depth])) {
       ErrorText = DomainMessage(tag);
       return NoValue;
     }

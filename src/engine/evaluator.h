@@ -8,16 +8,22 @@
 
 // Returns f at the variables. On entry, a compile message in ErrorText
 // ("Chybny vyraz", "Chybne cislo") is left in place and nothing is computed;
-// any other text is cleared. A domain error or an ill-formed program leaves
-// its message in ErrorText (the returned value then means nothing). Overflow,
-// division by zero and invalid operations raise TArithFault with ErrorText
-// empty.
+// any other text is cleared. The first domain error in program order leaves
+// its message in ErrorText. A program that ends with more than one value, or
+// is ill-formed (an operator short of operands, an empty stack at the end, an
+// unknown tag, a non-finite constant, no end tag in its 256 slots), gives
+// "Chybný výraz" where that is met; nothing outside the program or the stack
+// is read or written. With a message the value returned means nothing (0, or
+// the top value for surplus operands). Overflow, division by zero and invalid
+// operations raise TArithFault with ErrorText empty. For many evaluations of
+// one program use TPreparedPostfix (prepared.h), which gives the same results.
 double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, std::string& ErrorText);
 
 // x to the whole power n: |n| products rounded to double, then the reciprocal
-// for n < 0. Raises TArithFault on overflow, and on division by zero when the
-// product has underflowed to 0.
+// for n < 0 (x^0 = 1 for every x). Raises TArithFault on overflow, and on
+// division by zero when the product has underflowed to 0.
 double IntPower(double x, std::int32_t n);
 
-// 1 for n <= 1, else 2 * 3 * ... * n in 32-bit arithmetic (exact up to 12).
+// 1 for n <= 1, else 2 * 3 * ... * n in 32-bit arithmetic: exact up to 12,
+// wrapping modulo 2^32 above (FA does not use it there; see operations.h).
 std::int32_t Factorial(std::int32_t n);

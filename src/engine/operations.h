@@ -28,15 +28,13 @@ inline constexpr Extended HalfPiExtended = std::numbers::pi_v<long double> / 2;
 // The largest argument whose factorial is a finite double.
 inline constexpr std::int32_t LargestFactorialArgument = 170;
 
-// The four operators before their rounding, and the two tests on them, for
-// code that rounds and tests many results itself (prepared.h, EvaluateMany).
+// The four operators before their rounding, and the divisor's domain test,
+// for code that rounds and tests many results itself (EvaluateMany).
 inline Extended Sum(const double& a, const double& b) { return Extended(a) + b; }
 inline Extended Difference(const double& a, const double& b) { return Extended(a) - b; }
 inline Extended Product(const double& a, const double& b) { return Extended(a) * b; }
 inline Extended Quotient(const double& a, const double& b) { return Extended(a) / b; }
 inline bool IsDivisor(const double& b) { return !(std::fabs(Extended(b)) < DomainThreshold); }
-// StoreDouble's test: false where it would raise.
-inline bool RoundsToFinite(Extended value) { return std::fabs(value) < DoubleOverflowBound; }
 
 inline double Add(const double& a, const double& b) { return StoreDouble(Sum(a, b)); }
 inline double Subtract(const double& a, const double& b) { return StoreDouble(Difference(a, b)); }

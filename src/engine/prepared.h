@@ -1,10 +1,11 @@
 #pragma once
 // A compiled equation prepared once for many evaluations (the scan evaluates
 // the same program 750,000 times). Preparation resolves everything that does
-// not depend on the variables: the stack position of every value, which
-// operands are variables or constants, whole constant exponents, and whether
-// the program is ill-formed. Evaluation is then one pass over the remaining
-// operations with nothing allocated.
+// not depend on the variables: where each operand comes from (a variable, a
+// constant or an earlier step), whole constant exponents (as products), which
+// operations repeat on the same operands (computed once), and whether the
+// program is ill-formed. Evaluation is then one pass over the operations with
+// nothing allocated and no call but into the mathematics library.
 #include <array>
 #include <cstddef>
 #include <cstdint>

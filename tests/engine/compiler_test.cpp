@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // The first failure in reading order decides.
                     TRefusedCase{"1..2+x)+(", Messages::BadNumber}, TRefusedCase{"x)+(1..2", Messages::BadExpression}));
 
-// x+x+...+x with `count` operands: 2 * count - 1 tokens.
-std::string SumOf(int count) {
-  std::string text = "x";
+// x+x+...+x with `count` operands after `lead`: 2 * count - 1 tokens.
+std::string SumOf(int count, std::string lead = "") {
+  std::string text = lead + "x";
   for (int i = 1; i < count; ++i) text += "+x";
   return text;
 }
@@ -215,7 +215,7 @@ TEST(CompilePostfixCapacity, ExactlyTwoHundredFiftyFiveTokensFit) {
 
 TEST(CompilePostfixCapacity, TwoHundredFiftySixTokensAreRefused) {
   std::string errorText;
-  CompilePostfix("-" + SumOf(128), errorText); // one negation more
+  CompilePostfix(SumOf(128, "-"), errorText); // one negation more
   EXPECT_EQ(errorText, Messages::BadExpression);
   CompilePostfix(SumOf(200), errorText);
   EXPECT_EQ(errorText, Messages::BadExpression);

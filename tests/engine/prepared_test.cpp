@@ -26,7 +26,7 @@ const double Interesting[] = {0.0,   -0.0,  1.0,    -1.0,  2.0,    -2.0, 3.0,   
 const unsigned char Operations[] = {'+', '-', '*', '/', '^', 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
                                     0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3};
 
-// Tags no program may hold; 0x01 is the prepared form's own whole power code.
+// Tags no program may hold.
 const unsigned char Foreign[] = {'?', 'P', '(', '#', 0x00, 0x01, 0xC6, 0xD4, 'E'};
 
 class TRandomPrograms {
