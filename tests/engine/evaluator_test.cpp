@@ -293,6 +293,23 @@ TEST(IntPower, TakesTheFullCountOfAnyExponent) {
   EXPECT_THROW(IntPower(1.5, 2000000000), TArithFault);
 }
 
+// The tests on extended results happen before their rounding: the bound is
+// the midpoint above the largest double, whose tie goes to the even 2^1024.
+TEST(StoreDouble, RaisesExactlyWhereTheRoundingLeavesTheDoubleRange) {
+  EXPECT_EQ(StoreDouble(std::nextafter(DoubleOverflowBound, 0.0L)), DBL_MAX);
+  EXPECT_EQ(StoreDouble(-std::nextafter(DoubleOverflowBound, 0.0L)), -DBL_MAX);
+  const long double faulty[] = {DoubleOverflowBound, -DoubleOverflowBound, std::numeric_limits<long double>::infinity(),
+                                std::numeric_limits<long double>::quiet_NaN()};
+  const TFaultKind kinds[] = {TFaultKind::Overflow, TFaultKind::Overflow, TFaultKind::Overflow,
+                              TFaultKind::InvalidOperation};
+  for (int i = 0; i < 4; ++i) {
+    const TOutcome outcome = CaptureOutcome([&](std::string&) { return StoreDouble(faulty[i]); });
+    EXPECT_EQ(outcome.Fault, kinds[i]) << i;
+  }
+  EXPECT_EQ(StoreDouble(1e-330L), 0.0);
+  EXPECT_EQ(StoreDouble(5e-324L), 5e-324);
+}
+
 TEST(Factorial, IsExactUpToTwelve) {
   EXPECT_EQ(Factorial(-5), 1);
   EXPECT_EQ(Factorial(0), 1);
