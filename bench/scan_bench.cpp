@@ -1,9 +1,10 @@
 // A whole headless scan of each preset over the default window, against the
 // same 750,000 evaluations alone: the difference is the scan's own work
-// (marks, plotting, loop arithmetic).
+// (marks, plotting, loop arithmetic, handing the corners over).
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "construction.h"
 #include "draw2d.h"
@@ -32,37 +33,35 @@ void Scan(benchmark::State& state) {
   TDraw2D Draw2D;
   std::string EquationText;
   Draw2D.SetPlaneSize(500, 500); // allocated once, as in the program
-  for (auto _ : state) {
-    Draw2D.FillPlane(255, 255, 255);
-    Construction(Draw2D, EquationText, host);
-  }
+  Draw2D.FillPlane(255, 255, 255);
+  for (auto _ : state) Construction(Draw2D, EquationText, host);
   state.SetLabel(inputs.Equation);
   state.counters["evals/s"] = benchmark::Counter(750000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// The evaluations of one scan at the same points, with no plotting and the
-// steps taken from a copy.
+// The 750,000 evaluations of one scan alone, at the same corners and in rows
+// of 1,500 as the scan hands them over, with nothing plotted.
 void EvaluationsOnly(benchmark::State& state) {
   TDraw2D Draw2D;
   std::string errorText;
   const TPreparedPostfix program(Draw2D.CompilePostfix(PresetEquations[state.range(0)], errorText));
   const double step = 10.0 / 500;
+  std::vector<TVariables> corners(1500);
+  std::vector<double> values(corners.size());
+  for (int cell = 0; cell < 500; ++cell) {
+    corners[3 * cell].VarX = corners[3 * cell + 1].VarX = -5 + cell * step;
+    corners[3 * cell + 2].VarX = -5 + (cell + 1) * step;
+  }
   for (auto _ : state) {
-    double sum = 0;
-    Draw2D.Vars.VarY = 5;
     for (int row = 0; row < 500; ++row) {
-      Draw2D.Vars.VarX = -5;
+      const double y = 5 - row * step;
       for (int cell = 0; cell < 500; ++cell) {
-        sum += program.Evaluate(Draw2D.Vars, errorText);
-        Draw2D.Vars.VarY += step;
-        sum += program.Evaluate(Draw2D.Vars, errorText);
-        Draw2D.Vars.VarX += step;
-        sum += program.Evaluate(Draw2D.Vars, errorText);
-        Draw2D.Vars.VarY -= step;
+        corners[3 * cell].VarY = y;
+        corners[3 * cell + 1].VarY = corners[3 * cell + 2].VarY = y + step;
       }
-      Draw2D.Vars.VarY -= step;
+      program.EvaluateMany(corners, values, errorText);
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(values.data());
   }
   state.SetLabel(PresetEquations[state.range(0)]);
   state.counters["evals/s"] = benchmark::Counter(750000.0 * state.iterations(), benchmark::Counter::kIsRate);

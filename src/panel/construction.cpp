@@ -1,6 +1,8 @@
 #include "construction.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "draw2d.h"
 #include "extended.h"
@@ -17,34 +19,72 @@ constexpr std::uint8_t MarkRed = 200, MarkGreen = 0, MarkBlue = 0;
 double StoredSum(double a, double b) { return StoreDouble(static_cast<long double>(a) + b); }
 double StoredDifference(double a, double b) { return StoreDouble(static_cast<long double>(a) - b); }
 
-// No change unless all three corner values are non-zero and of one sign. The
-// products are extended, whose range holds the product of any two doubles, so
-// tiny values never multiply to 0.
+// No change unless the products first * second and second * third are both
+// greater than 0. They are formed in extended precision, whose range holds the
+// product of any two doubles, so a product is positive exactly when its two
+// values are non-zero and of one sign: the signs alone decide.
 bool SignChanges(double first, double second, double third) {
-  if (!(static_cast<long double>(first) * second > 0.0L)) return true;
-  return !(static_cast<long double>(second) * third > 0.0L);
+  const bool positive = first > 0 && second > 0 && third > 0;
+  const bool negative = first < 0 && second < 0 && third < 0;
+  return !(positive || negative);
 }
+
+// The x side of a row's cells. Every row starts at XMin and moves VarX by the
+// same stored sums and differences, so one plan serves every row of a scan:
+// the corners' x in evaluation order, the x each cell plots at, and VarX
+// after the row.
+struct TColumnPlan {
+  std::vector<TVariables> Corners; // three per cell; VarY is filled per row
+  std::vector<double> Plotted;
+  double EndX = 0.0;
+
+  // Nothing when the loop arithmetic itself faults: such a scan runs cell by
+  // cell so that the fault comes exactly where it arises.
+  static std::optional<TColumnPlan> Make(const TDraw2D& Draw2D, int width) {
+    TColumnPlan plan;
+    TVariables corner = Draw2D.Vars; // the parameters as the plane holds them
+    try {
+      double x = Draw2D.XMin;
+      do {
+        corner.VarX = x;
+        plan.Corners.push_back(corner);                  // lower left
+        plan.Corners.push_back(corner);                  // upper left
+        corner.VarX = StoredSum(x, Draw2D.StepX);
+        plan.Corners.push_back(corner);                  // upper right
+        x = StoredDifference(corner.VarX, Draw2D.StepX);
+        plan.Plotted.push_back(x);
+        x = StoredSum(x, Draw2D.StepX);
+      } while (static_cast<long double>(Draw2D.XMax) - Draw2D.StepX >= x &&
+               static_cast<int>(plan.Plotted.size()) < width);
+      plan.EndX = x;
+    } catch (const TArithFault&) {
+      return std::nullopt;
+    }
+    return plan;
+  }
+};
 
 class TScan {
 public:
-  TScan(TDraw2D& draw2D, TScanHost& host) : Draw2D(draw2D), Host(host), Program(draw2D.Postfix) {}
+  TScan(TDraw2D& draw2D, TScanHost& host)
+      : Draw2D(draw2D), Host(host), Program(draw2D.Postfix), Width(draw2D.Image1.Width()),
+        Columns(TColumnPlan::Make(draw2D, Width)) {
+    if (Columns) Values.resize(Columns->Corners.size());
+  }
 
   void Run() {
-    const int width = Draw2D.Image1.Width();
     const int height = Draw2D.Image1.Height();
     std::uint16_t row = 0; // rows begun; places the progress marks only
-    int rowsBegun = 0;
-    for (;;) {
+    for (int rowsBegun = 1;; ++rowsBegun) {
       Draw2D.PutPixel(0, row, MarkRed, MarkGreen, MarkBlue);
       Draw2D.PutPixel(1, row, MarkRed, MarkGreen, MarkBlue);
-      ++rowsBegun;
-      if (!ScanRow(width)) return;
+      if (!ScanRow()) return;
       Host.RowFinished();
       Draw2D.Vars.VarY = StoredDifference(Draw2D.Vars.VarY, Draw2D.StepY);
       ++row;
-      // The row count bounds windows whose steps vanish against the spacing
-      // of doubles near their bounds; ordinary windows end on the test first.
       if (static_cast<long double>(Draw2D.YMin) + Draw2D.StepY > Draw2D.Vars.VarY) return;
+      // Steps that vanish against the spacing of doubles near the bounds
+      // would never end the rows; ordinary windows end on the test above.
       if (rowsBegun >= height) return;
     }
   }
@@ -53,6 +93,55 @@ private:
   TDraw2D& Draw2D;
   TScanHost& Host;
   const TPreparedPostfix Program;
+  const int Width;
+  std::optional<TColumnPlan> Columns;
+  std::vector<double> Values;
+
+  // One row; false when an evaluation failed and its box was shown.
+  bool ScanRow() {
+    Draw2D.CurPoint.y = Draw2D.Vars.VarY;
+    if (Columns && ScanRowAtOnce()) return true;
+    return ScanRowCellByCell();
+  }
+
+  // The whole row's corners in one evaluation call. Succeeds only if every
+  // evaluation does; otherwise nothing is plotted and the row is run again
+  // cell by cell, which reproduces the failure exactly where it arises
+  // (evaluations have no side effects but on ErrorText, which the first
+  // evaluation of the replay resets the same way).
+  bool ScanRowAtOnce() {
+    std::vector<TVariables>& corners = Columns->Corners;
+    double y = Draw2D.Vars.VarY;
+    try {
+      // Up and back down by StepY rounds to the same lower y after a cell
+      // or two; from then on every cell of the row has the same two.
+      bool settled = false;
+      double upper = 0.0;
+      for (std::size_t i = 0; i < corners.size(); i += 3) {
+        corners[i].VarY = y;
+        if (!settled) {
+          upper = StoredSum(y, Draw2D.StepY);
+          const double lower = StoredDifference(upper, Draw2D.StepY);
+          settled = lower == y;
+          y = lower;
+        }
+        corners[i + 1].VarY = upper;
+        corners[i + 2].VarY = upper;
+      }
+      if (Program.EvaluateMany(corners, Values, Draw2D.ErrorText) != corners.size()) return false;
+    } catch (const TArithFault&) {
+      return false;
+    }
+    if (!Draw2D.ErrorText.empty()) return false;
+    for (std::size_t cell = 0; cell < Columns->Plotted.size(); ++cell) {
+      if (!SignChanges(Values[3 * cell], Values[3 * cell + 1], Values[3 * cell + 2])) continue;
+      Draw2D.CurPoint.x = Columns->Plotted[cell];
+      Draw2D.PlotPoint(Draw2D.CurPoint, Draw2D.CurveRed, Draw2D.CurveGreen, Draw2D.CurveBlue);
+    }
+    Draw2D.Vars.VarX = Columns->EndX;
+    Draw2D.Vars.VarY = y;
+    return true;
+  }
 
   // Evaluates at the current VarX, VarY; false after showing the error box.
   bool Evaluate(double& value) {
@@ -62,10 +151,11 @@ private:
     return false;
   }
 
-  // One row of cells from XMin rightwards; false when an evaluation failed.
-  bool ScanRow(int width) {
+  // The row exactly as the scan is defined: three evaluations per cell, the
+  // point moved by stored sums and differences, a fault raised where it
+  // arises and an error shown at the evaluation that failed.
+  bool ScanRowCellByCell() {
     TVariables& vars = Draw2D.Vars;
-    Draw2D.CurPoint.y = vars.VarY;
     vars.VarX = Draw2D.XMin;
     int cells = 0;
     do {
@@ -75,7 +165,6 @@ private:
       if (!Evaluate(upperLeft)) return false;
       vars.VarX = StoredSum(vars.VarX, Draw2D.StepX);
       if (!Evaluate(upperRight)) return false;
-      // Moved back by subtraction, not restored: rounding is part of the picture.
       vars.VarY = StoredDifference(vars.VarY, Draw2D.StepY);
       vars.VarX = StoredDifference(vars.VarX, Draw2D.StepX);
       if (SignChanges(lowerLeft, upperLeft, upperRight)) {
@@ -84,7 +173,7 @@ private:
       }
       vars.VarX = StoredSum(vars.VarX, Draw2D.StepX);
       ++cells;
-    } while (static_cast<long double>(Draw2D.XMax) - Draw2D.StepX >= vars.VarX && cells < width);
+    } while (static_cast<long double>(Draw2D.XMax) - Draw2D.StepX >= vars.VarX && cells < Width);
     return true;
   }
 };
