@@ -46,17 +46,39 @@ inline bool Divide(const double& a, const double& b, double& result) {
   return true;
 }
 
+// The products IntPower forms one by one before it finishes by squaring.
+inline constexpr std::uint32_t ExactPowerProducts = 1u << 16;
+
+// x^count in extended precision by repeated squaring; an infinity or 0 where
+// the extended range ends.
+inline Extended PowerBySquaring(double x, std::uint32_t count) {
+  Extended result = 1.0L, base = x;
+  for (; count != 0; count >>= 1) {
+    if (count & 1u) result *= base;
+    base *= base;
+  }
+  return result;
+}
+
 // r = 1, then |n| products rounded to double, then the reciprocal for n < 0.
 // The first product 1 * x is x itself and is skipped. Once a product keeps the
 // magnitude of the one before (x = ±1, 0, or a product stuck at 0 or at a
 // denormal), every later one keeps it too and only the sign goes on flipping
-// with a negative x, so the rest of the count is settled by its parity: an
-// exponent of two billion costs what the products up to that point cost.
+// with a negative x, so the rest of the count is settled by its parity.
+// A base within about 1% of ±1 neither settles nor leaves the double range
+// for a long time: after ExactPowerProducts products the rest are formed by
+// squaring and rounded once, so that no exponent up to two billion can stall
+// a scan (the last bits may then differ from the product taken one by one;
+// its sign, and whether it overflows or underflows to 0, do not).
 inline double IntPower(double x, std::int32_t n) {
   if (n == 0) return 1.0;
   const std::uint32_t count = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   double r = x;
   for (std::uint32_t i = 1; i < count; ++i) {
+    if (i == ExactPowerProducts) [[unlikely]] {
+      r = StoreDouble(Extended(r) * PowerBySquaring(x, count - i));
+      break;
+    }
     const double next = StoreDouble(Extended(r) * x);
     if (std::fabs(next) == std::fabs(r)) [[unlikely]] {
       const std::uint32_t remaining = count - 1 - i;

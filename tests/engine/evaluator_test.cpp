@@ -293,6 +293,24 @@ TEST(IntPower, TakesTheFullCountOfAnyExponent) {
   EXPECT_THROW(IntPower(1.5, 2000000000), TArithFault);
 }
 
+// Bases within about 1% of ±1 drift for billions of products: the products
+// are taken one by one up to ExactPowerProducts, and the rest by squaring.
+TEST(IntPower, BasesNearOneEndInBoundedTime) {
+  const double nearOne = 1.0 + std::ldexp(1.0, -40);
+  EXPECT_EQ(IntPower(nearOne, 65536), ReferenceIntPower(nearOne, 65536));
+  EXPECT_EQ(IntPower(-nearOne, -65535), ReferenceIntPower(-nearOne, -65535));
+  const double far = IntPower(-nearOne, 2000000001);
+  EXPECT_LT(far, 0.0);
+  EXPECT_NEAR(far / -std::exp(2000000001 * std::log1p(std::ldexp(1.0, -40))), 1.0, 1e-9);
+  EXPECT_THROW(IntPower(1.0001, 2000000000), TArithFault);
+  try {
+    IntPower(0.9999, -2000000000);
+    FAIL() << "no fault";
+  } catch (const TArithFault& fault) {
+    EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero);
+  }
+}
+
 // The tests on extended results happen before their rounding: the bound is
 // the midpoint above the largest double, whose tie goes to the even 2^1024.
 TEST(StoreDouble, RaisesExactlyWhereTheRoundingLeavesTheDoubleRange) {
