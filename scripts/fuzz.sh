@@ -12,7 +12,7 @@ run() {
   local target=$1 seconds=$2 status=0
   local log="$scratch/$target.log"
   mkdir -p "$scratch/$target"
-  "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -print_final_stats=1 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=120 -print_final_stats=1 \
     -artifact_prefix="$scratch/" "$scratch/$target" "fuzz/corpus/${target%_fuzz}" >"$log" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$log"

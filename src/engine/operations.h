@@ -46,8 +46,8 @@ inline bool Divide(const double& a, const double& b, double& result) {
   return true;
 }
 
-// The products IntPower forms one by one before it finishes by squaring.
-inline constexpr std::uint32_t ExactPowerProducts = 1u << 16;
+// The products IntPower forms one by one before it may finish by squaring.
+inline constexpr std::uint32_t ExactPowerProducts = 1024;
 
 // x^count in extended precision by repeated squaring; an infinity or 0 where
 // the extended range ends.
@@ -60,25 +60,37 @@ inline Extended PowerBySquaring(double x, std::uint32_t count) {
   return result;
 }
 
+// The rest of a long power, r * x^count, where taking it product by product
+// cannot change what becomes of it: each rounded product moves the result by
+// at most 2^-53 of itself, so after at most 2^31 of them it lies within 2^-21
+// of the true value. A true value well inside the double range is returned
+// (it may differ from the product taken one by one in its last bits); one far
+// beyond it raises the overflow that the products would reach. Near the ends
+// of the range, where products turn denormal and may stall or reach 0, there
+// is no answer and the products must be taken one by one.
+inline bool FinishPower(double r, double x, std::uint32_t count, double& result) {
+  const Extended rest = std::fabs(Extended(r) * PowerBySquaring(x, count));
+  if (rest > 0x1p1030L) RaiseOverflow();
+  if (!(rest >= 0x1p-1000L && rest <= 0x1p1000L)) return false;
+  result = StoreDouble(Extended(r) * PowerBySquaring(x, count));
+  return true;
+}
+
 // r = 1, then |n| products rounded to double, then the reciprocal for n < 0.
 // The first product 1 * x is x itself and is skipped. Once a product keeps the
 // magnitude of the one before (x = ±1, 0, or a product stuck at 0 or at a
 // denormal), every later one keeps it too and only the sign goes on flipping
-// with a negative x, so the rest of the count is settled by its parity.
-// A base within about 1% of ±1 neither settles nor leaves the double range
-// for a long time: after ExactPowerProducts products the rest are formed by
-// squaring and rounded once, so that no exponent up to two billion can stall
-// a scan (the last bits may then differ from the product taken one by one;
-// its sign, and whether it overflows or underflows to 0, do not).
+// with a negative x, so the rest of the count is settled by its parity. A base
+// close to ±1 does neither for billions of products: after ExactPowerProducts
+// of them FinishPower ends the count where it can, so that a huge exponent
+// does not stall a scan.
 inline double IntPower(double x, std::int32_t n) {
   if (n == 0) return 1.0;
   const std::uint32_t count = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   double r = x;
   for (std::uint32_t i = 1; i < count; ++i) {
-    if (i == ExactPowerProducts) [[unlikely]] {
-      r = StoreDouble(Extended(r) * PowerBySquaring(x, count - i));
+    if (i == ExactPowerProducts && FinishPower(r, x, count - i, r)) [[unlikely]]
       break;
-    }
     const double next = StoreDouble(Extended(r) * x);
     if (std::fabs(next) == std::fabs(r)) [[unlikely]] {
       const std::uint32_t remaining = count - 1 - i;

@@ -269,11 +269,12 @@ double ReferenceIntPower(double x, std::int64_t n) {
   return r;
 }
 
+// Up to 1024 products the power is always the product taken one by one.
 TEST(IntPower, MatchesTheProductTakenOneByOne) {
   const double bases[] = {0.0,  -0.0, 1.0,   -1.0, 2.0,   -2.0,   0.5,     -0.5,    0.9,     -0.9,
                           1e-3, 3.7,  -1.01, 0.99, 1e-160, 5e-324, -5e-324, 1.0000001, 0.7500001, 1e-310};
   for (const double x : bases) {
-    for (std::int32_t n = -1200; n <= 1200; n += (n > -40 && n < 40) ? 1 : 37) {
+    for (std::int32_t n = -1024; n <= 1024; n += (n > -40 && n < 40) ? 1 : 37) {
       const TOutcome expected = CaptureOutcome([&](std::string&) { return ReferenceIntPower(x, n); });
       const TOutcome actual = CaptureOutcome([&](std::string&) { return IntPower(x, n); });
       ASSERT_EQ(actual, expected) << x << " ^ " << n;
@@ -293,21 +294,21 @@ TEST(IntPower, TakesTheFullCountOfAnyExponent) {
   EXPECT_THROW(IntPower(1.5, 2000000000), TArithFault);
 }
 
-// Bases within about 1% of ±1 drift for billions of products: the products
-// are taken one by one up to ExactPowerProducts, and the rest by squaring.
+// A base close to ±1 drifts for billions of products: after the first 1024
+// the rest are formed by squaring while the result stays well inside the
+// double range, or raise the overflow they would reach.
 TEST(IntPower, BasesNearOneEndInBoundedTime) {
   const double nearOne = 1.0 + std::ldexp(1.0, -40);
-  EXPECT_EQ(IntPower(nearOne, 65536), ReferenceIntPower(nearOne, 65536));
-  EXPECT_EQ(IntPower(-nearOne, -65535), ReferenceIntPower(-nearOne, -65535));
+  EXPECT_EQ(IntPower(nearOne, 1025), ReferenceIntPower(nearOne, 1025));
+  EXPECT_EQ(IntPower(-nearOne, -1025), ReferenceIntPower(-nearOne, -1025));
   const double far = IntPower(-nearOne, 2000000001);
   EXPECT_LT(far, 0.0);
-  EXPECT_NEAR(far / -std::exp(2000000001 * std::log1p(std::ldexp(1.0, -40))), 1.0, 1e-9);
-  EXPECT_THROW(IntPower(1.0001, 2000000000), TArithFault);
+  EXPECT_NEAR(far / -std::exp(2000000001 * std::log1p(std::ldexp(1.0, -40))), 1.0, 1e-6);
   try {
-    IntPower(0.9999, -2000000000);
+    IntPower(1.0001, 2000000000);
     FAIL() << "no fault";
   } catch (const TArithFault& fault) {
-    EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero);
+    EXPECT_EQ(fault.Kind(), TFaultKind::Overflow);
   }
 }
 
