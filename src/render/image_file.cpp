@@ -53,7 +53,7 @@ bool EncodePng(const TRaster& raster, TBytes& out) {
   const TBytes rows = RgbRows(raster, true);
   uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
   TBytes packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), 1) != Z_OK)
+  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
     return false;
   packed.resize(packedSize);
 
