@@ -8,6 +8,7 @@
 // but into the mathematics library and the out-of-line raise helpers; the
 // operands are taken by reference so that the x87 loads them straight from
 // the evaluator's stack instead of through an SSE register and a spill.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -60,20 +61,50 @@ inline Extended PowerBySquaring(double x, std::uint32_t count) {
   return result;
 }
 
+// The denormal at which products by x (0 < |x| < 1) stop changing it, or 0 if
+// they reach 0. Near there each product lowers a denormal by one unit at the
+// most, so a descent from far above passes every unit down to the first one
+// that x no longer moves; that first one is found by trying the products
+// themselves around k = 0.5 / (1 - |x|). Nothing if the trial does not settle.
+inline bool StalledDenormal(double x, double& result) {
+  const Extended shortfall = 1.0L - std::fabs(Extended(x));
+  const auto stays = [x](Extended k) {
+    const double v = static_cast<double>(std::ldexp(k, -1074));
+    return StoreDouble(Extended(v) * std::fabs(x)) == v;
+  };
+  Extended k = std::floor(std::min(0.5L / shortfall, 0x1p51L)) + 3.0L;
+  for (int tries = 0; stays(k + 1.0L); ++tries)
+    if (tries == 64) return false;
+  for (int tries = 0; k > 0.0L && !stays(k); --k, ++tries)
+    if (tries == 64) return false;
+  result = static_cast<double>(std::ldexp(k, -1074));
+  return true;
+}
+
 // The rest of a long power, r * x^count, where taking it product by product
 // cannot change what becomes of it: each rounded product moves the result by
 // at most 2^-53 of itself, so after at most 2^31 of them it lies within 2^-21
 // of the true value. A true value well inside the double range is returned
 // (it may differ from the product taken one by one in its last bits); one far
-// beyond it raises the overflow that the products would reach. Near the ends
-// of the range, where products turn denormal and may stall or reach 0, there
-// is no answer and the products must be taken one by one.
+// beyond it raises the overflow that the products would reach; one far below
+// it means the products have long come down to where x stops moving them.
+// Just outside the range there is no answer and the products must be taken
+// one by one.
 inline bool FinishPower(double r, double x, std::uint32_t count, double& result) {
-  const Extended rest = std::fabs(Extended(r) * PowerBySquaring(x, count));
-  if (rest > 0x1p1030L) RaiseOverflow();
-  if (!(rest >= 0x1p-1000L && rest <= 0x1p1000L)) return false;
-  result = StoreDouble(Extended(r) * PowerBySquaring(x, count));
-  return true;
+  const Extended rest = Extended(r) * PowerBySquaring(x, count);
+  const Extended size = std::fabs(rest);
+  if (size > 0x1.00001p1024L) RaiseOverflow();
+  if (size >= 0x1p-1021L && size <= 0x1p1023L) {
+    result = StoreDouble(rest);
+    return true;
+  }
+  // Below 2^-1150 the products, which lag the true value by at most half a
+  // unit each once denormal, have had steps enough to reach their stall.
+  if (size < 0x1p-1150L && StalledDenormal(x, result)) {
+    if (std::signbit(rest)) result = -result;
+    return true;
+  }
+  return false;
 }
 
 // r = 1, then |n| products rounded to double, then the reciprocal for n < 0.

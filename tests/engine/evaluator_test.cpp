@@ -312,6 +312,23 @@ TEST(IntPower, BasesNearOneEndInBoundedTime) {
   }
 }
 
+// Below 1 in size the products come down into the denormals and stop where x
+// no longer moves them (or at 0): a huge exponent gives what a count just
+// long enough to get there gives.
+TEST(IntPower, HugeExponentsEndWhereTheProductsStall) {
+  const struct {
+    double Base;
+    std::int32_t Enough;
+  } cases[] = {{0.9, 20000}, {-0.75, 5001}, {0.999, 1000001}, {-0.9999, 9000001}, {0.3, 1001}, {0.5, 1200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Base);
+    const double stalled = ReferenceIntPower(c.Base, c.Enough);
+    EXPECT_EQ(ReferenceIntPower(c.Base, c.Enough + 2), stalled) << "the reference count is long enough";
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(IntPower(c.Base, c.Enough)), std::bit_cast<std::uint64_t>(stalled));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(IntPower(c.Base, 2000000001)), std::bit_cast<std::uint64_t>(stalled));
+  }
+}
+
 // The tests on extended results happen before their rounding: the bound is
 // the midpoint above the largest double, whose tie goes to the even 2^1024.
 TEST(StoreDouble, RaisesExactlyWhereTheRoundingLeavesTheDoubleRange) {
