@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arith_fault.h"
 #include "compiler.h"
@@ -79,16 +80,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!compileError.empty()) return 0;
 
   const TPreparedPostfix prepared(program);
-  const double points[][2] = {{0, 0}, {1.5, -2}, {-3, 1e-16}, {1e10, -1e-10}, {0.5, 1}};
-  for (const auto& point : points) {
+  const double coordinates[][2] = {{0, 0}, {1.5, -2}, {1.5, -2}, {-3, 1e-16}, {1e10, -1e-10}, {0.5, 1}};
+  std::vector<TVariables> points;
+  std::vector<TOutcome> outcomes;
+  for (const auto& xy : coordinates) {
     TVariables vars;
-    vars.VarX = point[0];
-    vars.VarY = point[1];
+    vars.VarX = xy[0];
+    vars.VarY = xy[1];
     const TOutcome plain = Run([&](std::string& error) { return EvaluatePostfix(vars, program, error); });
     const TOutcome fast = Run([&](std::string& error) { return prepared.Evaluate(vars, error); });
     Check(plain.Fault == fast.Fault && plain.Error == fast.Error);
     if (plain.Fault < 0 && plain.Error.empty())
       Check(std::memcmp(&plain.Value, &fast.Value, sizeof(double)) == 0);
+    points.push_back(vars);
+    outcomes.push_back(plain);
   }
+
+  // All points in one call: the same as the calls one by one up to the first
+  // failure.
+  std::vector<double> values(points.size());
+  std::string error;
+  int fault = -1;
+  std::size_t made = 0;
+  try {
+    made = prepared.EvaluateMany(points, values, error);
+  } catch (const TArithFault& caught) {
+    fault = static_cast<int>(caught.Kind());
+  }
+  std::size_t first = 0;
+  while (first < outcomes.size() && outcomes[first].Fault < 0 && outcomes[first].Error.empty()) ++first;
+  if (first == outcomes.size()) {
+    Check(fault < 0 && error.empty() && made == points.size());
+  } else {
+    Check(fault == outcomes[first].Fault && error == outcomes[first].Error);
+    if (fault < 0) Check(made == first + 1);
+  }
+  for (std::size_t i = 0; i < first && fault < 0; ++i)
+    Check(std::memcmp(&values[i], &outcomes[i].Value, sizeof(double)) == 0);
   return 0;
 }

@@ -131,6 +131,21 @@ std::uint16_t TPreparedPostfix::AddPowerProducts(std::uint16_t x, std::int32_t n
 }
 
 double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText) const {
+  return Run<false>(vars, ErrorText, nullptr);
+}
+
+bool TPreparedPostfix::IsCostly(TOpcode opcode) {
+  switch (opcode) {
+  case TOpcode::Sin: case TOpcode::Cos: case TOpcode::Exp: case TOpcode::Ln: case TOpcode::ArcTan:
+  case TOpcode::Tan: case TOpcode::Sqrt: case TOpcode::ArcSin: case TOpcode::ArcCos:
+    return true;
+  default:
+    return false;
+  }
+}
+
+template <bool Remember>
+double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const {
   using namespace Operations;
   if (!Evaluation::ClearUnlessCompileMessage(ErrorText)) return Evaluation::NoValue;
   double r[RegisterCount];
@@ -150,6 +165,16 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
     double& target = r[step->Target];
     const double& left = r[step->Left];
     const double& right = r[step->Right];
+    [[maybe_unused]] TStepMemo* remembered = nullptr;
+    if constexpr (Remember) {
+      if (IsCostly(step->Opcode)) {
+        remembered = &(*memo)[step - Steps_.data()];
+        if (remembered->Operand == std::bit_cast<std::uint64_t>(left)) {
+          target = remembered->Result;
+          continue;
+        }
+      }
+    }
     bool passed = true;
     switch (step->Opcode) {
     case TOpcode::Add: target = Add(left, right); break;
@@ -175,6 +200,9 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
       ErrorText = Evaluation::DomainMessage(step->Tag);
       return Evaluation::NoValue;
     }
+    if constexpr (Remember) {
+      if (remembered) *remembered = {std::bit_cast<std::uint64_t>(left), target};
+    }
   }
   switch (Ending_) {
   case TEnding::Value: return r[Result_];
@@ -184,3 +212,5 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
   ErrorText = Messages::EvalBadExpression;
   return Evaluation::NoValue;
 }
+
+template double TPreparedPostfix::Run<true>(const TVariables&, std::string&, TMemo*) const;

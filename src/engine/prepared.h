@@ -86,6 +86,17 @@ private:
   std::uint16_t AddStep(TStep step);
   void Finish(int depth, std::uint16_t top);
   static bool IsBlockOperation(TOpcode opcode);
+
+  // The last operand and result of each costly one-operand step during one
+  // EvaluateMany: neighbouring corners share their x or y, and a function of
+  // the same operand (the same bits) gives the same result.
+  struct TStepMemo {
+    std::uint64_t Operand;
+    double Result;
+  };
+  using TMemo = std::array<TStepMemo, PostfixSlots>;
+  static bool IsCostly(TOpcode opcode);
+  template <bool Remember> double Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const;
   int RowOf(std::uint16_t reg) const;
   std::size_t EvaluateEach(std::span<const TVariables> points, std::span<double> values, std::string& ErrorText) const;
   bool EvaluateBlock(std::span<const TVariables> points, std::span<double> values) const;

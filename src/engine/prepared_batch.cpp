@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "evaluation.h"
 #include "prepared.h"
@@ -81,8 +82,11 @@ std::size_t TPreparedPostfix::EvaluateMany(std::span<const TVariables> points, s
 
 std::size_t TPreparedPostfix::EvaluateEach(std::span<const TVariables> points, std::span<double> values,
                                            std::string& ErrorText) const {
+  // No operand is ever a NaN, so this pattern matches none before it is set.
+  TMemo memo;
+  memo.fill({std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0.0});
   for (std::size_t i = 0; i < points.size(); ++i) {
-    values[i] = Evaluate(points[i], ErrorText);
+    values[i] = Run<true>(points[i], ErrorText, &memo);
     if (!ErrorText.empty()) return i + 1;
   }
   return points.size();
