@@ -243,6 +243,24 @@ TEST(PreparedPostfixMany, AgreesWithOneCallPerPoint) {
   EXPECT_GT(failures, 100);
 }
 
+// Point by point, a function's result is reused while its operand repeats:
+// runs of equal operands, the two zeros (whose results differ in sign),
+// operands that fail their domain test or overflow.
+TEST(PreparedPostfixMany, AgreesWhereOperandsRepeat) {
+  const double runs[] = {0.0, 0.0, -0.0, -0.0, 0.0, 1.5, 1.5, 1.5, -1.0, -1.0, 2.0, 2.0, 800.0, 800.0};
+  for (const char* text : {"sin(x)+cos(y)", "ln(x)+sqrt(y)", "tan(x)*arcsin(y)-arccos(y)", "exp(x)+arctan(y)",
+                           "sin(x)+sin(y)"}) {
+    std::string errorText;
+    const TPreparedPostfix prepared(CompilePostfix(text, errorText));
+    for (std::size_t start = 0; start < std::size(runs); ++start) {
+      std::vector<TVariables> points;
+      for (std::size_t i = start; i < std::size(runs); ++i)
+        points.push_back({.VarX = runs[i], .VarY = runs[std::size(runs) - 1 - i] / 1000});
+      EXPECT_EQ(AllAtOnce(prepared, points, ""), OneByOne(prepared, points, "")) << text << " from " << start;
+    }
+  }
+}
+
 TEST(PreparedPostfixMany, KeepsTheEntryCheckOfTheFirstCall) {
   std::string errorText;
   const TPreparedPostfix prepared(CompilePostfix("x*x-y", errorText));
