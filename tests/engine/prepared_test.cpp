@@ -249,7 +249,7 @@ TEST(PreparedPostfixMany, AgreesWithOneCallPerPoint) {
 TEST(PreparedPostfixMany, AgreesWhereOperandsRepeat) {
   const double runs[] = {0.0, 0.0, -0.0, -0.0, 0.0, 1.5, 1.5, 1.5, -1.0, -1.0, 2.0, 2.0, 800.0, 800.0};
   for (const char* text : {"sin(x)+cos(y)", "ln(x)+sqrt(y)", "tan(x)*arcsin(y)-arccos(y)", "exp(x)+arctan(y)",
-                           "sin(x)+sin(y)"}) {
+                           "sin(x)+sin(y)", "sin(x)"}) {
     std::string errorText;
     const TPreparedPostfix prepared(CompilePostfix(text, errorText));
     for (std::size_t start = 0; start < std::size(runs); ++start) {
