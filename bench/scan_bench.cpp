@@ -9,27 +9,16 @@
 #include "construction.h"
 #include "draw2d.h"
 #include "prepared.h"
-#include "scan_host.h"
+#include "headless_host.h"
 
 namespace {
 
 constexpr int PresetCount = 6;
 
-class TQuietHost : public TScanHost {
-public:
-  explicit TQuietHost(const TPanelInputs& inputs) : Inputs(inputs) {}
-  TPanelInputs ReadPanel() override { return Inputs; }
-  void RowFinished() override {}
-  void ShowError(const std::string&) override {}
-
-private:
-  TPanelInputs Inputs;
-};
-
 void Scan(benchmark::State& state) {
   TPanelInputs inputs;
   inputs.Equation = PresetEquations[state.range(0)];
-  TQuietHost host(inputs);
+  THeadlessHost host(inputs);
   TDraw2D Draw2D;
   std::string EquationText;
   Draw2D.SetPlaneSize(500, 500); // allocated once, as in the program

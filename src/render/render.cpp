@@ -5,26 +5,13 @@
 #include "arith_fault.h"
 #include "construction.h"
 #include "draw2d.h"
-#include "scan_host.h"
+#include "headless_host.h"
 
 namespace {
 
-// Nothing to repaint and no window messages: rows just follow each other.
-class TRenderHost : public TScanHost {
-public:
-  explicit TRenderHost(const TPanelInputs& inputs) : Inputs(inputs) {}
-  TPanelInputs ReadPanel() override { return Inputs; }
-  void RowFinished() override {}
-  void ShowError(const std::string& message) override { Shown = message; }
-  std::string Shown;
-
-private:
-  TPanelInputs Inputs;
-};
-
 // Runs one Start; returns the text its box showed, empty if none.
 std::string RunStart(TDraw2D& Draw2D, std::string& EquationText, const TPanelInputs& inputs) {
-  TRenderHost host(inputs);
+  THeadlessHost host(inputs);
   try {
     Construction(Draw2D, EquationText, host);
   } catch (const TArithFault& fault) {

@@ -30,7 +30,7 @@
 #include "fake_dialogs.h"
 #include "program.h"
 #include "qt_dialogs.h"
-#include "scan_host.h"
+#include "headless_host.h"
 
 namespace {
 
@@ -47,17 +47,6 @@ TPixels Row(const TPixels& pixels, int row) {
   const auto begin = pixels.begin() + row * 3 * 500;
   return TPixels(begin, begin + 3 * 500);
 }
-
-class THeadlessHost : public TScanHost {
-public:
-  explicit THeadlessHost(const TPanelInputs& inputs) : Inputs(inputs) {}
-  TPanelInputs ReadPanel() override { return Inputs; }
-  void RowFinished() override {}
-  void ShowError(const std::string&) override {}
-
-private:
-  TPanelInputs Inputs;
-};
 
 // One Start on a plane at its start-up state, without any window.
 TPixels HeadlessRaster(const TPanelInputs& inputs) {
