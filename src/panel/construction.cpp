@@ -7,6 +7,7 @@
 #include "draw2d.h"
 #include "extended.h"
 #include "messages.h"
+#include "operations.h"
 #include "prepared.h"
 #include "read_inputs.h"
 #include "scan_host.h"
@@ -15,9 +16,10 @@ namespace {
 
 constexpr std::uint8_t MarkRed = 200, MarkGreen = 0, MarkBlue = 0;
 
-// a + b and a - b formed in extended precision and rounded once when stored.
-double StoredSum(double a, double b) { return StoreDouble(static_cast<long double>(a) + b); }
-double StoredDifference(double a, double b) { return StoreDouble(static_cast<long double>(a) - b); }
+// VarX and VarY move by the equation's own "+" and "-": formed in extended
+// precision and rounded once when stored.
+using Operations::Add;
+using Operations::Subtract;
 
 // No change unless the products first * second and second * third are both
 // greater than 0. They are formed in extended precision, whose range holds the
@@ -49,11 +51,11 @@ struct TColumnPlan {
         corner.VarX = x;
         plan.Corners.push_back(corner);                  // lower left
         plan.Corners.push_back(corner);                  // upper left
-        corner.VarX = StoredSum(x, Draw2D.StepX);
+        corner.VarX = Add(x, Draw2D.StepX);
         plan.Corners.push_back(corner);                  // upper right
-        x = StoredDifference(corner.VarX, Draw2D.StepX);
+        x = Subtract(corner.VarX, Draw2D.StepX);
         plan.Plotted.push_back(x);
-        x = StoredSum(x, Draw2D.StepX);
+        x = Add(x, Draw2D.StepX);
       } while (static_cast<long double>(Draw2D.XMax) - Draw2D.StepX >= x &&
                static_cast<int>(plan.Plotted.size()) < width);
       plan.EndX = x;
@@ -80,7 +82,7 @@ public:
       Draw2D.PutPixel(1, row, MarkRed, MarkGreen, MarkBlue);
       if (!ScanRow()) return;
       Host.RowFinished();
-      Draw2D.Vars.VarY = StoredDifference(Draw2D.Vars.VarY, Draw2D.StepY);
+      Draw2D.Vars.VarY = Subtract(Draw2D.Vars.VarY, Draw2D.StepY);
       ++row;
       if (static_cast<long double>(Draw2D.YMin) + Draw2D.StepY > Draw2D.Vars.VarY) return;
       // Steps that vanish against the spacing of doubles near the bounds
@@ -120,8 +122,8 @@ private:
       for (std::size_t i = 0; i < corners.size(); i += 3) {
         corners[i].VarY = y;
         if (!settled) {
-          upper = StoredSum(y, Draw2D.StepY);
-          const double lower = StoredDifference(upper, Draw2D.StepY);
+          upper = Add(y, Draw2D.StepY);
+          const double lower = Subtract(upper, Draw2D.StepY);
           settled = lower == y;
           y = lower;
         }
@@ -161,17 +163,17 @@ private:
     do {
       double lowerLeft, upperLeft, upperRight;
       if (!Evaluate(lowerLeft)) return false;
-      vars.VarY = StoredSum(vars.VarY, Draw2D.StepY);
+      vars.VarY = Add(vars.VarY, Draw2D.StepY);
       if (!Evaluate(upperLeft)) return false;
-      vars.VarX = StoredSum(vars.VarX, Draw2D.StepX);
+      vars.VarX = Add(vars.VarX, Draw2D.StepX);
       if (!Evaluate(upperRight)) return false;
-      vars.VarY = StoredDifference(vars.VarY, Draw2D.StepY);
-      vars.VarX = StoredDifference(vars.VarX, Draw2D.StepX);
+      vars.VarY = Subtract(vars.VarY, Draw2D.StepY);
+      vars.VarX = Subtract(vars.VarX, Draw2D.StepX);
       if (SignChanges(lowerLeft, upperLeft, upperRight)) {
         Draw2D.CurPoint.x = vars.VarX;
         Draw2D.PlotPoint(Draw2D.CurPoint, Draw2D.CurveRed, Draw2D.CurveGreen, Draw2D.CurveBlue);
       }
-      vars.VarX = StoredSum(vars.VarX, Draw2D.StepX);
+      vars.VarX = Add(vars.VarX, Draw2D.StepX);
       ++cells;
     } while (static_cast<long double>(Draw2D.XMax) - Draw2D.StepX >= vars.VarX && cells < Width);
     return true;
