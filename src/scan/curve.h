@@ -1,0 +1,37 @@
+#pragma once
+// One curve of the picture: everything a Start drew it with, so that it can be
+// drawn again (after a zoom, a resize, a slider's move or from a session) and
+// look the same.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "panel_inputs.h"
+
+// How a curve decides its pixels: by the sign test at three corners of each
+// cell, or by interval arithmetic that proves what each pixel shows.
+enum class TDrawMode { SignChange, Certified };
+
+// The parameters T, R, S, Z, K, N in this order.
+inline constexpr char ParameterNames[] = "TRSZKN";
+inline constexpr int ParameterCount = 6;
+using TParameters = std::array<double, ParameterCount>;
+
+struct TCurve {
+  std::string Equation;
+  TRgb Colour{StartCurveRed, StartCurveGreen, StartCurveBlue};
+  bool ShowAxes = true;
+  TParameters Params{};
+  TDrawMode Mode = TDrawMode::SignChange;
+  friend bool operator==(const TCurve&, const TCurve&) = default;
+};
+
+// The window of the plane, XMin .. XMax by YMin .. YMax.
+struct TWindow {
+  double XMin = -5.0, XMax = 5.0, YMin = -5.0, YMax = 5.0;
+  friend bool operator==(const TWindow&, const TWindow&) = default;
+};
+
+// Every Start since the last Clear, in order.
+using TCurveList = std::vector<TCurve>;
