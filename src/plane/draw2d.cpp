@@ -12,17 +12,13 @@ void TDraw2D::SetWorld(double xMin, double xMax, double yMin, double yMax) {
   ShiftY = StoreDouble(static_cast<long double>(yMax) * ScaleY);
 }
 
-long double TDraw2D::ExactPixelX(double x) const {
-  return static_cast<long double>(ScaleX) * x + ShiftX;
-}
+long double TDraw2D::ExactPixelX(double x) const { return Mapping().ExactPixelX(x); }
 
-long double TDraw2D::ExactPixelY(double y) const {
-  return ShiftY - static_cast<long double>(ScaleY) * y;
-}
+long double TDraw2D::ExactPixelY(double y) const { return Mapping().ExactPixelY(y); }
 
-std::int32_t TDraw2D::PixelX(double x) const { return RoundToInt32(ExactPixelX(x)); }
+std::int32_t TDraw2D::PixelX(double x) const { return Mapping().PixelX(x); }
 
-std::int32_t TDraw2D::PixelY(double y) const { return RoundToInt32(ExactPixelY(y)); }
+std::int32_t TDraw2D::PixelY(double y) const { return Mapping().PixelY(y); }
 
 void TDraw2D::SetPlaneSize(int width, int height) {
   Image1.SetSize(width, height);

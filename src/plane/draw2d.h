@@ -9,6 +9,7 @@
 #include "postfix.h"
 #include "raster.h"
 #include "variables.h"
+#include "world_mapping.h"
 
 struct TWorldPoint {
   double x = 0.0;
@@ -25,6 +26,7 @@ public:
 
   // --- the mapping ---
   double ScaleX = 0.0, ScaleY = 0.0, ShiftX = 0.0, ShiftY = 0.0;
+  TWorldMapping Mapping() const { return {ScaleX, ScaleY, ShiftX, ShiftY}; }
 
   // --- the state the tracing shares ---
   TWorldPoint CurPoint;

@@ -35,3 +35,13 @@ struct TWindow {
 
 // Every Start since the last Clear, in order.
 using TCurveList = std::vector<TCurve>;
+
+#include "variables.h"
+
+// The curve's parameters as the evaluator reads them, X and Y at 0.
+inline TVariables VariablesOf(const TParameters& p) {
+  return {0.0, 0.0, p[0], p[1], p[2], p[3], p[4], p[5]};
+}
+inline TParameters ParametersOf(const TVariables& v) {
+  return {v.ParamT, v.ParamR, v.ParamS, v.ParamZ, v.ParamK, v.ParamN};
+}

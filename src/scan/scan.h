@@ -1,0 +1,76 @@
+#pragma once
+// One curve's scan, split where threads meet. The preparation changes the plane
+// (window, mapping, axes, steps, compiled equation) and runs where the plane
+// lives. The rows need only the plan copied from it, so they run on any thread
+// and hand each row's marks to a sink, which writes them into the raster.
+#include <cstdint>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "arith_fault.h"
+#include "curve.h"
+#include "draw2d.h"
+
+// A pixel that a row writes: a progress mark or a curve pixel.
+struct TPixelMark {
+  std::int32_t Column = 0;
+  std::int32_t Row = 0;
+  TRgb Colour;
+};
+
+// The marks of one row in the order the scan writes them.
+struct TRowMarks {
+  int Row = 0;           // the row counter: the progress marks' row
+  bool Complete = true;  // false for the row that a message or a fault ended
+  std::vector<TPixelMark> Pixels;
+};
+
+class TRowSink {
+public:
+  virtual ~TRowSink() = default;
+  // Rows arrive strictly in order; the last may be incomplete.
+  virtual void Row(const TRowMarks& marks) = 0;
+};
+
+// Everything the rows read, copied once from the plane and the curve.
+struct TScanPlan {
+  TWorldMapping Mapping;
+  double XMin = 0, XMax = 0, YMin = 0, YMax = 0, StepX = 0, StepY = 0;
+  int Width = 0, Height = 0;
+  TPostfixProgram Program{};
+  std::string CompileMessage; // shown by the first evaluation, as the evaluator leaves it in place
+  TVariables Start;           // VarY at YMax, and the curve's parameters
+  TRgb Colour;
+};
+
+enum class TScanEnd { Finished, Message, Fault, Stopped };
+
+struct TScanResult {
+  TScanEnd End = TScanEnd::Finished;
+  std::string Message;         // with End == Message: the compiler's or evaluator's text
+  TFaultKind Fault{};          // with End == Fault
+  int RowsBegun = 0;
+  TVariables Vars;             // VarX and VarY as the scan left them: the failing point after a message
+  TWorldPoint CurPoint;
+};
+
+// Stores the window, sets the world, draws the axes if the curve has them,
+// sets StepX, StepY and VarY, and compiles the equation into Postfix and
+// ErrorText. Raises TArithFault where the Start command does: an empty range
+// (before anything is drawn), an axis that cannot be drawn, a number in the
+// equation beyond the doubles.
+TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window);
+
+// The rows from the top: progress marks, three evaluations per cell, a mark
+// where the sign changes. Ends after the last row, at the first message or
+// fault (the marks of that row up to it are handed over first), or at a stop
+// request, checked between rows and within long rows (the unfinished row is
+// dropped). Raises nothing but std::bad_alloc.
+TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {});
+
+// Writes a row's marks into the raster (no repaint).
+void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks);
+
+// Leaves VarX, VarY, CurPoint and ErrorText as the scan on the plane would.
+void StoreResult(TDraw2D& Draw2D, const TScanResult& result);
