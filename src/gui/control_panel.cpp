@@ -1,6 +1,7 @@
 #include "control_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,15 +9,22 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 
-#include "construction.h"
 #include "dialogs.h"
+#include "messages.h"
+#include "picture_file.h"
+#include "plotter.h"
+#include "read_inputs.h"
 #include "run_command.h"
+#include "view.h"
 
 namespace {
 
@@ -26,6 +34,7 @@ constexpr QPoint PlanePlace{410, 100};
 constexpr int PlaneSize = 500;
 constexpr QSize SwatchSize{97, 25};
 constexpr int ComboItemHeight = 16;
+constexpr QRect StatusPlace{8, 230, 333, 14};
 
 // The form's font and the larger one of the labels, the check box and the
 // equation box; the family named is rarely installed, so the nearest
@@ -56,18 +65,17 @@ QLineEdit* MakeEdit(QWidget* parent, const std::string& text) {
   return new QLineEdit(QString::fromStdString(text), parent);
 }
 
-// Ends the process at once with code 0, also from inside a running scan.
+} // namespace
+
 // Nothing is torn down on purpose: the program keeps no data that must be
-// saved, and destroying the windows and Qt's globals from the middle of a
-// command is what could fail.
-[[noreturn]] void EndProgram() {
+// saved, a scan's thread may be inside a long evaluation, and destroying the
+// windows and Qt's globals from the middle of a command is what could fail.
+void EndProgram() {
   std::fflush(nullptr);
   std::quick_exit(0);
 }
 
-} // namespace
-
-TControl_Panel::TControl_Panel(TDialogs& dialogs) : Dialogs(dialogs), Host(*this, dialogs) {
+TControl_Panel::TControl_Panel(TDialogs& dialogs) : Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Control_Panel"));
   setFont(PanelFont(10));
   CreateControls();
@@ -94,6 +102,9 @@ void TControl_Panel::CreateControls() {
   for (int i = 0; i < ComboBoxEq->count(); ++i) ComboBoxEq->setItemData(i, QSize(0, ComboItemHeight), Qt::SizeHintRole);
   ComboBoxEq->setEditText(QString::fromStdString(defaults.Equation));
   ComboBoxEq->lineEdit()->setCursorPosition(0); // show the equation's start
+  // Inline completion would turn a typed "x^2-y" into a preset: typed text
+  // stays as typed.
+  ComboBoxEq->setCompleter(nullptr);
 
   StaticText1 = PlaceLabel(this, "= 0", 271, 49, 21, 20);
   StaticText5 = PlaceLabel(this, "Scale", 13, 91, 39, 20);
@@ -110,11 +121,14 @@ void TControl_Panel::CreateControls() {
 
   Button4 = Place(new QPushButton(QStringLiteral("Curve Color"), this), 8, 200, 89, 25);
   ColorIndicator = Place(new QLabel(this), 104, 200, SwatchSize.width(), SwatchSize.height());
+  StatusLine = new QLabel(this);
+  StatusLine->setGeometry(StatusPlace);
 
   connect(Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
   connect(Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
   connect(Button3, &QPushButton::clicked, this, &TControl_Panel::Clear);
   connect(Button4, &QPushButton::clicked, this, &TControl_Panel::ColorChange);
+  connect(ComboBoxEq->lineEdit(), &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
 }
 
 // The labels take no focus; the rest follow the form's tab order.
@@ -135,7 +149,54 @@ void TControl_Panel::SetDraw2D() {
   Draw2D().CurveRed = StartCurveRed;
   Draw2D().CurveGreen = StartCurveGreen;
   Draw2D().CurveBlue = StartCurveBlue;
-  PaintSwatch(QColor(StartCurveRed, StartCurveGreen, StartCurveBlue));
+  PaintSwatch();
+  Plotter_ = std::make_unique<TPlotter>(Draw2D(), Dialogs);
+  ConnectPlane();
+}
+
+void TControl_Panel::ConnectPlane() {
+  TPlaneWindow* plane = Plane.get();
+  TPlotter* plotter = Plotter_.get();
+  auto sized = [plane] { return QSize(plane->Draw2D.Image1.Width(), plane->Draw2D.Image1.Height()); };
+  connect(plane, &TPlaneWindow::DragZoomRequested, this, [=](QPoint from, QPoint to) {
+    const QSize size = sized();
+    if (const auto window = DragZoom(plotter->View(), size.width(), size.height(), from.x(), from.y(), to.x(), to.y()))
+      plotter->ShowWindow(*window);
+  });
+  connect(plane, &TPlaneWindow::WheelZoomRequested, this, [=](QPointF at, double notches) {
+    const QSize size = sized();
+    plotter->ShowWindow(ZoomAbout(plotter->View(), size.width(), size.height(), at.x(), at.y(),
+                                  std::pow(WheelZoomFactor, notches)));
+  });
+  connect(plane, &TPlaneWindow::PanRequested, this, [=](QPointF by) {
+    const QSize size = sized();
+    plotter->ShowWindow(PanBy(plotter->View(), size.width(), size.height(), by.x(), by.y()));
+  });
+  connect(plane, &TPlaneWindow::BackRequested, plotter, &TPlotter::Back);
+  connect(plane, &TPlaneWindow::ForwardRequested, plotter, &TPlotter::Forward);
+  connect(plane, &TPlaneWindow::HomeRequested, plotter, &TPlotter::Home);
+  connect(plane, &TPlaneWindow::StopRequested, this, &TControl_Panel::StopDrawing);
+  connect(plane, &TPlaneWindow::SaveRequested, this, &TControl_Panel::SavePicture);
+  connect(plane, &TPlaneWindow::CopyRequested, this, &TControl_Panel::CopyPicture);
+  connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
+  connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
+  connect(plane, &TPlaneWindow::Resized, this, [plotter](QSize size) {
+    plotter->Resize(size.width(), size.height());
+  });
+  connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
+  connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
+  AddShortcuts(this);
+  AddShortcuts(plane);
+  auto* copy = new QShortcut(QKeySequence::Copy, plane);
+  connect(copy, &QShortcut::activated, this, &TControl_Panel::CopyPicture);
+}
+
+// The keys that work in both windows.
+void TControl_Panel::AddShortcuts(QWidget* window) {
+  auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  connect(stop, &QShortcut::activated, this, &TControl_Panel::StopDrawing);
+  auto* save = new QShortcut(QKeySequence::Save, window);
+  connect(save, &QShortcut::activated, this, &TControl_Panel::SavePicture);
 }
 
 void TControl_Panel::ShowPanel() {
@@ -157,10 +218,19 @@ TPanelInputs TControl_Panel::ReadPanel() const {
 }
 
 void TControl_Panel::Construction() {
-  if (Scanning) return;
-  Scanning = true;
-  RunCommand(Dialogs, [this] { ::Construction(Draw2D(), EquationText, Host); });
-  Scanning = false;
+  if (Plotter_->Drawing()) return;
+  RunCommand(Dialogs, [this] {
+    const TPanelInputs inputs = ReadPanel();
+    if (!ReadInputs(inputs, Draw2D(), EquationText)) {
+      Dialogs.ShowErrorBox(QString::fromLatin1(ErrorCaption), QString::fromUtf8(Messages::BadNumber));
+      return;
+    }
+    TCurve curve;
+    curve.Equation = EquationText;
+    curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
+    curve.ShowAxes = inputs.ShowAxes;
+    Plotter_->Start(curve, {Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax});
+  });
 }
 
 void TControl_Panel::Finish() {
@@ -169,27 +239,65 @@ void TControl_Panel::Finish() {
 }
 
 void TControl_Panel::Clear() {
-  RunCommand(Dialogs, [this] {
-    Draw2D().FillPlane(255, 255, 255);
-    Draw2D().Repaint();
-  });
+  RunCommand(Dialogs, [this] { Plotter_->Clear(); });
+}
+
+QColor TControl_Panel::CurveColour() {
+  return QColor(Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue);
 }
 
 void TControl_Panel::ColorChange() {
   RunCommand(Dialogs, [this] {
-    if (const std::optional<QColor> accepted = Dialogs.PickColor(DialogColor_)) {
-      DialogColor_ = *accepted;
+    if (const std::optional<QColor> accepted = Dialogs.PickColor(CurveColour())) {
       Draw2D().CurveRed = static_cast<std::uint8_t>(accepted->red());
       Draw2D().CurveGreen = static_cast<std::uint8_t>(accepted->green());
       Draw2D().CurveBlue = static_cast<std::uint8_t>(accepted->blue());
     }
-    // Even after Cancel: the swatch shows the dialog's colour.
-    PaintSwatch(DialogColor_);
+    PaintSwatch();
   });
 }
 
-void TControl_Panel::PaintSwatch(const QColor& colour) {
+void TControl_Panel::PaintSwatch() {
   QPixmap swatch(SwatchSize);
-  swatch.fill(colour);
+  swatch.fill(CurveColour());
   ColorIndicator->setPixmap(swatch);
+}
+
+void TControl_Panel::StopDrawing() { Plotter_->Stop(); }
+
+void TControl_Panel::SavePicture() {
+  const std::optional<QString> path =
+      Dialogs.AskSavePath(QStringLiteral("Save Picture As"), QString::fromLatin1(PictureFilter));
+  if (!path) return;
+  const QString problem = ::SavePicture(Draw2D().Image1, *path);
+  if (!problem.isEmpty()) Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), problem);
+  else ShowStatus(QStringLiteral("Saved %1.").arg(*path));
+}
+
+void TControl_Panel::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(RasterImage(Draw2D().Image1));
+  ShowStatus(QStringLiteral("Picture copied."));
+}
+
+void TControl_Panel::ShowView(const TWindow& window) {
+  EditX1->setText(QString::fromStdString(BoundText(window.XMin)));
+  EditX2->setText(QString::fromStdString(BoundText(window.XMax)));
+  EditY1->setText(QString::fromStdString(BoundText(window.YMin)));
+  EditY2->setText(QString::fromStdString(BoundText(window.YMax)));
+}
+
+void TControl_Panel::ShowStatus(const QString& text) {
+  LastStatus = text;
+  StatusLine->setText(text);
+}
+
+// The world point of the pixel's upper-left corner, as the drag zoom takes it.
+void TControl_Panel::ShowCursor(QPoint at) {
+  if (Plotter_->Drawing()) return;
+  const TWindow& view = Plotter_->View();
+  const TRaster& raster = Draw2D().Image1;
+  if (raster.Width() == 0 || raster.Height() == 0) return;
+  const double x = view.XMin + (view.XMax - view.XMin) * at.x() / raster.Width();
+  const double y = view.YMax - (view.YMax - view.YMin) * at.y() / raster.Height();
+  StatusLine->setText(QStringLiteral("x = %1, y = %2").arg(x, 0, 'g', 6).arg(y, 0, 'g', 6));
 }

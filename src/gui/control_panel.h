@@ -1,15 +1,15 @@
 #pragma once
 // The control panel window: the equation box, the window's bounds, Show Axes,
-// the curve colour swatch and the commands Start, Clear, Curve Color and Exit.
-// Creating it creates and shows the plotting plane. Closing the panel only
-// hides it (Qt's default for a window); the program goes on with the plane.
+// the curve colour swatch and the commands Start, Clear, Curve Color and Exit,
+// with a status line below them. Creating it creates and shows the plotting
+// plane. Closing the panel only hides it (Qt's default for a window); the
+// program goes on with the plane.
 #include <memory>
 #include <string>
 
 #include <QColor>
 #include <QWidget>
 
-#include "gui_scan_host.h"
 #include "panel_inputs.h"
 #include "plane_window.h"
 
@@ -19,6 +19,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDialogs;
+class TPlotter;
+struct TWindow;
+
+// Ends the process at once with code 0, also while a scan runs.
+[[noreturn]] void EndProgram();
 
 class TControl_Panel : public QWidget {
   Q_OBJECT
@@ -38,8 +43,8 @@ public:
 
   TPlaneWindow& PlaneWindow() { return *Plane; }
   TDraw2D& Draw2D() { return Plane->Draw2D; }
-  // The dialog's own colour: black until a colour was accepted once.
-  QColor DialogColor() const { return DialogColor_; }
+  TPlotter& Plotter() { return *Plotter_; }
+  QColor CurveColour();
 
   // The equation text of the last Start.
   std::string EquationText;
@@ -49,33 +54,41 @@ public:
   QLabel* StaticText5;       // "Scale"
   QLineEdit* EditX1;
   QLineEdit* EditX2;
-  QLineEdit* EditY1;
-  QLineEdit* EditY2;
   QLabel* StaticText2;       // "x"
   QLabel* StaticText7;       // "y"
+  QLineEdit* EditY1;
+  QLineEdit* EditY2;
   QCheckBox* CheckBox1;      // Show Axes
   QLabel* StaticText1;       // "= 0"
   QPushButton* Button3;      // Clear
   QLabel* ColorIndicator;    // the curve colour swatch
   QPushButton* Button4;      // Curve Color
   QComboBox* ComboBoxEq;
+  QLabel* StatusLine;        // cursor position, progress, time taken, notes
 
 public slots:
-  // Start. Ignored while a scan runs, so repeated presses never nest.
+  // Start. Ignored while a drawing runs, so repeated presses never nest.
   void Construction();
   void Finish();
   void Clear();
   void ColorChange();
+  void StopDrawing();
+  void SavePicture();
+  void CopyPicture();
 
 private:
   void CreateControls();
   void SetTabOrder();
   void SetDraw2D();
-  void PaintSwatch(const QColor& colour);
+  void ConnectPlane();
+  void AddShortcuts(QWidget* window);
+  void PaintSwatch();
+  void ShowView(const TWindow& window);
+  void ShowStatus(const QString& text);
+  void ShowCursor(QPoint at);
 
   TDialogs& Dialogs;
   std::unique_ptr<TPlaneWindow> Plane;
-  TGuiScanHost Host;
-  QColor DialogColor_{Qt::black};
-  bool Scanning = false;
+  std::unique_ptr<TPlotter> Plotter_;
+  QString LastStatus; // shown again when the cursor leaves the plane
 };

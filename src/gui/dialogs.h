@@ -20,4 +20,7 @@ public:
   // The modal colour dialog preset to `initial`; the accepted colour, or
   // nothing when the dialog was cancelled or closed.
   virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
+  // The modal file dialog for saving a picture; the chosen path, or nothing
+  // when it was cancelled.
+  virtual std::optional<QString> AskSavePath(const QString& caption, const QString& filter) = 0;
 };

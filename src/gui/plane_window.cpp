@@ -1,14 +1,28 @@
 #include "plane_window.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QRubberBand>
+#include <QWheelEvent>
 
-TPlaneWindow::TPlaneWindow() {
+namespace {
+
+// The fraction of the window that an arrow key pans, in pixels of a side.
+constexpr double ArrowPanFraction = 0.1;
+constexpr double WheelNotch = 120.0;
+
+} // namespace
+
+TPlaneWindow::TPlaneWindow() : Band(new QRubberBand(QRubberBand::Rectangle, this)) {
   // The raster covers the window; nothing behind it needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // repaint() paints synchronously, so a row is on screen when the scan's
-  // message pumping runs.
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  // repaint() paints synchronously, so a committed row is on screen at once.
   Draw2D.OnRepaint = [this] { repaint(); };
 }
 
@@ -26,4 +40,92 @@ void TPlaneWindow::paintEvent(QPaintEvent* event) {
 void TPlaneWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit Closed();
+}
+
+void TPlaneWindow::mousePressEvent(QMouseEvent* event) {
+  if (Dragging != Qt::NoButton) return;
+  const Qt::MouseButton button = event->button();
+  if (button != Qt::LeftButton && button != Qt::RightButton && button != Qt::MiddleButton) return;
+  Dragging = button;
+  Pressed = event->position().toPoint();
+  if (button == Qt::LeftButton) {
+    Band->setGeometry(QRect(Pressed, QSize()));
+    Band->show();
+  }
+}
+
+void TPlaneWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  emit CursorMoved(at);
+  if (Dragging == Qt::LeftButton) Band->setGeometry(QRect(Pressed, at).normalized());
+}
+
+void TPlaneWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Dragging) return;
+  const QPoint released = event->position().toPoint();
+  const Qt::MouseButton button = Dragging;
+  Dragging = Qt::NoButton;
+  if (button == Qt::LeftButton) {
+    Band->hide();
+    emit DragZoomRequested(Pressed, released);
+    return;
+  }
+  if ((released - Pressed).manhattanLength() >= 4) emit PanRequested(QPointF(released - Pressed));
+  // A right click without a drag opens the context menu: the menu waits for
+  // the release so that the right button can also drag.
+  else if (button == Qt::RightButton) ShowMenu(event->globalPosition().toPoint());
+}
+
+void TPlaneWindow::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / WheelNotch;
+  if (notches != 0) emit WheelZoomRequested(event->position(), notches);
+  event->accept();
+}
+
+void TPlaneWindow::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  const double across = Draw2D.Image1.Width() * ArrowPanFraction;
+  const double down = Draw2D.Image1.Height() * ArrowPanFraction;
+  switch (event->key()) {
+  case Qt::Key_Left:
+    if (alt) emit BackRequested();
+    else emit PanRequested({across, 0});
+    return;
+  case Qt::Key_Right:
+    if (alt) emit ForwardRequested();
+    else emit PanRequested({-across, 0});
+    return;
+  case Qt::Key_Up: emit PanRequested({0, down}); return;
+  case Qt::Key_Down: emit PanRequested({0, -down}); return;
+  case Qt::Key_Backspace: emit BackRequested(); return;
+  case Qt::Key_Home: emit HomeRequested(); return;
+  default: QWidget::keyPressEvent(event);
+  }
+}
+
+void TPlaneWindow::leaveEvent(QEvent* event) {
+  emit CursorLeft();
+  QWidget::leaveEvent(event);
+}
+
+void TPlaneWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  emit Resized(size());
+}
+
+void TPlaneWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Mouse) ShowMenu(event->globalPos());
+}
+
+void TPlaneWindow::ShowMenu(QPoint at) {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Save Picture As…"), this, &TPlaneWindow::SaveRequested);
+  menu.addAction(QStringLiteral("Copy Picture"), this, &TPlaneWindow::CopyRequested);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Back"), this, &TPlaneWindow::BackRequested);
+  menu.addAction(QStringLiteral("Forward"), this, &TPlaneWindow::ForwardRequested);
+  menu.addAction(QStringLiteral("Reset View"), this, &TPlaneWindow::HomeRequested);
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("Stop"), this, &TPlaneWindow::StopRequested);
+  menu.exec(at);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The plotting plane's window: shows the raster of its TDraw2D in place and
-// ends the program when the user closes it (it is the main window).
+// turns the mouse and the keys into requests: a rectangle or a wheel notch to
+// zoom, a drag to pan, the history keys, save and copy. The window only asks;
+// the panel's plotter decides and draws. Closing it ends the program.
+#include <QPoint>
 #include <QWidget>
 
 #include "draw2d.h"
+
+class QRubberBand;
 
 class TPlaneWindow : public QWidget {
   Q_OBJECT
@@ -16,8 +21,40 @@ public:
 signals:
   // The user closed the window; the window is hidden by then.
   void Closed();
+  // A left-button drag from one raster pixel to another.
+  void DragZoomRequested(QPoint pressed, QPoint released);
+  // Wheel notches at a raster position: positive zooms in.
+  void WheelZoomRequested(QPointF at, double notches);
+  // Move the picture by this many pixels (right and down positive).
+  void PanRequested(QPointF pixels);
+  void BackRequested();
+  void ForwardRequested();
+  void HomeRequested();
+  void StopRequested();
+  void SaveRequested();
+  void CopyRequested();
+  // The cursor over a raster position, or gone from the window.
+  void CursorMoved(QPoint at);
+  void CursorLeft();
+  // The client area changed size.
+  void Resized(QSize size);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void ShowMenu(QPoint at);
+
+  QRubberBand* Band = nullptr;
+  QPoint Pressed;
+  Qt::MouseButton Dragging = Qt::NoButton;
 };

@@ -12,9 +12,9 @@ int RunProgram(TDialogs& dialogs, const std::function<void(TControl_Panel&)>& pr
   QGuiApplication::setQuitOnLastWindowClosed(false);
 
   TControl_Panel panel(dialogs);
-  // Asking the loop to end from inside a scan lets the scan finish first: the
-  // loop looks at the request only when the running command has returned.
-  QObject::connect(&panel.PlaneWindow(), &TPlaneWindow::Closed, [] { QCoreApplication::exit(0); });
+  // Closing the main window ends the program at once, like Exit, whether or
+  // not a scan runs.
+  QObject::connect(&panel.PlaneWindow(), &TPlaneWindow::Closed, [] { EndProgram(); });
   panel.ShowPanel();
   if (prepare) prepare(panel);
   QCoreApplication::exec();

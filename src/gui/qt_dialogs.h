@@ -6,4 +6,5 @@ class TQtDialogs : public TDialogs {
 public:
   void ShowErrorBox(const QString& caption, const QString& text) override;
   std::optional<QColor> PickColor(const QColor& initial) override;
+  std::optional<QString> AskSavePath(const QString& caption, const QString& filter) override;
 };

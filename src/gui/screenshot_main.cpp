@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "control_panel.h"
+#include "plotter.h"
 #include "program.h"
 #include "qt_dialogs.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
   RunProgram(dialogs, [&](TControl_Panel& panel) {
     QTimer::singleShot(0, &panel, [&] {
       panel.Button1->click();
+      while (panel.Plotter().Drawing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       QCoreApplication::processEvents();
       written = Compose({&panel, &panel.PlaneWindow()}).save(output, "PNG");
       panel.PlaneWindow().close();

@@ -15,6 +15,7 @@ public:
   std::vector<TBox> Boxes;
   std::vector<QColor> Presets;                    // the colour each dialog opened with
   std::deque<std::optional<QColor>> ColorAnswers; // nothing: Cancel
+  std::optional<QString> SavePath;                // nothing: Cancel
 
   void ShowErrorBox(const QString& caption, const QString& text) override { Boxes.push_back({caption, text}); }
   std::optional<QColor> PickColor(const QColor& initial) override {
@@ -26,4 +27,5 @@ public:
     }
     return answer;
   }
+  std::optional<QString> AskSavePath(const QString&, const QString&) override { return SavePath; }
 };

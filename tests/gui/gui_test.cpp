@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +29,10 @@
 #include "control_panel.h"
 #include "draw2d.h"
 #include "fake_dialogs.h"
+#include "headless_host.h"
+#include "plotter.h"
 #include "program.h"
 #include "qt_dialogs.h"
-#include "headless_host.h"
 
 namespace {
 
@@ -62,15 +64,24 @@ TPixels HeadlessRaster(const TPanelInputs& inputs) {
   return Pixels(Draw2D.Image1);
 }
 
-// Has `action` run from the scan's message pumping after its row `row`
-// (counted from 1), the way a click of the user is delivered there.
+// Has `action` run once, right after row `row` (counted from 1) of a curve
+// was written into the raster: between two rows, as a click of the user.
 void AtRow(TControl_Panel& panel, int row, std::function<void()> action) {
-  auto repaints = std::make_shared<int>(0);
-  std::function<void()> repaint = panel.Draw2D().OnRepaint;
-  panel.Draw2D().OnRepaint = [=, &panel] {
-    repaint();
-    if (++*repaints == row) QMetaObject::invokeMethod(&panel, action, Qt::QueuedConnection);
-  };
+  auto done = std::make_shared<bool>(false);
+  QObject::connect(&panel.Plotter(), &TPlotter::RowCommitted, &panel, [=](int rows) {
+    if (rows != row || *done) return;
+    *done = true;
+    action();
+  });
+}
+
+// Runs the event loop until the drawing has ended.
+bool WaitIdle(TControl_Panel& panel, int milliseconds = 30000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (panel.Plotter().Drawing() && clock.elapsed() < milliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return !panel.Plotter().Drawing();
 }
 
 // Lets a test that found the wrong window fail instead of hanging.
@@ -92,11 +103,7 @@ int RunChild(const std::string& scenario) {
   TFakeDialogs dialogs;
   int rowsFinished = 0;
   RunProgram(dialogs, [&](TControl_Panel& panel) {
-    std::function<void()> repaint = panel.Draw2D().OnRepaint;
-    panel.Draw2D().OnRepaint = [&, repaint] {
-      repaint();
-      ++rowsFinished;
-    };
+    QObject::connect(&panel.Plotter(), &TPlotter::RowCommitted, [&](int) { ++rowsFinished; });
     QTimer::singleShot(0, &panel, [&panel] { panel.Button1->click(); });
     AtRow(panel, 10, [&panel, scenario] {
       std::printf("acting mid-scan\n");
@@ -215,6 +222,7 @@ private slots:
 
   void StartWithDefaultsDrawsWhatTheHeadlessScanDraws() {
     Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
     QVERIFY(Dialogs->Boxes.empty());
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
   }
@@ -222,6 +230,7 @@ private slots:
   void ClearDuringScanKeepsOnlyTheRowsAfterIt() {
     AtRow(*Panel, 100, [this] { Panel->Button3->click(); });
     Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
 
     TPanelInputs withoutAxes;
     withoutAxes.ShowAxes = false;
@@ -237,32 +246,35 @@ private slots:
       Panel->Button1->click();
     });
     Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
     QVERIFY(Dialogs->Boxes.empty());
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
 
     // Once the scan has ended, Start runs again and reads the new text.
     Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Chybny vyraz"));
   }
 
+  // The swatch always shows the curve colour, and the dialog opens at it.
   void CurveColorSetsTheCurveOnlyWhenAccepted() {
     TControl_Panel& panel = *Panel;
     Dialogs->ColorAnswers = {std::nullopt, QColor(255, 0, 0), std::nullopt};
 
     panel.Button4->click(); // Cancel before any colour was accepted
-    QCOMPARE(SwatchColour(panel), QColor(Qt::black));
+    QCOMPARE(SwatchColour(panel), QColor(0, 0, 200));
     QCOMPARE(CurveColour(panel), QColor(0, 0, 200));
 
     panel.Button4->click(); // pure red accepted
     QCOMPARE(SwatchColour(panel), QColor(255, 0, 0));
     QCOMPARE(CurveColour(panel), QColor(255, 0, 0));
 
-    panel.Button4->click(); // Cancel keeps the dialog's red
+    panel.Button4->click(); // Cancel keeps red
     QCOMPARE(SwatchColour(panel), QColor(255, 0, 0));
     QCOMPARE(CurveColour(panel), QColor(255, 0, 0));
 
-    const std::vector<QColor> presets = {Qt::black, Qt::black, QColor(255, 0, 0)};
+    const std::vector<QColor> presets = {QColor(0, 0, 200), QColor(0, 0, 200), QColor(255, 0, 0)};
     QVERIFY(Dialogs->Presets == presets);
     QVERIFY(Dialogs->Boxes.empty());
   }
@@ -287,6 +299,7 @@ private slots:
     Panel->ComboBoxEq->setEditText(equation);
     Panel->EditX2->setText(rightBound);
     Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Caption, caption);
     QCOMPARE(Dialogs->Boxes[0].Text, text);
@@ -295,6 +308,7 @@ private slots:
     Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
     Panel->EditX2->setText(QStringLiteral("5"));
     Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
   }
 
@@ -325,11 +339,11 @@ private slots:
     QCOMPARE(child.Output, QStringLiteral("acting mid-scan\n"));
   }
 
-  void ClosingThePlaneDuringScanEndsAfterTheScan() {
+  void ClosingThePlaneDuringScanEndsAtOnce() {
     const TChildResult child = StartChild(QStringLiteral("close-plane"));
     QCOMPARE(child.Status, QProcess::NormalExit);
     QCOMPARE(child.Code, 0);
-    QCOMPARE(child.Output, QStringLiteral("acting mid-scan\nloop ended after 500 rows\n"));
+    QCOMPARE(child.Output, QStringLiteral("acting mid-scan\n"));
   }
 
   void QtDialogsShowTheBoxAndTheColourDialog() {

@@ -1,0 +1,94 @@
+#pragma once
+// The picture as a list of curves over a window. Start adds a curve; a zoom,
+// a pan or a resize draws the whole list again over the new window. Each
+// curve is prepared on the GUI thread (window, axes, compile) and its rows run
+// on a worker; the GUI thread writes the finished rows into the raster and
+// repaints, so no evaluation ever holds up the windows.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include "curve.h"
+
+class TDialogs;
+class TDraw2D;
+class TScanWorker;
+
+class TPlotter : public QObject {
+  Q_OBJECT
+public:
+  TPlotter(TDraw2D& plane, TDialogs& dialogs);
+  ~TPlotter() override;
+
+  const TCurveList& Curves() const { return Curves_; }
+  const TWindow& View() const { return View_; }
+  bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
+
+  // Draws the curve over the window; its message or fault goes to a box. When
+  // the window differs from the view, the list is drawn again over it first.
+  // The curve joins the list once its equation has compiled.
+  void Start(const TCurve& curve, const TWindow& window);
+  // A new view: refused with a note on the status line when it cannot be
+  // drawn; else it joins the history and the list is drawn again over it.
+  bool ShowWindow(const TWindow& window);
+  void Back();
+  void Forward();
+  // The window of the first Start since Clear.
+  void Home();
+  // Fills the plane white and draws the list again over the view (after a
+  // resize of the raster, or a change of the curves' settings).
+  void Redraw();
+  // Sizes the raster to the window's client area and draws the list again
+  // over the same window of the plane.
+  void Resize(int width, int height);
+  // Ends the running drawing; what was drawn stays.
+  void Stop();
+  // White plane, empty list and history; a curve still being drawn stays.
+  void Clear();
+  // Sets the parameters of every curve and redraws.
+  void SetParameters(const TParameters& params);
+
+signals:
+  void ViewChanged(const TWindow& window);
+  void Status(const QString& text);
+  // After each row written into the raster: for the progress and the tests.
+  void RowCommitted(int rowsOfCurve);
+  void Finished();
+
+private:
+  struct TQueued {
+    TCurve Curve;
+    TWindow Window;
+    bool FromStart = false; // its message goes to a box, and it joins the list
+  };
+
+  void DrawList(const TWindow& window, std::deque<TQueued> then = {});
+  void Begin(std::deque<TQueued> queue);
+  void RunNext();
+  void TakeRows();
+  void Report(const TQueued& item, const QString& text, bool fault);
+  void Abandon();
+  void SetView(const TWindow& window, bool record);
+  void Restart(const TWindow& window);
+
+  TDraw2D& Plane;
+  TDialogs& Dialogs;
+  TCurveList Curves_;
+  TWindow View_;
+  std::vector<TWindow> History; // views, the current one at HistoryIndex
+  std::size_t HistoryIndex = 0;
+  std::optional<TWindow> HomeView;
+
+  std::deque<TQueued> Queue;
+  std::optional<TQueued> Current;
+  std::unique_ptr<TScanWorker> Worker;
+  std::vector<std::unique_ptr<TScanWorker>> Abandoned;
+  int CurveNumber = 0, CurveCount = 0;
+  QString JobNote; // the first message of a redrawn curve
+  QElapsedTimer Clock;
+};

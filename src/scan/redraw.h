@@ -1,0 +1,15 @@
+#pragma once
+// Drawing curves on the plane's own thread, rows written straight into the
+// raster: one curve as its Start draws it, or the whole curve list over a
+// window, as the desktop program draws it after a zoom.
+#include "curve.h"
+#include "draw2d.h"
+#include "scan.h"
+
+// Prepares and scans one curve over the window. A fault in the preparation
+// ends the curve with End == Fault and nothing of the rows drawn.
+TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window);
+
+// Fills the plane white and draws every curve in order over the window; a
+// curve that ends with a message or a fault ends only itself.
+void DrawCurveList(TDraw2D& Draw2D, const TCurveList& curves, const TWindow& window);

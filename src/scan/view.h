@@ -1,0 +1,33 @@
+#pragma once
+// Moving the window of the plane: drag, wheel and pan as new windows, the
+// test that a window can be drawn at all, and the bound texts that show it.
+#include <optional>
+#include <string>
+
+#include "curve.h"
+
+// The rectangle between two raster pixels, clipped to the raster: columns
+// c0 < c1 and rows r0 < r1 of a width x height raster. Computed in double as
+// x1 + (x2 - x1) * c / W and y2 - (y2 - y1) * r / H. Nothing for a drag shorter
+// than 4 pixels both ways (a click).
+std::optional<TWindow> DragZoom(const TWindow& window, int width, int height, int column0, int row0, int column1,
+                                int row1);
+
+// Zooms by `factor` (above 1 zooms in) about the world point under the raster
+// position (column, row), which keeps its place on the raster.
+TWindow ZoomAbout(const TWindow& window, int width, int height, double column, double row, double factor);
+
+// Shifts the window so that the picture moves by (columns, rows) pixels:
+// right and down for positive values.
+TWindow PanBy(const TWindow& window, int width, int height, double columns, double rows);
+
+// The wheel's factor per notch.
+inline constexpr double WheelZoomFactor = 1.25;
+
+// Empty when the window can be drawn on a width x height raster, else a short
+// reason: a bound or a size beyond the doubles, or steps so small against
+// the bounds that the scan cannot move from one pixel to the next.
+std::string WindowProblem(const TWindow& window, int width, int height);
+
+// The shortest decimal text that ReadBound reads back to exactly this value.
+std::string BoundText(double value);
