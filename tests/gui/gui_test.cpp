@@ -12,6 +12,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QAbstractItemView>
 #include <QColorDialog>
 #include <QElapsedTimer>
@@ -31,8 +35,11 @@
 #include "fake_dialogs.h"
 #include "headless_host.h"
 #include "plotter.h"
+#include "picture_file.h"
 #include "program.h"
 #include "qt_dialogs.h"
+#include "read_inputs.h"
+#include "redraw.h"
 
 namespace {
 
@@ -82,6 +89,49 @@ bool WaitIdle(TControl_Panel& panel, int milliseconds = 30000) {
   while (panel.Plotter().Drawing() && clock.elapsed() < milliseconds)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   return !panel.Plotter().Drawing();
+}
+
+// The list drawn headless over the window on a raster of the given size.
+TPixels HeadlessList(const TCurveList& curves, const TWindow& window, int width = 500, int height = 500) {
+  TDraw2D Draw2D;
+  Draw2D.SetPlaneSize(width, height);
+  DrawCurveList(Draw2D, curves, window);
+  return Pixels(Draw2D.Image1);
+}
+
+TCurve DefaultCurve() {
+  TCurve curve;
+  curve.Equation = PresetEquations[0];
+  return curve;
+}
+
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+void Drag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button) {
+  Mouse(widget, QEvent::MouseButtonPress, from, button, button);
+  Mouse(widget, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
+  Mouse(widget, QEvent::MouseMove, to, Qt::NoButton, button);
+  Mouse(widget, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
+void Wheel(QWidget* widget, QPoint at, int notches) {
+  QWheelEvent event(QPointF(at), widget->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+TWindow EditsWindow(const TControl_Panel& panel) {
+  auto read = [](const QLineEdit* edit) { return double(*ReadBound(edit->text().toStdString())); };
+  return {read(panel.EditX1), read(panel.EditX2), read(panel.EditY1), read(panel.EditY2)};
+}
+
+// Shortcuts act in the active window only.
+void Activate(QWidget& window) {
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
 }
 
 // Lets a test that found the wrong window fail instead of hanging.
@@ -344,6 +394,170 @@ private slots:
     QCOMPARE(child.Status, QProcess::NormalExit);
     QCOMPARE(child.Code, 0);
     QCOMPARE(child.Output, QStringLiteral("acting mid-scan\n"));
+  }
+
+  void DragZoomDrawsTheListOverTheExactWindow() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {300, 400}, {100, 150}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    const TWindow zoomed{-3, 1, -3, 2};
+    QVERIFY(Panel->Plotter().View() == zoomed);
+    QVERIFY(EditsWindow(*Panel) == zoomed);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, zoomed));
+
+    // A click zooms nothing.
+    Drag(&Panel->PlaneWindow(), {10, 10}, {12, 13}, Qt::LeftButton);
+    QVERIFY(!Panel->Plotter().Drawing());
+    QVERIFY(Panel->Plotter().View() == zoomed);
+  }
+
+  void BackForwardAndHomeWalkTheViews() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    TPlaneWindow& plane = Panel->PlaneWindow();
+    const TWindow first = Panel->Plotter().View();
+    Drag(&plane, {100, 100}, {400, 400}, Qt::LeftButton);
+    const TWindow second = Panel->Plotter().View();
+    Wheel(&plane, {250, 250}, 1);
+    const TWindow third = Panel->Plotter().View();
+    QVERIFY(second != first && third != second);
+
+    QTest::keyClick(&plane, Qt::Key_Backspace);
+    QVERIFY(Panel->Plotter().View() == second);
+    QTest::keyClick(&plane, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(Panel->Plotter().View() == first);
+    QTest::keyClick(&plane, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(Panel->Plotter().View() == second);
+    QTest::keyClick(&plane, Qt::Key_Home);
+    QVERIFY(Panel->Plotter().View() == first);
+    QVERIFY(EditsWindow(*Panel) == first);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, first));
+  }
+
+  void WheelZoomKeepsTheWorldPointUnderTheCursor() {
+    const QPoint at(137, 362);
+    auto world = [this, at] {
+      const TWindow& w = Panel->Plotter().View();
+      return QPointF(w.XMin + (w.XMax - w.XMin) * at.x() / 500, w.YMax - (w.YMax - w.YMin) * at.y() / 500);
+    };
+    const QPointF before = world();
+    Wheel(&Panel->PlaneWindow(), at, 2);
+    const QPointF after = world();
+    QVERIFY(std::abs(after.x() - before.x()) < 1e-12 && std::abs(after.y() - before.y()) < 1e-12);
+    QVERIFY(std::abs(Panel->Plotter().View().XMax - Panel->Plotter().View().XMin - 10 / 1.5625) < 1e-12);
+  }
+
+  void PanAndResizeDrawTheListAgain() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {200, 200}, {250, 180}, Qt::RightButton);
+    const TWindow panned{-6, 4, -5.4, 4.6};
+    QVERIFY(Panel->Plotter().View() == panned);
+    QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Right);
+    const TWindow right{-5, 5, -5.4, 4.6};
+    QVERIFY(Panel->Plotter().View() == right);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, right));
+
+    Panel->PlaneWindow().resize(600, 400);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->Draw2D().Image1.Width(), 600);
+    QCOMPARE(Panel->Draw2D().Image1.Height(), 400);
+    QVERIFY(Panel->Plotter().View() == right);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, right, 600, 400));
+  }
+
+  void StartWithAnotherWindowDrawsTheListOverItFirst() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->EditX1->setText(QStringLiteral("-2"));
+    Panel->EditY2->setText(QStringLiteral("3"));
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x-y"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    TCurve line;
+    line.Equation = "x-y";
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve(), line}, {-2, 5, -5, 3}));
+  }
+
+  void EscStopsInTheMiddleOfASlowEquation() {
+    std::string slow = "x*y";
+    for (int i = 0; i < 80; ++i) slow = "sin(" + slow + ")";
+    Panel->ComboBoxEq->setEditText(QString::fromStdString(slow));
+    int rows = 0;
+    connect(&Panel->Plotter(), &TPlotter::RowCommitted, [&rows](int row) { rows = row; });
+    Panel->Button1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rows >= 2, 20000);
+    Activate(Panel->PlaneWindow());
+    QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Escape);
+    QVERIFY(!Panel->Plotter().Drawing());
+    const TPixels stopped = Pixels(Panel->Draw2D().Image1);
+    QTest::qWait(100);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == stopped);
+    // No row after the stop: no progress mark below the rows drawn.
+    QCOMPARE(stopped[3 * 500 * (rows + 1) + 2], std::uint8_t(255));
+    // A stopped curve stays in the list.
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
+
+    // Ready at once: Esc in the panel stops the next Start too.
+    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[3]));
+    Panel->Button1->click();
+    QVERIFY(Panel->Plotter().Drawing());
+    Activate(*Panel);
+    QTest::keyClick(Panel.get(), Qt::Key_Escape);
+    QVERIFY(!Panel->Plotter().Drawing());
+    QVERIFY(Dialogs->Boxes.empty());
+  }
+
+  void CopyAndSaveGiveTheRaster() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    const QImage raster = RasterImage(Panel->Draw2D().Image1);
+    QCOMPARE(raster.size(), QSize(500, 500));
+    Activate(Panel->PlaneWindow());
+    QTest::keySequence(&Panel->PlaneWindow(), QKeySequence::Copy);
+    QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888) == raster);
+
+    QTemporaryDir folder;
+    for (const char* name : {"a.png", "b.PPM", "c.bmp", "d.jpg"}) {
+      const QString path = folder.filePath(QString::fromLatin1(name));
+      Dialogs->SavePath = path;
+      // The shortcut once; the same command from the menu after.
+      if (path.endsWith(u"a.png")) QTest::keySequence(&Panel->PlaneWindow(), QKeySequence::Save);
+      else Panel->SavePicture();
+      QImageReader reader(path);
+      reader.setDecideFormatFromContent(true);
+      const QImage saved = reader.read().convertToFormat(QImage::Format_RGB888);
+      QVERIFY2(saved.size() == raster.size(), name);
+      if (!path.endsWith(u".jpg")) QVERIFY2(saved == raster, name);
+    }
+    Dialogs->SavePath = folder.filePath(QStringLiteral("e.gif"));
+    Activate(*Panel);
+    QTest::keySequence(Panel.get(), QKeySequence::Save);
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QVERIFY(!QFile::exists(*Dialogs->SavePath));
+  }
+
+  void EnterInTheEquationBoxStarts() {
+    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
+  }
+
+  void TypedTextIsKeptAsTyped() {
+    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("x^2-y"));
+    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->EquationText, std::string("x^2-y"));
+    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
   }
 
   void QtDialogsShowTheBoxAndTheColourDialog() {
