@@ -38,9 +38,15 @@ TEST(AxisTicks, StepIsTheFirstNearPowerOfTenHeldThreeTimes) {
     EXPECT_EQ(tick.Step, c.Step) << c.Range.Low << ".." << c.Range.High;
     EXPECT_EQ(tick.Exponent, c.Exponent) << c.Range.Low << ".." << c.Range.High;
   }
-  // Not quite powers of ten: the rounding errors of the tenths add up.
-  EXPECT_NE(1.0000000000000004, 1.0);
-  EXPECT_NE(0.10000000000000005, 0.1);
+  // Not quite powers of ten: each tenth is an extended product rounded to
+  // double, and the rounding errors add up.
+  double step = 1e30;
+  for (int pass = 1; pass <= 31; ++pass) {
+    step = static_cast<double>(step * 0.1L);
+    if (pass == 30) EXPECT_EQ(FindTickStep(-5, 5).Step, step);
+    if (pass == 31) EXPECT_EQ(FindTickStep(-1.5, 1.5).Step, step);
+  }
+  EXPECT_NE(FindTickStep(-5, 5).Step, 1.0);
 }
 
 TEST(AxisTicks, StepSearchFaultsOnAnEmptyOrReversedRange) {
