@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; skips apt when
-# everything is already there.
+# Installs the Debian packages that are missing; skips apt when everything is
+# already there.
+#   install-deps.sh            what the build, the tests and the benchmarks need
+#   install-deps.sh --program  only what building and running the program needs
 set -euo pipefail
 
-packages=(
+program=(
   cmake g++ make pkg-config
+  qt6-base-dev zlib1g-dev fonts-dejavu-core
+)
+development=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev zlib1g-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth
   clang libclang-rt-14-dev
 )
+
+packages=("${program[@]}")
+[ "${1:-}" = "--program" ] || packages+=("${development[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

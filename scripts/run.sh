@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the desktop program.
+# Installs what the program needs, builds only the two programs, and starts
+# the desktop program (arguments go to it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/install-deps.sh --program
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DIMPLICURVE_TESTS=OFF -DIMPLICURVE_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target implicurve implicurve-render
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No graphical session to open the windows in: show the same picture headless.
   build/src/render/implicurve-render -o implicurve-demo.png

@@ -12,7 +12,7 @@ export QT_QPA_PLATFORM=offscreen
 bash scripts/install-deps.sh
 
 echo "== build and test"
-bash scripts/build.sh
+bash scripts/build.sh -DIMPLICURVE_TESTS=ON -DIMPLICURVE_BENCH=ON
 ctest --test-dir build --output-on-failure -j"$jobs"
 [ "$quick" -eq 1 ] && exit 0
 
