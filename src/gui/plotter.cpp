@@ -1,5 +1,6 @@
 #include "plotter.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "dialogs.h"
@@ -13,6 +14,10 @@ TPlotter::TPlotter(TDraw2D& plane, TDialogs& dialogs) : Plane(plane), Dialogs(di
 TPlotter::~TPlotter() {
   Abandon();
   Abandoned.clear(); // each waits for its thread
+}
+
+bool TPlotter::Settled() const {
+  return std::all_of(Abandoned.begin(), Abandoned.end(), [](const auto& worker) { return worker->Ended(); });
 }
 
 void TPlotter::Start(const TCurve& curve, const TWindow& window) {

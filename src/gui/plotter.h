@@ -28,6 +28,8 @@ public:
   const TCurveList& Curves() const { return Curves_; }
   const TWindow& View() const { return View_; }
   bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
+  // True once no thread of a stopped drawing is still running.
+  bool Settled() const;
 
   // Draws the curve over the window; its message or fault goes to a box. When
   // the window differs from the view, the list is drawn again over it first.
