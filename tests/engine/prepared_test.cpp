@@ -170,6 +170,30 @@ TEST(PreparedPostfix, AgreesWhereOperationsRepeat) {
   }
 }
 
+// Steps on constants alone are computed at preparation, unless they fail:
+// then preparation raises nothing and the failure comes at evaluation, in
+// program order after the steps before it.
+TEST(PreparedPostfix, FoldsConstantsButKeepsTheirFailuresForEvaluation) {
+  const char* const equations[] = {"x+2^1024",        "y*(1/0)",          "ln(0)+x",          "x-0.99999967^2147483647",
+                                   "2^3^2+x",         "sqrt(0-1)*0+x",    "fa(13)+x",         "fa(3000000000)-y",
+                                   "(1+2)*x-sin(pi/2)", "0^(0-1)+y",      "exp(710)-exp(710)", "1/x+ln(0)",
+                                   "x^(1+1)-y^(2^3)", "arcsin(2)+arccos(1)", "tan(pi/2)*x",   "2^(0-1100)*x"};
+  const double xs[] = {0.0, 1.5, -2.0, 1e-16, 1e300};
+  for (const char* equation : equations) {
+    std::string errorText;
+    const TPostfixProgram program = CompilePostfix(equation, errorText);
+    ASSERT_EQ(errorText, "") << equation;
+    std::optional<TPreparedPostfix> prepared;
+    ASSERT_NO_THROW(prepared.emplace(program)) << equation;
+    for (const double x : xs) {
+      const TVariables vars{.VarX = x, .VarY = -x / 3};
+      ASSERT_EQ(CaptureOutcome([&](std::string& text) { return prepared->Evaluate(vars, text); }),
+                PlainOutcome(program, vars))
+          << equation << " at " << x;
+    }
+  }
+}
+
 // What a run over many points ends with: the values stored, how many calls
 // were made, the message, and the fault if one was raised.
 struct TRunOutcome {
