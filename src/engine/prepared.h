@@ -41,6 +41,8 @@ public:
                            std::string& ErrorText) const;
 
 private:
+  friend class TRowProgram; // runs the steps split by what they depend on
+
   // Registers of one evaluation: the variables, then one per step, then the
   // constants.
   static constexpr int VariableBase = 0;

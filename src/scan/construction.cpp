@@ -10,6 +10,7 @@
 #include "operations.h"
 #include "prepared.h"
 #include "read_inputs.h"
+#include "row_program.h"
 #include "scan_host.h"
 
 namespace {
@@ -71,7 +72,10 @@ public:
   TScan(TDraw2D& draw2D, TScanHost& host)
       : Draw2D(draw2D), Host(host), Program(draw2D.Postfix), Width(draw2D.Image1.Width()),
         Columns(TColumnPlan::Make(draw2D, Width)) {
-    if (Columns) Values.resize(Columns->Corners.size());
+    if (Columns) {
+      Values.resize(Columns->Corners.size());
+      Rows.emplace(Program, Columns->Corners);
+    }
   }
 
   void Run() {
@@ -98,6 +102,7 @@ private:
   const int Width;
   std::optional<TColumnPlan> Columns;
   std::vector<double> Values;
+  std::optional<TRowProgram> Rows;
 
   // One row; false when an evaluation failed and its box was shown.
   bool ScanRow() {
@@ -130,7 +135,7 @@ private:
         corners[i + 1].VarY = upper;
         corners[i + 2].VarY = upper;
       }
-      if (Program.EvaluateMany(corners, Values, Draw2D.ErrorText) != corners.size()) return false;
+      if (Rows->EvaluateRow(corners, Values, Draw2D.ErrorText) != corners.size()) return false;
     } catch (const TArithFault&) {
       return false;
     }
