@@ -27,7 +27,10 @@ bool SameParameters(const TVariables& a, const TVariables& b) {
 
 TRowProgram::TRowProgram(const TPreparedPostfix& program, std::span<const TVariables> corners) : Program_(program) {
   Hoists_ = Plan(corners);
-  if (Hoists_ && !UniformFailed_) PlanColumns(corners);
+  if (Hoists_ && !UniformFailed_) {
+    PlanColumns(corners);
+    PlanChunks();
+  }
 }
 
 // Splits the steps by what they depend on, computes those on constants and
@@ -134,6 +137,37 @@ void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
   ColumnCount_ = xs.size();
 }
 
+void TRowProgram::PlanChunks() {
+  const std::size_t columnWidth = XRegisters_.size();
+  for (std::size_t start = 0; start < ColumnOf_.size(); start += ChunkCorners) {
+    const int n = static_cast<int>(std::min<std::size_t>(ChunkCorners, ColumnOf_.size() - start));
+    TChunkPlan& plan = Chunks_.emplace_back();
+    std::uint32_t column[ChunkCorners], pointColumn[ChunkCorners];
+    for (int i = 0; i < n; ++i) {
+      column[i] = ColumnOf_[start + i];
+      plan.ColumnFailed = plan.ColumnFailed || ColumnFailed_[column[i]];
+      const std::uint8_t upper = i % 3 != 0;
+      const auto same = [&](int j) { return column[j] == column[i] && (j % 3 != 0) == upper; };
+      if (i >= 1 && same(i - 1)) {
+        plan.PointOf[i] = plan.PointOf[i - 1];
+      } else if (i >= 2 && same(i - 2)) {
+        plan.PointOf[i] = plan.PointOf[i - 2];
+      } else {
+        pointColumn[plan.Points] = column[i];
+        plan.Upper[plan.Points] = upper;
+        plan.PointOf[i] = static_cast<std::uint8_t>(plan.Points++);
+      }
+    }
+    plan.Rows.assign(Gathers_.size() * ChunkCorners, 0.0);
+    for (std::size_t g = 0; g < Gathers_.size(); ++g) {
+      double* const row = plan.Rows.data() + g * ChunkCorners;
+      if (Gathers_[g].Source == TGather::TSource::Uniform) std::fill_n(row, plan.Points, Gathers_[g].Value);
+      if (Gathers_[g].Source != TGather::TSource::Column || plan.ColumnFailed) continue;
+      for (int q = 0; q < plan.Points; ++q) row[q] = ColumnTable_[pointColumn[q] * columnWidth + Gathers_[g].Index];
+    }
+  }
+}
+
 // The entry of the cache holding y's hoisted values, computing them when y
 // is new; -1 when the cache is full.
 int TRowProgram::FindY(double y, TYCache& cache) const {
@@ -164,12 +198,48 @@ std::size_t TRowProgram::EvaluateRow(std::span<const TVariables> corners, std::s
   for (std::size_t start = 0; start < count; start += ChunkCorners) {
     const std::size_t size = std::min<std::size_t>(ChunkCorners, count - start);
     const auto chunk = corners.subspan(start, size);
-    if (EvaluateChunk(chunk, start, values.subspan(start, size), cache)) continue;
+    if (EvaluateShapedChunk(chunk, Chunks_[start / ChunkCorners], values.subspan(start, size), cache) ||
+        EvaluateChunk(chunk, start, values.subspan(start, size), cache))
+      continue;
     // Something failed in this part: the program itself finds where and how.
     const std::size_t made = Program_.EvaluateMany(chunk, values.subspan(start, size), ErrorText);
     if (!ErrorText.empty()) return start + made;
   }
   return count;
+}
+
+// A part of a row in the scan's shape, with its points laid out beforehand;
+// false, with no value stored, when it has another shape or anything fails.
+bool TRowProgram::EvaluateShapedChunk(std::span<const TVariables> corners, const TChunkPlan& plan,
+                                      std::span<double> values, TYCache& cache) const {
+  const int n = static_cast<int>(corners.size());
+  if (plan.ColumnFailed || n < 2) return false;
+  const std::uint64_t lower = std::bit_cast<std::uint64_t>(corners[0].VarY);
+  const std::uint64_t upper = std::bit_cast<std::uint64_t>(corners[1].VarY);
+  const auto at = [&](int i, std::uint64_t bits) { return std::bit_cast<std::uint64_t>(corners[i].VarY) == bits; };
+  bool shaped = n % 3 == 0;
+  for (int i = 0; i < n; i += 3) shaped &= at(i, lower) & at(i + 1, upper) & at(i + 2, upper);
+  if (!shaped) return false;
+  if (cache.Count + 2 > YCacheSize) cache.Count = 0;
+  const int entries[2] = {FindY(corners[0].VarY, cache), FindY(corners[1].VarY, cache)};
+  if (cache.Entries[entries[0]].Failed || cache.Entries[entries[1]].Failed) return false;
+  alignas(64) double rows[MaxRows][ChunkCorners];
+  const double* in[MaxRows];
+  double* out[MaxRows];
+  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = rows[row];
+  for (std::size_t g = 0; g < Gathers_.size(); ++g) {
+    const TGather& gather = Gathers_[g];
+    if (gather.Source != TGather::TSource::Y) {
+      in[gather.Row] = plan.Rows.data() + g * ChunkCorners;
+      continue;
+    }
+    const double at[2] = {cache.Entries[entries[0]].Values[gather.Index], cache.Entries[entries[1]].Values[gather.Index]};
+    for (int q = 0; q < plan.Points; ++q) rows[gather.Row][q] = at[plan.Upper[q]];
+  }
+  if (!RunBlock(plan.Points, in, out)) return false;
+  const double* const result = in[ResultRow_];
+  for (int i = 0; i < n; ++i) values[i] = result[plan.PointOf[i]];
+  return true;
 }
 
 // One part of a row: its distinct points (by column and y) as one block.
@@ -210,7 +280,10 @@ bool TRowProgram::EvaluateChunk(std::span<const TVariables> corners, std::size_t
     case TGather::TSource::Uniform: std::fill_n(row, points, gather.Value); break;
     }
   }
-  if (!RunBlock(points, rows)) return false;
+  const double* in[MaxRows];
+  double* out[MaxRows];
+  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = rows[row];
+  if (!RunBlock(points, in, out)) return false;
   const double* const result = rows[ResultRow_];
   for (int i = 0; i < n; ++i) values[i] = result[pointOf[i]];
   return true;
@@ -218,15 +291,15 @@ bool TRowProgram::EvaluateChunk(std::span<const TVariables> corners, std::size_t
 
 // The steps on both X and Y over a block of points, never raising: false if
 // any point fails or would raise.
-bool TRowProgram::RunBlock(int count, double (*rows)[ChunkCorners]) const {
+bool TRowProgram::RunBlock(int count, const double* const* in, double* const* out) const {
   using namespace Operations;
   using TOpcode = TPreparedPostfix::TOpcode;
   bool passed = true;
   try {
     for (const TStep& step : BlockSteps_) {
-      double* const target = rows[step.Target];
-      const double* const left = rows[step.Left];
-      const double* const right = rows[step.Right];
+      double* const target = out[step.Target];
+      const double* const left = in[step.Left];
+      const double* const right = in[step.Right];
       switch (step.Opcode) {
       case TOpcode::Add:
         passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Sum(a, b); });

@@ -64,14 +64,28 @@ private:
     TYEntry Entries[YCacheSize];
   };
 
+  // One part of a row as the scan shapes it: three corners per cell, the
+  // first at the row's lower y, the other two at its upper y. Its distinct
+  // points and their hoisted rows on X and constants are laid out once.
+  struct TChunkPlan {
+    int Points = 0;
+    bool ColumnFailed = false;
+    std::uint8_t PointOf[ChunkCorners];    // corner -> point
+    std::uint8_t Upper[ChunkCorners];      // point -> 1 at the upper y
+    std::vector<double> Rows;              // [gather][point], Column and Uniform gathers only
+  };
+
   bool Plan(std::span<const TVariables> corners);
+  void PlanChunks();
+  bool EvaluateShapedChunk(std::span<const TVariables> corners, const TChunkPlan& plan, std::span<double> values,
+                           TYCache& cache) const;
   int BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows);
   bool RunSteps(const std::vector<std::uint16_t>& steps, double* registers) const;
   void PlanColumns(std::span<const TVariables> corners);
   int FindY(double y, TYCache& cache) const;
   bool EvaluateChunk(std::span<const TVariables> corners, std::size_t first, std::span<double> values,
                      TYCache& cache) const;
-  bool RunBlock(int count, double (*rows)[ChunkCorners]) const;
+  bool RunBlock(int count, const double* const* in, double* const* out) const;
 
   const TPreparedPostfix& Program_;
   bool Hoists_ = false;
@@ -89,4 +103,5 @@ private:
   std::vector<std::uint8_t> ColumnFailed_;
   std::vector<double> ColumnTable_; // [XRegisters_ row][column]
   std::size_t ColumnCount_ = 0;
+  std::vector<TChunkPlan> Chunks_;
 };
