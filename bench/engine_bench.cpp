@@ -11,51 +11,10 @@
 #include "compiler.h"
 #include "evaluator.h"
 #include "prepared.h"
+#include "native_presets.h"
 #include "variables.h"
 
 namespace {
-
-using TNative = double (*)(const TVariables&);
-
-[[gnu::noinline]] double NativeQuartic(const TVariables& v) {
-  const long double x = v.VarX, y = v.VarY;
-  const long double sum = x + y, difference = y - x;
-  return static_cast<double>((sum * sum * sum + difference * difference) * (x * x) - 2 * (sum * sum));
-}
-[[gnu::noinline]] double NativeFolium(const TVariables& v) {
-  const long double x = v.VarX, y = v.VarY;
-  return static_cast<double>(x * x * x + y * y * y - 6 * x * y);
-}
-[[gnu::noinline]] double NativeSine(const TVariables& v) {
-  const long double x = v.VarX, y = v.VarY;
-  return static_cast<double>(y - std::sin(x));
-}
-[[gnu::noinline]] double NativeCircle(const TVariables& v) {
-  const long double x = v.VarX, y = v.VarY;
-  return static_cast<double>(x * x + y * y - 2);
-}
-[[gnu::noinline]] double NativeHyperbola(const TVariables& v) {
-  const long double x = v.VarX, y = v.VarY;
-  return static_cast<double>(x * x - y * y - 2);
-}
-[[gnu::noinline]] double NativeCross(const TVariables& v) {
-  const long double x = v.VarX, y = v.VarY;
-  return static_cast<double>(x * x - y * y);
-}
-
-struct TPreset {
-  const char* Equation;
-  TNative Native;
-};
-
-const TPreset Presets[] = {
-    {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", NativeQuartic},
-    {"x^3+y^3-6*x*y", NativeFolium},
-    {"y-sin(x)", NativeSine},
-    {"x^2+y^2-2", NativeCircle},
-    {"x^2-y^2-2", NativeHyperbola},
-    {"x^2-y^2", NativeCross},
-};
 
 // The cell corners of part of one scanned row of the window -5..5.
 constexpr int PointCount = 512;

@@ -1,5 +1,5 @@
 // Arbitrary bytes as an equation: normalize, compile, and evaluate at a few
-// points, plain and prepared. Every outcome must be a finite value with an
+// points, plain, prepared and as a row. Every outcome must be a finite value with an
 // empty error text, exactly one of the system's messages, or one of the three
 // arithmetic faults; the plain and the prepared evaluator must agree.
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "normalizer.h"
 #include "prepared.h"
+#include "row_program.h"
 
 namespace {
 
@@ -117,5 +118,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (std::size_t i = 0; i < first && fault < 0; ++i)
     Check(std::memcmp(&values[i], &outcomes[i].Value, sizeof(double)) == 0);
+
+  // The same points as a row whose x side was given beforehand: the same as
+  // all of them in one call.
+  const TRowProgram row(prepared, points);
+  std::vector<double> rowValues(points.size());
+  std::string rowError;
+  int rowFault = -1;
+  std::size_t rowMade = 0;
+  try {
+    rowMade = row.EvaluateRow(points, rowValues, rowError);
+  } catch (const TArithFault& caught) {
+    rowFault = static_cast<int>(caught.Kind());
+  }
+  Check(rowFault == fault && rowError == error);
+  if (fault < 0) Check(rowMade == made);
+  for (std::size_t i = 0; i < first && fault < 0; ++i)
+    Check(std::memcmp(&rowValues[i], &values[i], sizeof(double)) == 0);
   return 0;
 }

@@ -11,6 +11,7 @@ program=(
 )
 development=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  libmuparser-dev
   xvfb xauth
   clang libclang-rt-14-dev
 )

@@ -19,8 +19,18 @@
 // one program use TPreparedPostfix (prepared.h), which gives the same results.
 double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, std::string& ErrorText);
 
-// x to the whole power n: |n| products rounded to double, then the reciprocal
-// for n < 0 (x^0 = 1 for every x). Raises TArithFault on overflow, and on
+// x to the whole power n: the product of |n| factors x, then the reciprocal
+// for n < 0 (x^0 = 1 for every x). Up to |n| = 1024 the products are taken one
+// by one, each rounded to double. A longer power takes the first 1024 that
+// way and forms the rest by squaring, so no call takes more than about 1,250
+// products whatever n is. The rest is then decided by the squared value S
+// (operations.h, FinishPower): overflow if S lies beyond the double range,
+// else S rounded to double, but never below in size the denormal at which
+// products by x stall. Where S is further than the products' drift
+// (|n| * 2^-53 of itself) from the ends of the double range this is what the
+// products would give, up to the last bits; in the bands within that drift
+// (just around the overflow bound, and among the denormals) S alone decides
+// between a value and a fault. Raises TArithFault on overflow, and on
 // division by zero when the product has underflowed to 0.
 double IntPower(double x, std::int32_t n);
 

@@ -81,30 +81,30 @@ inline bool StalledDenormal(double x, double& result) {
   return true;
 }
 
-// The rest of a long power, r * x^count, where taking it product by product
-// cannot change what becomes of it: each rounded product moves the result by
-// at most 2^-53 of itself, so after at most 2^31 of them it lies within 2^-21
-// of the true value. A true value well inside the double range is returned
-// (it may differ from the product taken one by one in its last bits); one far
-// beyond it raises the overflow that the products would reach; one far below
-// it means the products have long come down to where x stops moving them.
-// Just outside the range there is no answer and the products must be taken
-// one by one.
-inline bool FinishPower(double r, double x, std::uint32_t count, double& result) {
+// The rest of a long power, r * x^count, after the first ExactPowerProducts
+// products, formed by squaring instead of product by product. The squared
+// value S (extended precision; each squaring doubles the relative error of the
+// one before, so S is within count * 2^-63 of itself of the exact power) is
+// what the power is in exact arithmetic; the products one by one would drift
+// from it by up to count * 2^-53 of itself, while they stay normal. The rule:
+// - S beyond the double range (it would round to an infinity): overflow.
+// - Otherwise S rounded to double, but below the normal doubles never less in
+//   size than the denormal at which products by x stall (StalledDenormal),
+//   since a descent product by product stops there.
+// Where S lies further than that drift from the double range's ends, this is
+// the fault or value the products would reach (the value may differ in its
+// last bits). In the narrow bands at the ends (within the drift of the
+// overflow bound, and among the denormals above the stall, where each
+// product's rounding error is no longer relative) the products could end
+// either way, and the squared value decides alone.
+inline double FinishPower(double r, double x, std::uint32_t count) {
   const Extended rest = Extended(r) * PowerBySquaring(x, count);
-  const Extended size = std::fabs(rest);
-  if (size > 0x1.00001p1024L) RaiseOverflow();
-  if (size >= 0x1p-1021L && size <= 0x1p1023L) {
-    result = StoreDouble(rest);
-    return true;
-  }
-  // Below 2^-1150 the products, which lag the true value by at most half a
-  // unit each once denormal, have had steps enough to reach their stall.
-  if (size < 0x1p-1150L && StalledDenormal(x, result)) {
-    if (std::signbit(rest)) result = -result;
-    return true;
-  }
-  return false;
+  const double result = StoreDouble(rest);
+  double stalled = 0.0;
+  if (std::fabs(result) < 0x1p-1022 && std::fabs(x) < 1.0 && StalledDenormal(x, stalled) &&
+      stalled > std::fabs(result))
+    return std::signbit(rest) ? -stalled : stalled;
+  return result;
 }
 
 // r = 1, then |n| products rounded to double, then the reciprocal for n < 0.
@@ -113,15 +113,17 @@ inline bool FinishPower(double r, double x, std::uint32_t count, double& result)
 // denormal), every later one keeps it too and only the sign goes on flipping
 // with a negative x, so the rest of the count is settled by its parity. A base
 // close to ±1 does neither for billions of products: after ExactPowerProducts
-// of them FinishPower ends the count where it can, so that a huge exponent
-// does not stall a scan.
+// of them FinishPower settles the rest, so no power takes more than about
+// 1,250 products (the squaring and the stall's trial included).
 inline double IntPower(double x, std::int32_t n) {
   if (n == 0) return 1.0;
   const std::uint32_t count = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
   double r = x;
   for (std::uint32_t i = 1; i < count; ++i) {
-    if (i == ExactPowerProducts && FinishPower(r, x, count - i, r)) [[unlikely]]
+    if (i == ExactPowerProducts) [[unlikely]] {
+      r = FinishPower(r, x, count - i);
       break;
+    }
     const double next = StoreDouble(Extended(r) * x);
     if (std::fabs(next) == std::fabs(r)) [[unlikely]] {
       const std::uint32_t remaining = count - 1 - i;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "evaluation.h"
+#include "prepared_step.h"
 
 namespace {
 
@@ -76,7 +77,21 @@ std::uint16_t TPreparedPostfix::AddConstant(double value) {
 // An operation already prepared on the same operands gives the same bits, and
 // any failure it could meet would have ended the evaluation at its first
 // occurrence: its register is used again instead of computing it twice.
+//
+// A step on constants alone is computed here once and becomes a constant,
+// unless it fails: then it stays a step, so that its message or fault comes
+// at evaluation, after whatever the caller did before it.
 std::uint16_t TPreparedPostfix::AddStep(TStep step) {
+  if (step.Left >= ConstantBase && step.Right >= ConstantBase && ConstantCount_ < PostfixSlots) {
+    double value = 0.0;
+    bool passed = false;
+    try {
+      passed = Apply(step, Constants_[step.Left - ConstantBase], Constants_[step.Right - ConstantBase], value);
+    } catch (const TArithFault&) {
+      passed = false;
+    }
+    if (passed) return AddConstant(value);
+  }
   for (int i = 0; i < StepCount_; ++i) {
     const TStep& earlier = Steps_[i];
     if (earlier.Opcode == step.Opcode && earlier.Left == step.Left && earlier.Right == step.Right &&
@@ -113,6 +128,7 @@ TPreparedPostfix::TOpcode TPreparedPostfix::OpcodeOf(unsigned char tag) {
 
 std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right) {
   std::int32_t n = 0;
+  if (tag == '^' && left >= ConstantBase && right >= ConstantBase) return AddStep(TStep{TOpcode::Power, tag, 0, left, right, 0});
   const bool wholeExponent =
       tag == '^' && right >= ConstantBase && IsWholeInt32(Constants_[right - ConstantBase], n);
   if (!wholeExponent) return AddStep(TStep{OpcodeOf(tag), tag, 0, left, right, 0});
@@ -175,27 +191,7 @@ double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMe
         }
       }
     }
-    bool passed = true;
-    switch (step->Opcode) {
-    case TOpcode::Add: target = Add(left, right); break;
-    case TOpcode::Subtract: target = Subtract(left, right); break;
-    case TOpcode::Multiply: target = Multiply(left, right); break;
-    case TOpcode::Divide: passed = Divide(left, right, target); break;
-    case TOpcode::Power: passed = Power(left, right, target); break;
-    case TOpcode::WholePower: passed = WholePower(left, step->Count, target); break;
-    case TOpcode::Negate: target = Negate(left); break;
-    case TOpcode::Sin: target = Sin(left); break;
-    case TOpcode::Cos: target = Cos(left); break;
-    case TOpcode::Exp: target = Exp(left); break;
-    case TOpcode::Ln: passed = Ln(left, target); break;
-    case TOpcode::ArcTan: target = ArcTan(left); break;
-    case TOpcode::Tan: passed = Tan(left, target); break;
-    case TOpcode::Sqrt: passed = Sqrt(left, target); break;
-    case TOpcode::Abs: target = Abs(left); break;
-    case TOpcode::ArcSin: passed = ArcSin(left, target); break;
-    case TOpcode::ArcCos: passed = ArcCos(left, target); break;
-    case TOpcode::Factorial: passed = Factorial(left, target); break;
-    }
+    const bool passed = Apply(*step, left, right, target);
     if (!passed) [[unlikely]] {
       ErrorText = Evaluation::DomainMessage(step->Tag);
       return Evaluation::NoValue;

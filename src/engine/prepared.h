@@ -2,8 +2,9 @@
 // A compiled equation prepared once for many evaluations (the scan evaluates
 // the same program 750,000 times). Preparation resolves everything that does
 // not depend on the variables: where each operand comes from (a variable, a
-// constant or an earlier step), whole constant exponents (as products), which
-// operations repeat on the same operands (computed once), and whether the
+// constant or an earlier step), steps on constants alone (computed once,
+// unless they fail), whole constant exponents (as products), which operations
+// repeat on the same operands (computed once), and whether the
 // program is ill-formed. Evaluation is then one pass over the operations with
 // nothing allocated and no call but into the mathematics library.
 #include <array>
@@ -40,6 +41,8 @@ public:
                            std::string& ErrorText) const;
 
 private:
+  friend class TRowProgram; // runs the steps split by what they depend on
+
   // Registers of one evaluation: the variables, then one per step, then the
   // constants.
   static constexpr int VariableBase = 0;
@@ -79,6 +82,7 @@ private:
   };
 
   static TOpcode OpcodeOf(unsigned char tag);
+  static bool Apply(const TStep& step, const double& left, const double& right, double& target);
   std::uint16_t AddConstant(double value);
   std::uint16_t UseVariable(int variable);
   std::uint16_t AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right);

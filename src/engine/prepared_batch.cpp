@@ -11,40 +11,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "block_kernels.h"
 #include "evaluation.h"
 #include "prepared.h"
 
-namespace {
-
-constexpr std::uint64_t SignBit = 0x8000000000000000u;
-constexpr std::uint64_t SmallestExponentStep = 0x0010000000000000u;
-
-// Whether every value is finite, as integers so that the test runs on
-// several values at once: with the sign cleared, an infinity or a NaN is the
-// only pattern that a carry from its exponent field takes into the top bit.
-bool AllFinite(int count, const double* values) {
-  std::uint64_t carries = 0;
-  for (int p = 0; p < count; ++p)
-    carries |= (std::bit_cast<std::uint64_t>(values[p]) & ~SignBit) + SmallestExponentStep;
-  return (carries & SignBit) == 0;
-}
-
-// Each point's result of one operation, rounded to double; false if any
-// point's result would make StoreDouble raise (it rounds to an infinity or
-// is a NaN, which is what AllFinite finds after the rounding).
-template <class TOperation>
-bool ForEachPoint(int count, double* target, const double* left, const double* right, TOperation operation) {
-  for (int p = 0; p < count; ++p) target[p] = static_cast<double>(operation(left[p], right[p]));
-  return AllFinite(count, target);
-}
-
-bool AllDivisors(int count, const double* right) {
-  bool passed = true;
-  for (int p = 0; p < count; ++p) passed &= Operations::IsDivisor(right[p]);
-  return passed;
-}
-
-} // namespace
+using namespace BlockKernels;
 
 bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) {
   switch (opcode) {

@@ -8,6 +8,7 @@
 #include "messages.h"
 #include "operations.h"
 #include "prepared.h"
+#include "row_program.h"
 
 namespace {
 
@@ -63,16 +64,18 @@ struct TColumnPlan {
   }
 };
 
-// A row's evaluations go in chunks of this many cells, with a look at the
-// stop request between them.
-constexpr std::size_t CellsPerChunk = 64;
+// The cell-by-cell path looks at the stop request once per this many cells.
+constexpr int CellsPerChunk = 64;
 
 class TRowScan {
 public:
   TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop)
       : Plan(plan), Sink(sink), Stop(std::move(stop)), Program(plan.Program),
         Columns(TColumnPlan::Make(plan)) {
-    if (Columns) Values.resize(Columns->Corners.size());
+    if (Columns) {
+      Values.resize(Columns->Corners.size());
+      Rows.emplace(Program, Columns->Corners);
+    }
     Result.Vars = plan.Start;
     ErrorText = plan.CompileMessage;
   }
@@ -95,6 +98,7 @@ private:
   std::stop_token Stop;
   const TPreparedPostfix Program;
   std::optional<TColumnPlan> Columns;
+  std::optional<TRowProgram> Rows; // the row path's evaluator, over the columns' x
   std::vector<double> Values;
   std::string ErrorText;
   TRowMarks Marks;
@@ -183,15 +187,9 @@ private:
     double y = 0.0;
     try {
       y = FillRowY(corners);
-      const std::size_t chunk = 3 * CellsPerChunk;
-      for (std::size_t first = 0; first < corners.size(); first += chunk) {
-        if (Stop.stop_requested()) return TRowEnd::Stopped;
-        const std::size_t count = std::min(chunk, corners.size() - first);
-        const std::span<const TVariables> points(corners.data() + first, count);
-        if (Program.EvaluateMany(points, std::span(Values).subspan(first, count), ErrorText) != count)
-          return std::nullopt;
-        if (!ErrorText.empty()) return std::nullopt;
-      }
+      const bool all = Rows->EvaluateRow(corners, Values, ErrorText, Stop) == corners.size();
+      if (Stop.stop_requested()) return TRowEnd::Stopped;
+      if (!all || !ErrorText.empty()) return std::nullopt;
     } catch (const TArithFault&) {
       return std::nullopt;
     }

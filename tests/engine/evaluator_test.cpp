@@ -329,6 +329,79 @@ TEST(IntPower, HugeExponentsEndWhereTheProductsStall) {
   }
 }
 
+// The drift bound of the products one by one against the squared value:
+// count * 2^-53 of the value, while it stays normal.
+bool WithinDrift(double actual, double chain, std::int64_t count) {
+  const long double bound = std::ldexp(static_cast<long double>(count), -53) * std::fabs(chain) * 1.01L;
+  return std::signbit(actual) == std::signbit(chain) && std::fabs(static_cast<long double>(actual) - chain) <= bound;
+}
+
+// Past 1024 products the rest is squared: away from the ends of the double
+// range that gives the products' fault, or their value up to the drift.
+TEST(IntPower, LongPowersKeepTheProductsOutcome) {
+  const struct {
+    double Base;
+    std::int32_t Count;
+  } cases[] = {{1.0 + 1e-5, 150000},  {1.0 - 1e-5, 150000},  {-(1.0 + 1e-5), 150001}, {1.0 + 1e-5, -150000},
+               {-(1.0 - 3e-6), -999999}, {1.001, 1025},      {0.999, 2049},           {1.01, 100000},
+               {-1.01, -100001},     {1.0 + 0x1p-40, 1000000}, {0.75, 1100},          {-0.6, -1300}};
+  for (const auto& c : cases) {
+    const TOutcome chain = CaptureOutcome([&](std::string&) { return ReferenceIntPower(c.Base, c.Count); });
+    const TOutcome actual = CaptureOutcome([&](std::string&) { return IntPower(c.Base, c.Count); });
+    ASSERT_EQ(actual.Fault, chain.Fault) << c.Base << " ^ " << c.Count;
+    if (!chain.Fault) {
+      EXPECT_TRUE(WithinDrift(actual.Value(), chain.Value(), std::abs(std::int64_t{c.Count})))
+          << c.Base << " ^ " << c.Count << ": " << actual.Value() << " against " << chain.Value();
+    }
+  }
+}
+
+// Inside the bands the squared value decides alone. Just around the overflow
+// bound: the last count whose power is below it gives a value next to the
+// largest double, the next count overflows (the products, 1.5e9 of them,
+// could go either way there).
+TEST(IntPower, TheSquaredValueDecidesAtTheOverflowBound) {
+  const double base = 1.0 + 0x1p-21;
+  const long double logBase = std::log1p(0x1p-21L);
+  auto n = static_cast<std::int32_t>(std::log(DoubleOverflowBound) / logBase);
+  while (std::exp(logBase * (n + 1)) < DoubleOverflowBound) ++n;
+  while (std::exp(logBase * n) >= DoubleOverflowBound) --n;
+  const double below = IntPower(base, n);
+  EXPECT_GT(below, DBL_MAX * (1 - 0x1p-20));
+  EXPECT_EQ(IntPower(base, -n), StoreDouble(1.0L / below));
+  for (const std::int32_t beyond : {n + 1, -(n + 1)}) {
+    const TOutcome outcome = CaptureOutcome([&](std::string&) { return IntPower(base, beyond); });
+    EXPECT_EQ(outcome.Fault, TFaultKind::Overflow) << beyond;
+  }
+}
+
+// Among the denormals the squared value rounded is the result, but never
+// below the denormal where the products stall; the example is a
+// value just below the normal doubles, and its reciprocal a value too.
+TEST(IntPower, TheSquaredValueDecidesAmongTheDenormals) {
+  const double base = 0.99999967;
+  const long double exact = std::exp(std::log(static_cast<long double>(base)) * 2147483647.0L);
+  const double tiny = IntPower(base, 2147483647);
+  EXPECT_LT(tiny, DBL_MIN);
+  // Squaring 31 times leaves S within 2^31 * 2^-63 of itself of the power.
+  EXPECT_NEAR(tiny / static_cast<double>(exact), 1.0, 0x1p-31);
+  EXPECT_NEAR(IntPower(base, -2147483647) * static_cast<double>(exact), 1.0, 0x1p-31);
+  EXPECT_NEAR(IntPower(-base, 2147483647) / static_cast<double>(exact), -1.0, 0x1p-31);
+
+  // 1 - 2^-10 stalls near 512 units; these counts bring the power to 2^-1070
+  // and to 2^-1056, below and above that stall.
+  const double nearOne = 1.0 - 0x1p-10;
+  const double stall = ReferenceIntPower(nearOne, 800000);
+  EXPECT_EQ(ReferenceIntPower(nearOne, 800002), stall) << "the products have stalled";
+  const std::int32_t belowStall = 759500, aboveStall = 749500;
+  EXPECT_EQ(ReferenceIntPower(nearOne, belowStall), stall) << "the products stall before this count";
+  EXPECT_EQ(IntPower(nearOne, belowStall), stall);
+  EXPECT_EQ(IntPower(-nearOne, belowStall + 1), -stall);
+  const double above = IntPower(nearOne, aboveStall);
+  EXPECT_GT(above, stall);
+  EXPECT_NEAR(above, ReferenceIntPower(nearOne, aboveStall), stall) << "within the products' denormal errors";
+}
+
 // The tests on extended results happen before their rounding: the bound is
 // the midpoint above the largest double, whose tie goes to the even 2^1024.
 TEST(StoreDouble, RaisesExactlyWhereTheRoundingLeavesTheDoubleRange) {

@@ -13,78 +13,10 @@
 #include "messages.h"
 #include "outcome.h"
 #include "program_notation.h"
+#include "random_programs.h"
+#include "run_outcome.h"
 
 namespace {
-
-// Values that sit on the edges of the domain tests, the power rules and the
-// double range, so random programs meet every branch.
-const double Interesting[] = {0.0,   -0.0,  1.0,    -1.0,  2.0,    -2.0, 3.0,   0.5,    -0.5,     1e-16,
-                              1e-15, -1e-15, 1.5,   2.5,   709.0,  710.0, 1e200, 1e300,  -1e300,   3e9,
-                              -3e9,  12.0,  13.0,   171.0, 1100.0, -8.0, 1e-300, 1.0000000000000002,
-                              std::numbers::pi / 2, 1.0 / 3};
-
-const unsigned char Operations[] = {'+', '-', '*', '/', '^', 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
-                                    0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3};
-
-// Tags no program may hold.
-const unsigned char Foreign[] = {'?', 'P', '(', '#', 0x00, 0x01, 0xC6, 0xD4, 'E'};
-
-class TRandomPrograms {
-public:
-  explicit TRandomPrograms(unsigned seed) : Random_(seed) {}
-
-  double Value() {
-    if (Pick(4) == 0) return std::uniform_real_distribution<double>(-4.0, 4.0)(Random_);
-    return Interesting[Pick(std::size(Interesting))];
-  }
-
-  TVariables Variables() {
-    TVariables vars;
-    vars.VarX = Value();
-    vars.VarY = Value();
-    if (Pick(4) == 0) vars.ParamT = Value();
-    return vars;
-  }
-
-  // Mostly programs the compiler could deliver, sometimes with surplus or
-  // missing operands, foreign tags, an early end or no end at all.
-  TPostfixProgram Program() {
-    TPostfixProgram program;
-    program.fill({Token::End, 0.0});
-    const int length = Pick(4) == 0 ? PostfixSlots : static_cast<int>(Pick(24));
-    const bool wellFormed = Pick(2) == 0;
-    int depth = 0;
-    for (int i = 0; i < length; ++i) {
-      TPostfixSlot& slot = program[i];
-      const std::size_t roll = Pick(20);
-      if (!wellFormed && roll == 0) {
-        slot = {Foreign[Pick(std::size(Foreign))], 0.0};
-      } else if (!wellFormed && roll == 1) {
-        slot = {Token::End, 0.0};
-      } else if (depth == 0 || (depth == 1 && roll < 10) || roll < 6) {
-        slot = Pick(2) == 0 ? TPostfixSlot{Token::Number, Value()}
-                            : TPostfixSlot{static_cast<unsigned char>("XYXYXYTRSZKN"[Pick(12)]), 0.0};
-        ++depth;
-      } else {
-        const unsigned char tag = Operations[Pick(std::size(Operations))];
-        const int operands = Token::IsNegationOrFunction(tag) ? 1 : 2;
-        if (wellFormed && operands > depth) {
-          slot = {'X', 0.0};
-          ++depth;
-          continue;
-        }
-        slot = {tag, 0.0};
-        depth -= operands - 1;
-      }
-    }
-    return program;
-  }
-
-  std::size_t Pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(Random_); }
-
-private:
-  std::mt19937 Random_;
-};
 
 TEST(PreparedPostfix, AgreesWithThePlainInterpreterOnRandomPrograms) {
   TRandomPrograms random(20240611);
@@ -170,31 +102,28 @@ TEST(PreparedPostfix, AgreesWhereOperationsRepeat) {
   }
 }
 
-// What a run over many points ends with: the values stored, how many calls
-// were made, the message, and the fault if one was raised.
-struct TRunOutcome {
-  std::vector<std::uint64_t> Values;
-  std::size_t Calls = 0;
-  std::string Message;
-  std::optional<TFaultKind> Fault;
-  friend bool operator==(const TRunOutcome&, const TRunOutcome&) = default;
-};
-
-// Sentinel for values the run must not touch.
-constexpr std::uint64_t Untouched = 0x7FF4DEADBEEF0000u;
-
-template <class TRun>
-TRunOutcome CaptureRun(std::size_t count, std::string errorText, TRun run) {
-  std::vector<double> values(count, std::bit_cast<double>(Untouched));
-  TRunOutcome outcome;
-  try {
-    outcome.Calls = run(values, errorText);
-  } catch (const TArithFault& fault) {
-    outcome.Fault = fault.Kind();
+// Steps on constants alone are computed at preparation, unless they fail:
+// then preparation raises nothing and the failure comes at evaluation, in
+// program order after the steps before it.
+TEST(PreparedPostfix, FoldsConstantsButKeepsTheirFailuresForEvaluation) {
+  const char* const equations[] = {"x+2^1024",        "y*(1/0)",          "ln(0)+x",          "x-0.99999967^2147483647",
+                                   "2^3^2+x",         "sqrt(0-1)*0+x",    "fa(13)+x",         "fa(3000000000)-y",
+                                   "(1+2)*x-sin(pi/2)", "0^(0-1)+y",      "exp(710)-exp(710)", "1/x+ln(0)",
+                                   "x^(1+1)-y^(2^3)", "arcsin(2)+arccos(1)", "tan(pi/2)*x",   "2^(0-1100)*x"};
+  const double xs[] = {0.0, 1.5, -2.0, 1e-16, 1e300};
+  for (const char* equation : equations) {
+    std::string errorText;
+    const TPostfixProgram program = CompilePostfix(equation, errorText);
+    ASSERT_EQ(errorText, "") << equation;
+    std::optional<TPreparedPostfix> prepared;
+    ASSERT_NO_THROW(prepared.emplace(program)) << equation;
+    for (const double x : xs) {
+      const TVariables vars{.VarX = x, .VarY = -x / 3};
+      ASSERT_EQ(CaptureOutcome([&](std::string& text) { return prepared->Evaluate(vars, text); }),
+                PlainOutcome(program, vars))
+          << equation << " at " << x;
+    }
   }
-  outcome.Message = errorText;
-  for (const double value : values) outcome.Values.push_back(std::bit_cast<std::uint64_t>(value));
-  return outcome;
 }
 
 TRunOutcome OneByOne(const TPreparedPostfix& prepared, const std::vector<TVariables>& points, std::string errorText) {

@@ -106,6 +106,10 @@ TEST(ScanOracleTest, RowAtOnceScanMatchesTheDefinedScan) {
       {"exp(y*200)-x", "-5", "5", "-5", "5"},       // an overflow fault further down
       {"x-y", "1e15", "1.0000000000000001e15", "1e15", "1.0000000000000001e15"},
       {"sinx", "-5", "5", "-5", "5"},
+      {"x+2^1024", "-5", "5", "-5", "5"},           // a constant that faults: row 0's marks, then the fault
+      {"sqrt(x-1)*y", "5", "-5", "-5", "5"},        // a hoisted step on x fails in mid-row
+      {"sin(x*y)-cos(x+y)", "-10", "10", "-10", "10"},
+      {"y-sin(x)+1/(y-0.5)", "-5", "5", "-5", "5"}, // a hoisted step on y fails further down
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Equation) + " over " + c.X1 + ".." + c.X2 + ", " + c.Y1 + ".." + c.Y2);
