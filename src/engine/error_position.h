@@ -1,0 +1,25 @@
+#pragma once
+// Where in the equation text a message points: a column counted in characters
+// from 0, so that a caret or a selection can mark the character that caused
+// it. A column one past the last character means the text ended too early.
+// Every character before that column belongs to the equation language, which
+// is ASCII, so in UTF-8 text the column is also the byte offset.
+#include <string_view>
+
+#include "variables.h"
+
+// True when some continuation of head makes it an equation (IsEquation,
+// compiler.h). Raises nothing.
+bool BeginsEquation(std::string_view head);
+
+// For a text that is no equation, the compiler's "Chybny vyraz" and "Chybne
+// cislo" and the evaluator's "Chybný výraz" included: the column of the first
+// character at which the text can no longer be the beginning of an equation.
+// -1 for an equation. Raises nothing.
+int CompileErrorColumn(std::string_view text);
+
+// For an equation whose evaluation at the point at ends with a domain
+// message: the column of the first character of the operator or function
+// whose step raised it. -1 when that evaluation ends without a message or
+// faults, or the text is no equation. Raises nothing.
+int EvaluationErrorColumn(std::string_view text, const TVariables& at);
