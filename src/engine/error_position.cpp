@@ -1,6 +1,7 @@
 #include "error_position.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,20 +63,23 @@ bool BeginsEquation(std::string_view head) {
   return false;
 }
 
+std::size_t FirstFailingOffset(std::string_view text, const std::function<bool(std::string_view)>& begins) {
+  // Halving: the empty head begins, and a head one past the text stands for
+  // "ended too early".
+  std::size_t good = 0, bad = text.size() + 1;
+  while (bad - good > 1) {
+    const std::size_t middle = good + (bad - good) / 2;
+    if (begins(text.substr(0, middle)))
+      good = middle;
+    else
+      bad = middle;
+  }
+  return bad - 1;
+}
+
 int CompileErrorColumn(std::string_view text) {
   if (IsEquation(std::string(text))) return -1;
-  // A head that cannot begin an equation stays so however it grows, so the
-  // first failing character is found by halving. The empty head begins one;
-  // the head one past the text stands for "ended too early".
-  std::size_t begins = 0, fails = text.size() + 1;
-  while (fails - begins > 1) {
-    const std::size_t middle = begins + (fails - begins) / 2;
-    if (BeginsEquation(text.substr(0, middle)))
-      begins = middle;
-    else
-      fails = middle;
-  }
-  return static_cast<int>(fails - 1);
+  return static_cast<int>(FirstFailingOffset(text, BeginsEquation));
 }
 
 int EvaluationErrorColumn(std::string_view text, const TVariables& at) {

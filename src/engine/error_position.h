@@ -4,9 +4,17 @@
 // it. A column one past the last character means the text ended too early.
 // Every character before that column belongs to the equation language, which
 // is ASCII, so in UTF-8 text the column is also the byte offset.
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "variables.h"
+
+// The offset of the first character at which text can no longer begin what
+// begins accepts: the shortest head for which begins is false ends there, or
+// text.size() when every head begins. begins must hold for the empty head and,
+// once false, stay false as the head grows; the heads are tried by halving.
+std::size_t FirstFailingOffset(std::string_view text, const std::function<bool(std::string_view)>& begins);
 
 // True when some continuation of head makes it an equation (IsEquation,
 // compiler.h). Raises nothing.
