@@ -28,6 +28,7 @@ int CompileErrorColumn(std::string_view text);
 
 // For an equation whose evaluation at the point at ends with a domain
 // message: the column of the first character of the operator or function
-// whose step raised it. -1 when that evaluation ends without a message or
-// faults, or the text is no equation. Raises nothing.
+// whose step raised it: the first one in program order, as the evaluator
+// meets them. -1 when that evaluation ends without a domain message or
+// faults, or the text does not compile. Raises nothing.
 int EvaluationErrorColumn(std::string_view text, const TVariables& at);
