@@ -1,5 +1,6 @@
 #pragma once
 // Compiles an equation text into its postfix program.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,3 +29,18 @@ bool ScanToken(std::string_view tokens, std::size_t position, TScannedToken& tok
 // ErrorText unchanged. Surplus operands ('2x') are no compile error: the
 // evaluator refuses the program.
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText);
+
+// For each slot of a compiled program, the byte offset into the equation text
+// of the character its token began with (a function: the first letter of its
+// name; an operator: the operator). Slots past the program's end hold 0.
+using TSlotSources = std::array<std::size_t, PostfixSlots>;
+
+// CompilePostfix that also fills sources; the same program, message and
+// fault. Sources are all 0 after a failure.
+TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText, TSlotSources& sources);
+
+// True when the text is an equation of the language: it compiles and its
+// program ends with exactly one value, so that only a domain error or a fault
+// can stop its evaluation. Numbers are checked but not converted to doubles:
+// this raises no fault, and a number beyond the doubles counts as a number.
+bool IsEquation(std::string text);

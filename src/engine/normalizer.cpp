@@ -1,6 +1,8 @@
 #include "normalizer.h"
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "messages.h"
 #include "postfix.h"
@@ -113,36 +115,45 @@ bool PassesStructureWalk(std::string_view text) {
   return opened == closed;
 }
 
-std::string Translate(std::string_view text) {
+// With sources, also the text offset of each token byte.
+std::string Translate(std::string_view text, std::vector<std::size_t>* sources) {
   std::string tokens;
   tokens.reserve(text.size());
+  const auto emit = [&](char token, std::size_t source) {
+    tokens += token;
+    if (sources) sources->push_back(source);
+  };
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
     const bool leading = i == 0 || text[i - 1] == '(';
     if (IsWordLetter(c)) {
       const std::string_view word = WordAt(text, i);
-      if (word.size() == 1)
-        tokens += c;
-      else
-        tokens += static_cast<char>(NameToken(word));
+      emit(word.size() == 1 ? c : static_cast<char>(NameToken(word)), i);
       i += word.size();
       continue;
     }
     if (c == '-' && leading)
-      tokens += static_cast<char>(Token::Negation);
+      emit(static_cast<char>(Token::Negation), i);
     else if (!(c == '+' && leading))
-      tokens += c;
+      emit(c, i);
     ++i;
   }
   return tokens;
 }
 
-} // namespace
-
-std::string NormalizeExpression(std::string text) {
+std::string Normalize(std::string text, std::vector<std::size_t>* sources) {
   if (text.empty()) return Messages::BadExpression;
   if (!UpperCaseAndCheckCharacters(text)) return Messages::BadExpression;
   if (!PassesStructureWalk(text)) return Messages::BadExpression;
-  return Translate(text);
+  return Translate(text, sources);
+}
+
+} // namespace
+
+std::string NormalizeExpression(std::string text) { return Normalize(std::move(text), nullptr); }
+
+std::string NormalizeExpression(std::string text, std::vector<std::size_t>& sources) {
+  sources.clear();
+  return Normalize(std::move(text), &sources);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The names the lookup knows, indexed from 1 in the text of the equation
 // language: entry 1 ("E") is never matched and entry 14 ("PI") is compared by
@@ -15,3 +16,8 @@ extern const std::array<std::string_view, 14> FunctionNames;
 // when the text is refused (an empty text included). The text is bytes: any
 // byte above 0x7F is refused.
 std::string NormalizeExpression(std::string text);
+
+// The same, and for each byte of the token string the offset into text of the
+// character it stands for (a name's code: the name's first letter). Sources
+// is left empty when the text is refused.
+std::string NormalizeExpression(std::string text, std::vector<std::size_t>& sources);

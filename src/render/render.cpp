@@ -5,19 +5,25 @@
 #include "arith_fault.h"
 #include "construction.h"
 #include "draw2d.h"
+#include "error_location.h"
+#include "error_report.h"
 #include "headless_host.h"
 
 namespace {
 
-// Runs one Start; returns the text its box showed, empty if none.
+// Runs one Start; returns what it printed on err, empty if it showed no box.
+// A fault's box has only its text; a message is followed by where it points.
 std::string RunStart(TDraw2D& Draw2D, std::string& EquationText, const TPanelInputs& inputs) {
   THeadlessHost host(inputs);
   try {
     Construction(Draw2D, EquationText, host);
   } catch (const TArithFault& fault) {
-    return std::string(fault.what()) + ".";
+    return std::string(fault.what()) + ".\n";
   }
-  return host.Shown;
+  if (host.Shown.empty()) return {};
+  // After a message the plane's variables hold the point where it arose.
+  const TErrorLocation location = LocateError(host.Shown, inputs, Draw2D.Vars);
+  return host.Shown + "\n" + ErrorReport(location, inputs, Draw2D.Vars);
 }
 
 } // namespace
@@ -37,7 +43,7 @@ int RunRender(const TRenderOptions& options, std::ostream& err) {
     Draw2D.CurveBlue = start.Blue;
     const std::string shown = RunStart(Draw2D, EquationText, inputs);
     if (!shown.empty()) {
-      err << shown << '\n';
+      err << shown;
       status = 1;
       break;
     }

@@ -1,8 +1,10 @@
 #include "read_inputs.h"
 
 #include <array>
+#include <string>
 
 #include "decimal.h"
+#include "error_position.h"
 #include "draw2d.h"
 #include "extended.h"
 
@@ -24,6 +26,23 @@ std::optional<long double> ReadBound(std::string_view text) {
   long double value = 0.0L;
   if (ParseDecimal(text, value) != text.size()) return std::nullopt;
   return value;
+}
+
+int BoundErrorColumn(std::string_view text) {
+  if (ReadBound(text)) return -1;
+  // A number that has begun lacks at most one digit: after its sign, a point
+  // with no digit before it, or its exponent letter or sign.
+  const auto begins = [](std::string_view head) {
+    return ReadBound(head).has_value() || ReadBound(std::string(head) + "0").has_value();
+  };
+  return static_cast<int>(FirstFailingOffset(text, begins));
+}
+
+int FirstBadBound(const TPanelInputs& inputs) {
+  const std::array<const std::string*, 4> texts = {&inputs.EditX1, &inputs.EditX2, &inputs.EditY1, &inputs.EditY2};
+  for (int i = 0; i < 4; ++i)
+    if (!ReadBound(*texts[i])) return i;
+  return -1;
 }
 
 bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {

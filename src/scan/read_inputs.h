@@ -16,6 +16,16 @@ class TDraw2D;
 // storing it (StoreDouble, as ReadInputs does) raises the overflow.
 std::optional<long double> ReadBound(std::string_view text);
 
+// For a bound text that ReadBound refuses: the column (from 0) of the first
+// character at which it can no longer begin a number ReadBound accepts, or its
+// length when it ends too early. -1 for a text ReadBound accepts. Every
+// character before the column is ASCII, so the column is also a byte offset.
+int BoundErrorColumn(std::string_view text);
+
+// The first bound text, in the order EditX1, EditX2, EditY1, EditY2 (0 to 3),
+// for which ReadInputs refuses the Start; -1 when it refuses none.
+int FirstBadBound(const TPanelInputs& inputs);
+
 // Stores XMin, XMax, YMin, YMax and EquationText. Returns false, changing
 // nothing, when a bound text is not a number (the caller shows
 // "Chybne cislo"). An overflowing bound raises TArithFault with the bounds

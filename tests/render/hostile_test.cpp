@@ -56,22 +56,33 @@ struct THostileCase {
   std::string Err;
 };
 
-const std::string BadExpression = "Chybny vyraz\n", BadNumber = "Chybne cislo\n";
+// The message, the text it points into as the renderer prints it, and the
+// caret under the character at column.
+std::string Pointed(const std::string& message, const std::string& shown, int column) {
+  return message + "\n  " + shown + "\n  " + std::string(column, ' ') + "^\n";
+}
+std::string BadExpression(const std::string& equation, int column) {
+  return Pointed("Chybny vyraz", equation, column);
+}
+std::string BadNumber(const std::string& option, const std::string& text, int column) {
+  return Pointed("Chybne cislo", option + " " + text, static_cast<int>(option.size()) + 1 + column);
+}
 const std::string Overflow = "Floating point overflow.\n", DivisionByZero = "Floating point division by zero.\n",
                   Invalid = "Invalid floating point operation.\n";
 
 TEST(HostileInputTest, EveryRunEndsWithADescribedOutcome) {
   const THostileCase cases[] = {
-      {"100 KB equation", {"-e", Repeat("x+", 50000) + "x"}, 1, BadExpression},
-      {"10,000 nested parentheses", {"-e", Repeat("(", 10000) + "x" + Repeat(")", 10000)}, 1, BadExpression},
+      {"100 KB equation", {"-e", Repeat("x+", 50000) + "x"}, 1, BadExpression(Repeat("x+", 50000) + "x", 255)},
+      {"10,000 nested parentheses", {"-e", Repeat("(", 10000) + "x" + Repeat(")", 10000)}, 1,
+       BadExpression(Repeat("(", 10000) + "x" + Repeat(")", 10000), 255)},
       {"255 tokens", {"-e", "x" + Repeat("+x", 127)}, 0, ""},
-      {"256 tokens", {"-e", "-x" + Repeat("+x", 127)}, 1, BadExpression},
-      {"token code inside", {"-e", "x\xC7y"}, 1, BadExpression},
-      {"function code inside", {"-e", "\xC8(x)"}, 1, BadExpression},
-      {"code range end", {"-e", "x+\xD3(2)"}, 1, BadExpression},
-      {"UTF-8 letter", {"-e", "x+\xC5\xBE"}, 1, BadExpression},
-      {"bound nan", {"--x1", "nan"}, 1, BadNumber},
-      {"bound inf", {"--y2", "inf"}, 1, BadNumber},
+      {"256 tokens", {"-e", "-x" + Repeat("+x", 127)}, 1, BadExpression("-x" + Repeat("+x", 127), 254)},
+      {"token code inside", {"-e", "x\xC7y"}, 1, BadExpression("x\xC7y", 1)},
+      {"function code inside", {"-e", "\xC8(x)"}, 1, BadExpression("\xC8(x)", 0)},
+      {"code range end", {"-e", "x+\xD3(2)"}, 1, BadExpression("x+\xD3(2)", 2)},
+      {"UTF-8 letter", {"-e", "x+\xC5\xBE"}, 1, BadExpression("x+\xC5\xBE", 2)},
+      {"bound nan", {"--x1", "nan"}, 1, BadNumber("--x1", "nan", 0)},
+      {"bound inf", {"--y2", "inf"}, 1, BadNumber("--y2", "inf", 0)},
       {"bound 1e400", {"--x2", "1e400"}, 1, Overflow},
       {"bound -1e-400", {"--y1", "-1e-400"}, 0, ""},
       {"empty and blank bounds", {"--x1", "", "--x2", "   "}, 1, DivisionByZero},

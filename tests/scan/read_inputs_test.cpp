@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "arith_fault.h"
 #include "draw2d.h"
 #include "read_inputs.h"
@@ -29,6 +31,24 @@ TEST(ReadBoundTest, AcceptsWholeDecimalNumbersOnly) {
     EXPECT_EQ(value.has_value(), c.Accepted) << '"' << c.Text << '"';
     if (value && c.Accepted) EXPECT_EQ(*value, c.Value) << '"' << c.Text << '"';
   }
+}
+
+TEST(ReadBoundTest, ErrorColumnPointsAtTheFirstCharacterNoNumberHolds) {
+  const std::pair<const char*, int> cases[] = {
+      {"-5", -1},  {"  0.5 ", -1}, {"abc", 0},    {"-2.5x", 4},  {"2,5", 1},  {"1..2", 2}, {"--1", 1},
+      {"nan", 0},  {"0x10", 1},    {"1 2", 2},    {"2e3 x", 4},  {"\t5x", 2}, {"-", 1},    {".", 1},
+      {"1e", 2},   {"1e+", 3},     {"- 5", 1},    {"5e3.", 3},   {"\xC5\xBE", 0},
+  };
+  for (const auto& [text, column] : cases) EXPECT_EQ(BoundErrorColumn(text), column) << '"' << text << '"';
+}
+
+TEST(ReadBoundTest, FirstBadBoundInTheOrderOfTheEdits) {
+  TPanelInputs inputs;
+  EXPECT_EQ(FirstBadBound(inputs), -1);
+  inputs.EditY2 = "x";
+  EXPECT_EQ(FirstBadBound(inputs), 3);
+  inputs.EditX2 = "5,";
+  EXPECT_EQ(FirstBadBound(inputs), 1);
 }
 
 class ReadInputsTest : public ::testing::Test {

@@ -1,0 +1,104 @@
+#include "error_position.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "arith_fault.h"
+#include "compiler.h"
+#include "evaluator.h"
+#include "messages.h"
+#include "normalizer.h"
+
+namespace {
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Every word an equation may hold, a name with the "(" that must follow it.
+std::vector<std::string> EquationWords() {
+  std::vector<std::string> words = {"K", "N", "R", "S", "T", "X", "Y", "Z", "PI"};
+  for (std::size_t i = 1; i < 13; ++i) words.push_back(std::string(FunctionNames[i]) + "(");
+  return words;
+}
+
+// What may finish the word that head ends in ("" when it ends in none).
+std::vector<std::string> WordEndings(std::string_view head) {
+  std::size_t start = head.size();
+  while (start > 0 && IsAsciiLetter(head[start - 1])) --start;
+  if (start == head.size()) return {""};
+  std::string begun;
+  for (char c : head.substr(start)) begun += UpperCase(c);
+  static const std::vector<std::string> Words = EquationWords();
+  std::vector<std::string> endings;
+  for (const std::string& word : Words)
+    if (word.starts_with(begun)) endings.push_back(word.substr(begun.size()));
+  return endings;
+}
+
+std::string ClosingParentheses(std::string_view text) {
+  const auto open = std::count(text.begin(), text.end(), '(') - std::count(text.begin(), text.end(), ')');
+  return std::string(open > 0 ? open : 0, ')');
+}
+
+} // namespace
+
+// Only the shortest continuations are tried: a digit after a trailing point,
+// the rest of the word the head ends in, one operand, and a ")" for each open
+// "(". Whatever continuation makes an equation must add at least these, so if
+// none of them works, nothing does.
+bool BeginsEquation(std::string_view head) {
+  const bool endsInPoint = !head.empty() && (head.back() == '.' || head.back() == ',');
+  for (const std::string& word : WordEndings(head))
+    for (const char* operand : {"", "x"}) {
+      std::string text(head);
+      text += endsInPoint ? "0" : "";
+      text += word;
+      text += operand;
+      text += ClosingParentheses(text);
+      if (IsEquation(text)) return true;
+    }
+  return false;
+}
+
+std::size_t FirstFailingOffset(std::string_view text, const std::function<bool(std::string_view)>& begins) {
+  // Halving: the empty head begins, and a head one past the text stands for
+  // "ended too early".
+  std::size_t good = 0, bad = text.size() + 1;
+  while (bad - good > 1) {
+    const std::size_t middle = good + (bad - good) / 2;
+    if (begins(text.substr(0, middle)))
+      good = middle;
+    else
+      bad = middle;
+  }
+  return bad - 1;
+}
+
+int CompileErrorColumn(std::string_view text) {
+  if (IsEquation(std::string(text))) return -1;
+  return static_cast<int>(FirstFailingOffset(text, BeginsEquation));
+}
+
+int EvaluationErrorColumn(std::string_view text, const TVariables& at) {
+  std::string message;
+  TSlotSources sources;
+  try {
+    const TPostfixProgram program = CompilePostfix(std::string(text), message, sources);
+    if (!message.empty()) return -1;
+    // The interpreter says what failed, not where. Its heads say it: a head
+    // of the program ends with several values (its end check's "Chybný
+    // výraz"), unless its last step fails, with the message of that step.
+    TPostfixProgram head;
+    head.fill(TPostfixSlot{Token::End, 0.0});
+    for (int slot = 0; slot < PostfixSlots && program[slot].Tag != Token::End; ++slot) {
+      head[slot] = program[slot];
+      EvaluatePostfix(at, head, message);
+      if (!message.empty() && message != Messages::EvalBadExpression) return static_cast<int>(sources[slot]);
+    }
+  } catch (const TArithFault&) {
+  }
+  return -1;
+}

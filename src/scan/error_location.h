@@ -1,0 +1,27 @@
+#pragma once
+// Where the message that ended a Start points: at a character of the equation
+// or of a bound's text, and for a domain error also at a point of the plane.
+// Shared by the desktop program (selection, status line) and the renderer
+// (caret lines).
+#include <string>
+
+#include "panel_inputs.h"
+#include "variables.h"
+
+enum class TErrorPlace { None, Equation, Bound };
+
+struct TErrorLocation {
+  TErrorPlace Place = TErrorPlace::None;
+  int Bound = -1;       // with Place Bound: 0 EditX1, 1 EditX2, 2 EditY1, 3 EditY2
+  int Column = -1;      // characters from 0 into that text; -1 when unknown
+  bool AtPoint = false; // a domain error: it arose at the point the scan had reached
+};
+
+// For the message a Start ended with, given the inputs it read and the
+// variables after it (the failing point after a domain error). A refused
+// bound is found before the equation, as the Start reads it first. Any other
+// text, a fault's included, has no place.
+TErrorLocation LocateError(const std::string& message, const TPanelInputs& inputs, const TVariables& at);
+
+// The text of bound 0 to 3 in the order of TErrorLocation::Bound.
+const std::string& BoundText(const TPanelInputs& inputs, int bound);
