@@ -30,7 +30,7 @@ std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inpu
   } else if (location.Place == TErrorPlace::Bound) {
     shown = std::string(BoundOptions[location.Bound]) + " ";
     offset = shown.size();
-    shown += BoundText(inputs, location.Bound);
+    shown += BoundEditText(inputs, location.Bound);
   } else {
     return {};
   }

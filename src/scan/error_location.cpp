@@ -26,7 +26,7 @@ TErrorLocation LocateError(const std::string& message, const TPanelInputs& input
   if (message == Messages::BadNumber) location.Bound = FirstBadBound(inputs);
   if (location.Bound >= 0) {
     location.Place = TErrorPlace::Bound;
-    location.Column = BoundErrorColumn(BoundText(inputs, location.Bound));
+    location.Column = BoundErrorColumn(BoundEditText(inputs, location.Bound));
   } else if (IsTextMessage(message)) {
     location.Place = TErrorPlace::Equation;
     location.Column = CompileErrorColumn(inputs.Equation);
@@ -38,7 +38,7 @@ TErrorLocation LocateError(const std::string& message, const TPanelInputs& input
   return location;
 }
 
-const std::string& BoundText(const TPanelInputs& inputs, int bound) {
+const std::string& BoundEditText(const TPanelInputs& inputs, int bound) {
   const std::string* texts[] = {&inputs.EditX1, &inputs.EditX2, &inputs.EditY1, &inputs.EditY2};
   return *texts[bound];
 }

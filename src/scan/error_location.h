@@ -24,4 +24,4 @@ struct TErrorLocation {
 TErrorLocation LocateError(const std::string& message, const TPanelInputs& inputs, const TVariables& at);
 
 // The text of bound 0 to 3 in the order of TErrorLocation::Bound.
-const std::string& BoundText(const TPanelInputs& inputs, int bound);
+const std::string& BoundEditText(const TPanelInputs& inputs, int bound);
