@@ -19,6 +19,7 @@
 #include <QShortcut>
 
 #include "dialogs.h"
+#include "error_location.h"
 #include "messages.h"
 #include "picture_file.h"
 #include "plotter.h"
@@ -185,6 +186,7 @@ void TControl_Panel::ConnectPlane() {
   });
   connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
+  connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
   AddShortcuts(this);
   AddShortcuts(plane);
   auto* copy = new QShortcut(QKeySequence::Copy, plane);
@@ -221,8 +223,10 @@ void TControl_Panel::Construction() {
   if (Plotter_->Drawing()) return;
   RunCommand(Dialogs, [this] {
     const TPanelInputs inputs = ReadPanel();
+    StartInputs = inputs;
     if (!ReadInputs(inputs, Draw2D(), EquationText)) {
       Dialogs.ShowErrorBox(QString::fromLatin1(ErrorCaption), QString::fromUtf8(Messages::BadNumber));
+      PointAtError(Messages::BadNumber, {});
       return;
     }
     TCurve curve;
@@ -284,6 +288,32 @@ void TControl_Panel::ShowView(const TWindow& window) {
   EditX2->setText(QString::fromStdString(BoundText(window.XMax)));
   EditY1->setText(QString::fromStdString(BoundText(window.YMin)));
   EditY2->setText(QString::fromStdString(BoundText(window.YMax)));
+}
+
+// Selects the character the message points at, or the bound's text, and
+// says where on the status line (columns counted from 1, as editors do).
+void TControl_Panel::PointAtError(const std::string& message, const TVariables& at) {
+  const TErrorLocation location = LocateError(message, StartInputs, at);
+  QString where;
+  if (location.Place == TErrorPlace::Bound) {
+    QLineEdit* edits[] = {EditX1, EditX2, EditY1, EditY2};
+    QLineEdit* edit = edits[location.Bound];
+    edit->setFocus();
+    edit->selectAll();
+    const char* names[] = {"x from", "x to", "y from", "y to"};
+    where = QStringLiteral("%1, column %2").arg(QString::fromLatin1(names[location.Bound])).arg(location.Column + 1);
+  } else if (location.Place == TErrorPlace::Equation) {
+    QLineEdit* edit = ComboBoxEq->lineEdit();
+    ComboBoxEq->setFocus();
+    const int column = std::min(location.Column, static_cast<int>(edit->text().size()));
+    if (column < edit->text().size()) edit->setSelection(column, 1);
+    else edit->setCursorPosition(column);
+    where = QStringLiteral("column %1").arg(location.Column + 1);
+    if (location.AtPoint)
+      where += QStringLiteral(" at x = %1, y = %2")
+                   .arg(QString::fromStdString(BoundText(at.VarX)), QString::fromStdString(BoundText(at.VarY)));
+  }
+  if (!where.isEmpty()) ShowStatus(QString::fromStdString(message) + QStringLiteral(": ") + where);
 }
 
 void TControl_Panel::ShowStatus(const QString& text) {

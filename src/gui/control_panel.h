@@ -12,6 +12,7 @@
 
 #include "panel_inputs.h"
 #include "plane_window.h"
+#include "variables.h"
 
 class QCheckBox;
 class QComboBox;
@@ -86,9 +87,11 @@ private:
   void ShowView(const TWindow& window);
   void ShowStatus(const QString& text);
   void ShowCursor(QPoint at);
+  void PointAtError(const std::string& message, const TVariables& at);
 
   TDialogs& Dialogs;
   std::unique_ptr<TPlaneWindow> Plane;
   std::unique_ptr<TPlotter> Plotter_;
-  QString LastStatus; // shown again when the cursor leaves the plane
+  QString LastStatus;        // shown again when the cursor leaves the plane
+  TPanelInputs StartInputs;  // what the last Start read
 };

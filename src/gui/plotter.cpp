@@ -135,6 +135,7 @@ void TPlotter::Begin(std::deque<TQueued> queue) {
   CurveCount = static_cast<int>(Queue.size());
   CurveNumber = 0;
   JobNote.clear();
+  BoxShown = false;
   Clock.restart();
   RunNext();
 }
@@ -159,7 +160,7 @@ void TPlotter::RunNext() {
   }
   Plane.Repaint();
   const QString took = QStringLiteral("Drawn in %1 s.").arg(Clock.elapsed() / 1000.0, 0, 'f', 3);
-  emit Status(JobNote.isEmpty() ? took : JobNote + u' ' + took);
+  if (!BoxShown) emit Status(JobNote.isEmpty() ? took : JobNote + u' ' + took);
   emit Finished();
 }
 
@@ -187,7 +188,7 @@ void TPlotter::TakeRows() {
   Current.reset();
   if (result->End == TScanEnd::Message || result->End == TScanEnd::Fault) {
     Plane.Repaint();
-    if (result->End == TScanEnd::Message) Report(item, QString::fromStdString(result->Message), false);
+    if (result->End == TScanEnd::Message) ReportMessage(item, result->Message, result->Vars);
     else Report(item, QString::fromUtf8(TArithFault(result->Fault).what()) + u'.', true);
   }
   RunNext();
@@ -195,12 +196,18 @@ void TPlotter::TakeRows() {
 
 void TPlotter::Report(const TQueued& item, const QString& text, bool fault) {
   if (item.FromStart) {
+    BoxShown = true;
     Dialogs.ShowErrorBox(QString::fromLatin1(fault ? ApplicationTitle : ErrorCaption), text);
     return;
   }
   if (JobNote.isEmpty())
     JobNote = QStringLiteral("%1: %2").arg(QString::fromStdString(item.Curve.Equation), text);
   emit Status(JobNote);
+}
+
+void TPlotter::ReportMessage(const TQueued& item, const std::string& message, const TVariables& at) {
+  Report(item, QString::fromStdString(message), false);
+  if (item.FromStart) emit StartMessage(message, at);
 }
 
 void TPlotter::Abandon() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QString>
 
 #include "curve.h"
+#include "variables.h"
 
 class TDialogs;
 class TDraw2D;
@@ -61,6 +63,9 @@ signals:
   // After each row written into the raster: for the progress and the tests.
   void RowCommitted(int rowsOfCurve);
   void Finished();
+  // A Start's curve ended with the engine's message, after its box was
+  // closed; `at` holds the variables where it stopped.
+  void StartMessage(const std::string& message, const TVariables& at);
 
 private:
   struct TQueued {
@@ -74,6 +79,7 @@ private:
   void RunNext();
   void TakeRows();
   void Report(const TQueued& item, const QString& text, bool fault);
+  void ReportMessage(const TQueued& item, const std::string& message, const TVariables& at);
   void Abandon();
   void SetView(const TWindow& window, bool record);
   void Restart(const TWindow& window);
@@ -91,6 +97,7 @@ private:
   std::unique_ptr<TScanWorker> Worker;
   std::vector<std::unique_ptr<TScanWorker>> Abandoned;
   int CurveNumber = 0, CurveCount = 0;
-  QString JobNote; // the first message of a redrawn curve
+  QString JobNote;          // the first message of a redrawn curve
+  bool BoxShown = false;    // a Start's box was shown: its note stays on the status line
   QElapsedTimer Clock;
 };

@@ -560,6 +560,44 @@ private slots:
     QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
   }
 
+  void ErrorsPointAtTheOffendingCharacter_data() {
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("rightBound");
+    QTest::addColumn<int>("start");   // selection start in the box, -1: the bound edit is selected
+    QTest::addColumn<QString>("status");
+    QTest::newRow("doubled operator") << "x^^2" << "5" << 2 << QStringLiteral("Chybny vyraz: column 3");
+    QTest::newRow("ended early") << "sin(x" << "5" << 5 << QStringLiteral("Chybny vyraz: column 6");
+    QTest::newRow("two points") << "1..2" << "5" << 2 << QStringLiteral("Chybne cislo: column 3");
+    QTest::newRow("division") << "x/(y-y)" << "5" << 1
+                              << QStringLiteral("Dělení nulou: column 2 at x = -5, y = 5");
+    QTest::newRow("bound") << "x-y" << "5a" << -1 << QStringLiteral("Chybne cislo: x to, column 2");
+  }
+  void ErrorsPointAtTheOffendingCharacter() {
+    QFETCH(QString, equation);
+    QFETCH(QString, rightBound);
+    QFETCH(int, start);
+    QFETCH(QString, status);
+    Panel->ComboBoxEq->setEditText(equation);
+    Panel->EditX2->setText(rightBound);
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Panel->StatusLine->text(), status);
+    if (start < 0) {
+      QCOMPARE(Panel->focusWidget(), Panel->EditX2);
+      QCOMPARE(Panel->EditX2->selectedText(), rightBound);
+      return;
+    }
+    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    QCOMPARE(Panel->focusWidget(), static_cast<QWidget*>(Panel->ComboBoxEq));
+    if (start < equation.size()) {
+      QCOMPARE(edit->selectionStart(), start);
+      QCOMPARE(edit->selectedText(), equation.mid(start, 1));
+    } else {
+      QCOMPARE(edit->cursorPosition(), start);
+    }
+  }
+
   void QtDialogsShowTheBoxAndTheColourDialog() {
     TQtDialogs dialogs;
     QMessageBox::Icon icon{};
