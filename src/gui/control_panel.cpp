@@ -19,6 +19,8 @@
 #include <QShortcut>
 
 #include "dialogs.h"
+#include "parameter_panel.h"
+#include "parameters.h"
 #include "error_location.h"
 #include "messages.h"
 #include "picture_file.h"
@@ -124,12 +126,14 @@ void TControl_Panel::CreateControls() {
   ColorIndicator = Place(new QLabel(this), 104, 200, SwatchSize.width(), SwatchSize.height());
   StatusLine = new QLabel(this);
   StatusLine->setGeometry(StatusPlace);
+  Parameters = new TParameterPanel(this);
 
   connect(Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
   connect(Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
   connect(Button3, &QPushButton::clicked, this, &TControl_Panel::Clear);
   connect(Button4, &QPushButton::clicked, this, &TControl_Panel::ColorChange);
   connect(ComboBoxEq->lineEdit(), &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
+  connect(ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowParameters);
 }
 
 // The labels take no focus; the rest follow the form's tab order.
@@ -187,6 +191,8 @@ void TControl_Panel::ConnectPlane() {
   connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
   connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
+  connect(Parameters, &TParameterPanel::ValuesChanged, plotter, &TPlotter::SetParameters);
+  connect(Parameters, &TParameterPanel::Note, this, &TControl_Panel::ShowStatus);
   AddShortcuts(this);
   AddShortcuts(plane);
   auto* copy = new QShortcut(QKeySequence::Copy, plane);
@@ -202,10 +208,22 @@ void TControl_Panel::AddShortcuts(QWidget* window) {
 }
 
 void TControl_Panel::ShowPanel() {
+  ClientSize = PanelOuterSize;
   show();
   // The outer size includes the frame, which is known only once shown.
   const QSize frame = frameGeometry().size() - size();
-  if (!frame.isNull()) resize(PanelOuterSize - frame);
+  if (!frame.isNull()) ClientSize = PanelOuterSize - frame;
+  ShowParameters();
+}
+
+// The section of the parameters the equation uses, below everything else;
+// the panel grows by its height, and keeps its size when none is used.
+void TControl_Panel::ShowParameters() {
+  if (const auto used = UsedParameters(ComboBoxEq->currentText().toStdString())) Parameters->SetUsed(*used);
+  if (ClientSize.isEmpty()) return; // not shown yet
+  Parameters->setGeometry(8, ClientSize.height(), ClientSize.width() - 16, Parameters->height());
+  const int rows = Parameters->RowsShown();
+  resize(ClientSize.width(), ClientSize.height() + (rows ? rows * TParameterPanel::RowHeight + 4 : 0));
 }
 
 TPanelInputs TControl_Panel::ReadPanel() const {
@@ -233,6 +251,7 @@ void TControl_Panel::Construction() {
     curve.Equation = EquationText;
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
     curve.ShowAxes = inputs.ShowAxes;
+    curve.Params = Parameters->Values();
     Plotter_->Start(curve, {Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax});
   });
 }

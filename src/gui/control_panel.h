@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDialogs;
+class TParameterPanel;
 class TPlotter;
 struct TWindow;
 
@@ -66,6 +67,7 @@ public:
   QPushButton* Button4;      // Curve Color
   QComboBox* ComboBoxEq;
   QLabel* StatusLine;        // cursor position, progress, time taken, notes
+  TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
 
 public slots:
   // Start. Ignored while a drawing runs, so repeated presses never nest.
@@ -88,10 +90,12 @@ private:
   void ShowStatus(const QString& text);
   void ShowCursor(QPoint at);
   void PointAtError(const std::string& message, const TVariables& at);
+  void ShowParameters();
 
   TDialogs& Dialogs;
   std::unique_ptr<TPlaneWindow> Plane;
   std::unique_ptr<TPlotter> Plotter_;
   QString LastStatus;        // shown again when the cursor leaves the plane
   TPanelInputs StartInputs;  // what the last Start read
+  QSize ClientSize;          // without the parameters' section
 };

@@ -109,6 +109,7 @@ void TPlotter::Clear() {
 }
 
 void TPlotter::SetParameters(const TParameters& params) {
+  if (Curves_.empty()) return;
   for (TCurve& curve : Curves_) curve.Params = params;
   Redraw();
 }

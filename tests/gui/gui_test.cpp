@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QSlider>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -35,6 +36,7 @@
 #include "fake_dialogs.h"
 #include "headless_host.h"
 #include "plotter.h"
+#include "parameter_panel.h"
 #include "picture_file.h"
 #include "program.h"
 #include "qt_dialogs.h"
@@ -596,6 +598,36 @@ private slots:
     } else {
       QCOMPARE(edit->cursorPosition(), start);
     }
+  }
+
+  void SliderSetsItsParameterAndRedrawsTheList() {
+    const int height = Panel->height();
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
+    TParameterPanel& parameters = *Panel->Parameters;
+    QCOMPARE(parameters.RowsShown(), 1);
+    QVERIFY(parameters.Rows[1].Slider->isVisibleTo(Panel.get()));
+    QCOMPARE(Panel->height(), height + TParameterPanel::RowHeight + 4);
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+
+    parameters.Rows[1].Slider->setValue(700); // -5 + 700 steps of 0.01
+    QCOMPARE(parameters.Rows[1].Value->text(), QStringLiteral("2.00"));
+    QVERIFY(Panel->Plotter().Drawing());
+    QVERIFY(WaitIdle(*Panel));
+    TCurve circle = DefaultCurve();
+    circle.Equation = "x^2+y^2-2";
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({circle}, {-5, 5, -5, 5}));
+    QCOMPARE(Panel->Plotter().Curves().back().Params[1], 2.0);
+
+    // Each move stops the running redraw and starts the next.
+    for (int position = 701; position < 720; ++position) parameters.Rows[1].Slider->setValue(position);
+    QVERIFY(WaitIdle(*Panel));
+    circle.Equation = "x^2+y^2-2.19";
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({circle}, {-5, 5, -5, 5}));
+
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x-y"));
+    QCOMPARE(parameters.RowsShown(), 0);
+    QCOMPARE(Panel->height(), height);
   }
 
   void QtDialogsShowTheBoxAndTheColourDialog() {

@@ -1,0 +1,54 @@
+#pragma once
+// The panel's section for the parameters T, R, S, Z, K, N: a row for each one
+// the equation uses, with its value, a slider and the slider's range. Moving
+// a slider or typing a value (Enter) sets the parameter at once.
+#include <array>
+
+#include <QWidget>
+
+#include "curve.h"
+#include "parameters.h"
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+class TParameterPanel : public QWidget {
+  Q_OBJECT
+public:
+  static constexpr int RowHeight = 26;
+
+  explicit TParameterPanel(QWidget* parent);
+
+  // Shows the rows of the parameters the equation uses; the height follows.
+  void SetUsed(const std::array<bool, ParameterCount>& used);
+  int RowsShown() const;
+  // Shows these values without announcing them.
+  void SetValues(const TParameters& values);
+  const TParameters& Values() const { return Values_; }
+
+  struct TRow {
+    QLabel* Name;
+    QLineEdit* Value;
+    QSlider* Slider;
+    QLineEdit* Low;
+    QLineEdit* High;
+    QLineEdit* Step;
+  };
+  std::array<TRow, ParameterCount> Rows;
+
+signals:
+  void ValuesChanged(const TParameters& values);
+  // A text that is not a number, said in a few words.
+  void Note(const QString& text);
+
+private:
+  void MakeRow(int index);
+  void SliderMoved(int index, int position);
+  void ValueEntered(int index);
+  void RangeEntered(int index);
+  TSliderRange RangeOf(int index) const;
+  void PlaceRows();
+
+  TParameters Values_{};
+};
