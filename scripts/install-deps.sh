@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev zlib1g-dev
+  nlohmann-json3-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
 )
