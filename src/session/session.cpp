@@ -143,7 +143,8 @@ TSession ReadSessionObject(const TNode& root) {
   return session;
 }
 
-// "line L, column C" of the byte at offset, both counted from 1.
+// "line L, column C" of the byte at offset, both counted from 1; a column
+// counts characters, not the bytes that continue one.
 std::string Position(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
   std::size_t line = 1, column = 1;
@@ -151,7 +152,7 @@ std::string Position(std::string_view text, std::size_t offset) {
     if (text[i] == '\n') {
       ++line;
       column = 1;
-    } else {
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
       ++column;
     }
   }
