@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev
   xvfb xauth fonts-dejavu-core
   clang libclang-rt-14-dev
+  help2man dpkg-dev file
 )
 
 missing=()
