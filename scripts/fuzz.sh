@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the two fuzz targets for a bounded time each, starting from the seed
+# Runs the fuzz targets for a bounded time each, starting from the seed
 # corpora in fuzz/corpus (new inputs go to a scratch folder).
-# Usage: scripts/fuzz.sh [build-dir] [equation-seconds] [bounds-seconds]
+# Usage: scripts/fuzz.sh [build-dir] [equation-seconds] [bounds-seconds] [session-seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
@@ -24,3 +24,4 @@ run() {
 
 run equation_fuzz "${2:-40}"
 run bounds_fuzz "${3:-20}"
+run session_fuzz "${4:-10}"
