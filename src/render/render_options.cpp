@@ -1,5 +1,7 @@
 #include "render_options.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -90,6 +92,14 @@ bool ParseParameter(const std::string& text, TParameters& params) {
 
 namespace {
 
+// A device, a pipe or a descriptor's name (/dev/stdout, a FIFO) takes PNG
+// whatever its name.
+bool IsStream(const std::string& path) {
+  if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return true;
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 // What --session holds itself, so the two cannot be mixed.
 bool DescribesACurveOrWindow(const std::string& option) {
   for (const char* name : {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes"})
@@ -167,7 +177,7 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   if (options.Output.empty() && options.SessionOut.empty()) return "no output file given (-o FILE)";
   if (options.Output == "-" && options.SessionOut == "-")
     return "the picture and the session cannot both go to standard output";
-  if (!options.Output.empty() && !ImageFormatFor(options.Output, options.Format))
+  if (!options.Output.empty() && !ImageFormatFor(options.Output, options.Format) && !IsStream(options.Output))
     return "cannot write '" + options.Output + "': the file name must end in .png or .ppm";
   if (options.Curves.empty()) {
     curve.Equation = PresetEquations[0];
@@ -182,7 +192,8 @@ std::string RenderUsage() {
          "  or:  implicurve-render --session FILE [-o FILE] [--save-session FILE]\n"
          "\n"
          "Plots the implicit curves f(x,y) = 0 on a 500 x 500 plane and writes the picture\n"
-         "to FILE (.png or .ppm in any case, or - for PNG on standard output).\n"
+         "to FILE (.png or .ppm in any case; PNG for - (standard output) and for a device\n"
+         "or pipe of another name).\n"
          "\n"
          "  -e, --equation TEXT     left-hand side f in X and Y; one Start per equation,\n"
          "                          drawn over each other (default: the first preset)\n"

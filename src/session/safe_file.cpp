@@ -93,12 +93,7 @@ bool TSafeFile::Open() {
     Fail("empty file name");
     return false;
   }
-  if (Path == "-") {
-    InPlace = true;
-    Fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (Fd < 0) Fail(std::strerror(errno));
-    return Fd >= 0;
-  }
+  if (Path == "-") return OpenStandardOutput();
   struct stat info;
   const bool exists = stat(Path.c_str(), &info) == 0;
   if (!exists && errno != ENOENT) {
@@ -111,14 +106,18 @@ bool TSafeFile::Open() {
   }
   // A device, FIFO or socket cannot be replaced.
   if (exists && !S_ISREG(info.st_mode)) return OpenInPlace(O_WRONLY);
+  // The file behind standard output (-o /dev/stdout >>file) is written
+  // through it, so the shell's appending and position hold.
+  struct stat out;
+  if (exists && fstat(STDOUT_FILENO, &out) == 0 && SameFile(info, out)) return OpenStandardOutput();
   if (const int error = FollowSymlinks(Path, Target)) {
     Fail(std::strerror(error));
     return false;
   }
   struct stat old;
   const bool targetExists = stat(Target.c_str(), &old) == 0;
-  // A descriptor link such as /dev/stdout onto a file the shell opened: the
-  // file behind it has no name to rename onto.
+  // A descriptor link onto a file the shell opened, whose name is not to be
+  // had: written in place.
   if (exists && !(targetExists && SameFile(info, old))) return OpenInPlace(O_WRONLY | O_TRUNC);
   if (targetExists && access(Target.c_str(), W_OK) != 0) {
     Fail(std::strerror(errno));
@@ -126,6 +125,13 @@ bool TSafeFile::Open() {
   }
   Folder = FolderOf(Target);
   return OpenTemporary(targetExists ? &old : nullptr);
+}
+
+bool TSafeFile::OpenStandardOutput() {
+  InPlace = true;
+  Fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (Fd < 0) Fail(std::strerror(errno));
+  return Fd >= 0;
 }
 
 bool TSafeFile::OpenInPlace(int flags) {

@@ -47,6 +47,7 @@ private:
   void Fail(const std::string& reason);
   void Discard();
   bool Open();
+  bool OpenStandardOutput();
   bool OpenInPlace(int flags);
   bool OpenTemporary(const struct stat* old);
   bool NameTemporary();

@@ -291,6 +291,9 @@ TEST_F(RenderCliTest, StandardOutputTakesThePng) {
   EXPECT_EQ(toOut.Err, "");
   EXPECT_EQ(toOut.Out.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_TRUE(toOut.Out == file);
+  const TRun named = Run({"-e", "x^2-y", "-o", "/dev/stdout"});
+  EXPECT_EQ(named.Status, 0) << named.Err;
+  EXPECT_TRUE(named.Out == file) << "a device's name takes PNG too";
 }
 
 // A failed write keeps what the user had: the file, the symlink, the device.
