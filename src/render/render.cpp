@@ -78,21 +78,34 @@ TSession PlannedSession(const TRenderOptions& options, std::string& problem, std
   return session;
 }
 
+// Why the run stops before its first Start, empty if it does not. shown is
+// the box of a bound that does not read.
+std::string Refusal(const TRenderOptions& options, const TSession& session, const std::string& shown) {
+  if (!options.Output.empty())
+    if (std::string problem = Undrawable(session); !problem.empty()) return problem;
+  if (options.SessionOut.empty()) return {};
+  if (!shown.empty()) return "cannot save the session: a bound does not read (" + shown + ")";
+  return Unsavable(session);
+}
+
+// Opens the output at path, if one is asked for; returns why it cannot be
+// written, empty if it can.
+std::string OpenOutput(const std::string& path, std::optional<TSafeFile>& file) {
+  if (path.empty()) return {};
+  return file.emplace(path).Problem();
+}
+
 } // namespace
 
 int RunRender(const TRenderOptions& options, std::ostream& err) {
   std::string problem, shown;
   const TSession session = PlannedSession(options, problem, shown);
-  if (problem.empty() && !options.Output.empty()) problem = Undrawable(session);
-  if (problem.empty() && !options.SessionOut.empty()) {
-    problem = Unsavable(session);
-    if (!shown.empty()) problem = "cannot save the session: a bound does not read (" + shown + ")";
-  }
+  if (problem.empty()) problem = Refusal(options, session, shown);
+  // Both outputs are opened before the first Start; the session needs no
+  // Start and is written at once.
   std::optional<TSafeFile> picture, saved;
-  if (problem.empty() && !options.SessionOut.empty() && !saved.emplace(options.SessionOut).Ready())
-    problem = saved->Problem();
-  if (problem.empty() && !options.Output.empty() && !picture.emplace(options.Output).Ready())
-    problem = picture->Problem();
+  if (problem.empty()) problem = OpenOutput(options.SessionOut, saved);
+  if (problem.empty()) problem = OpenOutput(options.Output, picture);
   if (problem.empty() && saved && !saved->Commit(WriteSession(session))) problem = saved->Problem();
   if (!problem.empty()) {
     err << ProgramName << problem << '\n';
