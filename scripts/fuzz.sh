@@ -2,6 +2,7 @@
 # Runs the fuzz targets for a bounded time each, starting from the seed
 # corpora in fuzz/corpus (new inputs go to a scratch folder).
 # Usage: scripts/fuzz.sh [build-dir] [equation-seconds] [bounds-seconds] [error-position-seconds]
+#                       [session-seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
@@ -25,3 +26,4 @@ run() {
 run equation_fuzz "${2:-40}"
 run bounds_fuzz "${3:-20}"
 run error_position_fuzz "${4:-20}" equation
+run session_fuzz "${5:-10}"

@@ -7,13 +7,14 @@ set -euo pipefail
 
 program=(
   cmake g++ make pkg-config
-  qt6-base-dev zlib1g-dev fonts-dejavu-core
+  qt6-base-dev zlib1g-dev fonts-dejavu-core nlohmann-json3-dev
 )
 development=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmuparser-dev
   xvfb xauth
   clang libclang-rt-14-dev
+  help2man dpkg-dev file
 )
 
 packages=("${program[@]}")

@@ -1,10 +1,11 @@
 #include "picture_file.h"
 
+#include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "image_file.h"
 #include "raster.h"
+#include "safe_file.h"
 
 QImage RasterImage(const TRaster& raster) {
   if (raster.Bits() == nullptr) return {};
@@ -13,18 +14,33 @@ QImage RasterImage(const TRaster& raster) {
       .convertToFormat(QImage::Format_RGB888);
 }
 
+namespace {
+
+// The picture encoded by Qt's writer for a format; empty if it fails.
+std::string EncodeWithQt(const TRaster& raster, const char* format) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!RasterImage(raster).save(&buffer, format)) return {};
+  return bytes.toStdString();
+}
+
+} // namespace
+
 QString SavePicture(const TRaster& raster, const QString& path) {
+  const std::string name = path.toStdString();
+  std::string bytes;
   TImageFormat format;
-  if (ImageFormatFor(path.toStdString(), format)) {
-    if (WriteImage(raster, path.toStdString(), format)) return {};
-    return QStringLiteral("Cannot write %1.").arg(path);
+  if (name != "-" && ImageFormatFor(name, format)) {
+    bytes = EncodeImage(raster, format);
+  } else {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const char* qtFormat = suffix == u"bmp" ? "BMP" : (suffix == u"jpg" || suffix == u"jpeg") ? "JPEG" : nullptr;
+    if (qtFormat == nullptr)
+      return QStringLiteral("Cannot save as %1: the name must end in .png, .ppm, .bmp, .jpg or .jpeg.").arg(path);
+    bytes = EncodeWithQt(raster, qtFormat);
   }
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  const char* qtFormat = suffix == u"bmp" ? "BMP" : (suffix == u"jpg" || suffix == u"jpeg") ? "JPEG" : nullptr;
-  if (qtFormat == nullptr)
-    return QStringLiteral("Cannot save as %1: the name must end in .png, .ppm, .bmp, .jpg or .jpeg.").arg(path);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !RasterImage(raster).save(&file, qtFormat) || !file.commit())
-    return QStringLiteral("Cannot write %1.").arg(path);
-  return {};
+  if (bytes.empty()) return QStringLiteral("Cannot encode the picture for %1.").arg(path);
+  const std::string problem = WriteFileSafely(name, bytes);
+  return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }

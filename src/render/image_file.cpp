@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include <zlib.h>
@@ -79,19 +78,13 @@ TBytes EncodePpm(const TRaster& raster) {
   return out;
 }
 
-bool WriteFile(const std::string& path, const TBytes& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
-  std::remove(path.c_str());
-  return false;
-}
-
 } // namespace
 
 bool ImageFormatFor(const std::string& path, TImageFormat& format) {
+  if (path == "-") {
+    format = TImageFormat::Png;
+    return true;
+  }
   if (EndsWith(path, ".png")) {
     format = TImageFormat::Png;
     return true;
@@ -103,12 +96,12 @@ bool ImageFormatFor(const std::string& path, TImageFormat& format) {
   return false;
 }
 
-bool WriteImage(const TRaster& raster, const std::string& path, TImageFormat format) {
+std::string EncodeImage(const TRaster& raster, TImageFormat format) {
   TBytes bytes;
   if (format == TImageFormat::Png) {
-    if (!EncodePng(raster, bytes)) return false;
+    if (!EncodePng(raster, bytes)) return {};
   } else {
     bytes = EncodePpm(raster);
   }
-  return WriteFile(path, bytes);
+  return std::string(bytes.begin(), bytes.end());
 }

@@ -1,12 +1,20 @@
 #include "render_options.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
 #include <charconv>
+#include <cstring>
 #include <optional>
+
+#include "arith_fault.h"
+#include "extended.h"
+#include "read_inputs.h"
 
 namespace {
 
 // "R,G,B" with three whole numbers 0 to 255.
-bool ParseColor(const std::string& text, TRenderStart& colour) {
+bool ParseColor(const std::string& text, TRgb& colour) {
   int parts[3];
   const char* p = text.data();
   const char* end = text.data() + text.size();
@@ -58,6 +66,7 @@ public:
   }
 
   bool HasInlineValue() const { return Inline.has_value(); }
+  std::size_t Position() const { return Next; }
 
 private:
   const std::vector<std::string>& Args;
@@ -67,70 +76,145 @@ private:
 
 } // namespace
 
+bool ParseParameter(const std::string& text, TParameters& params) {
+  if (text.size() < 2 || text[1] != '=' || text[0] == '\0') return false;
+  const char* name = std::strchr(ParameterNames, std::toupper(static_cast<unsigned char>(text[0])));
+  if (!name) return false;
+  const auto value = ReadBound(std::string_view(text).substr(2));
+  if (!value) return false;
+  try {
+    params[name - ParameterNames] = StoreDouble(*value);
+  } catch (const TArithFault&) {
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A device, a pipe or a descriptor's name (/dev/stdout, a FIFO) takes PNG
+// whatever its name.
+bool IsStream(const std::string& path) {
+  if (path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0) return true;
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+// What --session holds itself, so the two cannot be mixed.
+bool DescribesACurveOrWindow(const std::string& option) {
+  for (const char* name : {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes"})
+    if (option == name) return true;
+  return false;
+}
+
+// Reads one option and its value into options; curve is the colour, axes
+// flag and parameters for the equations that follow.
+std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curve, std::string& pending) {
+  const std::string option = reader.TakeOption();
+  if (option == "--help" || option == "-h") {
+    options.Help = true;
+    return {};
+  }
+  if (option == "--version") {
+    options.Version = true;
+    return {};
+  }
+  if (option == "--no-axes") {
+    if (reader.HasInlineValue()) return "option --no-axes takes no value";
+    options.Panel.ShowAxes = false;
+    return {};
+  }
+  std::string* target = nullptr;
+  if (option == "--x1") target = &options.Panel.EditX1;
+  else if (option == "--x2") target = &options.Panel.EditX2;
+  else if (option == "--y1") target = &options.Panel.EditY1;
+  else if (option == "--y2") target = &options.Panel.EditY2;
+  else if (option == "-o" || option == "--output") target = &options.Output;
+  else if (option == "--session") target = &options.SessionIn;
+  else if (option == "--save-session") target = &options.SessionOut;
+  else if (option != "-e" && option != "--equation" && option != "--color" && option != "--param")
+    return "unknown option '" + option + "'";
+
+  std::string value;
+  if (!reader.TakeValue(value)) return "option " + option + " needs a value";
+  if (target) {
+    if (value.empty() && (target == &options.Output || target == &options.SessionIn || target == &options.SessionOut))
+      return "option " + option + " needs a file name";
+    *target = value;
+  } else if (option == "--color") {
+    if (!ParseColor(value, curve.Colour)) return "bad colour '" + value + "': expected R,G,B with each 0 to 255";
+    pending = option;
+  } else if (option == "--param") {
+    if (!ParseParameter(value, curve.Params))
+      return "bad parameter '" + value + "': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number";
+    pending = option;
+  } else {
+    curve.Equation = value;
+    options.Curves.push_back(curve);
+    pending.clear();
+  }
+  return {};
+}
+
+} // namespace
+
 std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOptions& options) {
   TArgReader reader(args);
-  TRenderStart colour; // the colour for the Starts that follow
-  bool haveOutput = false;
+  TCurve curve;
+  std::string pending;          // a --color or --param no equation has followed yet
+  std::string curveOrWindow;    // the first option that --session would contradict
   while (!reader.AtEnd()) {
-    const std::string option = reader.TakeOption();
-    if (option == "--help" || option == "-h") {
-      options.Help = true;
-      continue;
-    }
-    if (option == "--version") {
-      options.Version = true;
-      continue;
-    }
-    if (option == "--no-axes") {
-      if (reader.HasInlineValue()) return "option --no-axes takes no value";
-      options.Panel.ShowAxes = false;
-      continue;
-    }
-    std::string value;
-    std::string* target = nullptr;
-    if (option == "--x1") target = &options.Panel.EditX1;
-    else if (option == "--x2") target = &options.Panel.EditX2;
-    else if (option == "--y1") target = &options.Panel.EditY1;
-    else if (option == "--y2") target = &options.Panel.EditY2;
-    else if (option == "-o" || option == "--output") target = &options.Output;
-    else if (option != "-e" && option != "--equation" && option != "--color")
-      return "unknown option '" + option + "'";
-
-    if (!reader.TakeValue(value)) return "option " + option + " needs a value";
-    if (target) {
-      *target = value;
-      haveOutput = haveOutput || target == &options.Output;
-    } else if (option == "--color") {
-      if (!ParseColor(value, colour)) return "bad colour '" + value + "': expected R,G,B with each 0 to 255";
-    } else {
-      options.Starts.push_back({value, colour.Red, colour.Green, colour.Blue});
-    }
+    const std::string option = args[reader.Position()];
+    if (const std::string problem = TakeOption(reader, options, curve, pending); !problem.empty()) return problem;
+    const std::string name = option.substr(0, option.find('='));
+    if (curveOrWindow.empty() && DescribesACurveOrWindow(name)) curveOrWindow = name;
   }
   if (options.Help || options.Version) return {};
-  if (!haveOutput || options.Output.empty()) return "no output file given (-o FILE)";
-  if (!ImageFormatFor(options.Output, options.Format))
+  if (!pending.empty() && !options.Curves.empty())
+    return pending + " after the last equation applies to no equation; put it before the -e it is for";
+  if (!options.SessionIn.empty() && !curveOrWindow.empty())
+    return "--session cannot be combined with " + curveOrWindow + ": the session holds the curves and the window";
+  if (options.Output.empty() && options.SessionOut.empty()) return "no output file given (-o FILE)";
+  if (options.Output == "-" && options.SessionOut == "-")
+    return "the picture and the session cannot both go to standard output";
+  if (!options.Output.empty() && !ImageFormatFor(options.Output, options.Format) && !IsStream(options.Output))
     return "cannot write '" + options.Output + "': the file name must end in .png or .ppm";
-  if (options.Starts.empty()) options.Starts.push_back({PresetEquations[0], colour.Red, colour.Green, colour.Blue});
+  if (options.Curves.empty()) {
+    curve.Equation = PresetEquations[0];
+    options.Curves.push_back(curve);
+  }
+  for (TCurve& each : options.Curves) each.ShowAxes = options.Panel.ShowAxes;
   return {};
 }
 
 std::string RenderUsage() {
-  return "Usage: implicurve-render [-e|--equation TEXT]... [--x1 TEXT] [--x2 TEXT] [--y1 TEXT] [--y2 TEXT]\n"
-         "                         [--no-axes] [--color R,G,B] -o|--output FILE\n"
+  return "Usage: implicurve-render [OPTION]... [-o FILE] [--save-session FILE]\n"
+         "  or:  implicurve-render --session FILE [-o FILE] [--save-session FILE]\n"
          "\n"
          "Plots the implicit curves f(x,y) = 0 on a 500 x 500 plane and writes the picture\n"
-         "to FILE (.png or .ppm).\n"
+         "to FILE (.png or .ppm in any case; PNG for - (standard output) and for a device\n"
+         "or pipe of another name).\n"
          "\n"
-         "  -e, --equation TEXT  left-hand side f in X and Y; one Start per equation, drawn\n"
-         "                       over each other (default: the first preset equation)\n"
-         "  --x1, --x2 TEXT      left and right end of the x range (default -5 and 5)\n"
-         "  --y1, --y2 TEXT      lower and upper end of the y range (default -5 and 5)\n"
-         "  --no-axes            do not draw the axes\n"
-         "  --color R,G,B        curve colour for the equations after it (default 0,0,200)\n"
-         "  -o, --output FILE    the picture to write\n"
-         "  -h, --help           show this text\n"
-         "      --version        show the version\n"
+         "  -e, --equation TEXT     left-hand side f in X and Y; one Start per equation,\n"
+         "                          drawn over each other (default: the first preset)\n"
+         "  --x1, --x2 TEXT         left and right end of the x range (default -5 and 5)\n"
+         "  --y1, --y2 TEXT         lower and upper end of the y range (default -5 and 5)\n"
+         "  --no-axes               do not draw the axes\n"
+         "  --color R,G,B           curve colour for the equations after it (default 0,0,200)\n"
+         "  --param NAME=VALUE      parameter T, R, S, Z, K or N (either case) for the\n"
+         "                          equations after it; VALUE is read like a bound (default 0)\n"
+         "  -o, --output FILE       the picture to write\n"
+         "  --session FILE          draw the window and curves of a session file instead\n"
+         "  --save-session FILE     write the session of this command line (- for standard\n"
+         "                          output); with no -o nothing is drawn\n"
+         "  -h, --help              show this text\n"
+         "      --version           show the version\n"
+         "\n"
+         "A file is replaced only once it is completely written; symlinks are followed and\n"
+         "kept, devices and pipes are written in place. Every output is checked before the\n"
+         "first Start.\n"
          "\n"
          "Exit status: 0 when every equation was drawn, 1 when one ended with a message\n"
-         "(printed on stderr; the picture is written as it stands), 2 on bad usage.\n";
+         "(printed on stderr; the picture is written as it stands), 2 on bad usage, a\n"
+         "session that cannot be read, or an output that cannot be written.\n";
 }

@@ -34,7 +34,7 @@ std::string Quote(const std::string& arg) {
 }
 
 class RenderCliTest : public ::testing::Test {
-protected:
+public:
   fs::path Dir;
 
   void SetUp() override {
@@ -44,8 +44,9 @@ protected:
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  TRun Run(const std::vector<std::string>& args) const {
-    std::string command = Quote(IMPLICURVE_RENDER);
+  // prefix: shell commands run before the renderer, in the same shell.
+  TRun Run(const std::vector<std::string>& args, const std::string& prefix = "") const {
+    std::string command = prefix + Quote(IMPLICURVE_RENDER);
     for (const auto& arg : args) command += " " + Quote(arg);
     command += " >" + Quote(Dir / "out.txt") + " 2>" + Quote(Dir / "err.txt") + " </dev/null";
     TRun run;
@@ -170,6 +171,200 @@ TEST_F(RenderCliTest, NoLaterStartAfterAFailure) {
   EXPECT_EQ(run.Status, 1);
   const TPpm ppm{ReadFile(out)};
   EXPECT_EQ(ppm.Count({255, 255, 255}), 500 * 500 - 2) << "only row 0's marks";
+}
+
+std::string Ppm(const RenderCliTest& test, const fs::path& out, const std::vector<std::string>& args) {
+  std::vector<std::string> full = args;
+  full.insert(full.end(), {"-o", out.string()});
+  const TRun run = test.Run(full);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  return ReadFile(out);
+}
+
+// A parameter holds the double its text reads to, so the picture is the one of
+// the equation with the number written in.
+TEST_F(RenderCliTest, ParameterPicturesEqualTheNumberWrittenIn) {
+  struct TCase {
+    std::vector<std::string> WithParameters;
+    std::vector<std::string> WithNumbers;
+  };
+  const TCase cases[] = {
+      {{"--param", "R=2", "-e", "x^2+y^2-R"}, {"-e", "x^2+y^2-2"}},
+      {{"--param", "t=0.07", "-e", "y-sin(x)-t"}, {"-e", "y-sin(x)-0.07"}},
+      {{"--param=K=1.5", "-e", "y-x*K"}, {"-e", "y-x*1.5"}},
+      {{"--param", "S=3", "--param", "z= .5 ", "-e", "x*S-y*Z"}, {"-e", "x*3-y*0.5"}},
+      {{"--param", "N=1e-3", "-e", "x*y-N"}, {"-e", "x*y-0.001"}},
+      {{"--param", "R=1", "-e", "x^2+y^2-R", "--param", "R=4", "-e", "x^2+y^2-R"},
+       {"-e", "x^2+y^2-1", "-e", "x^2+y^2-4"}},
+      {{"--param", "R=-1", "--no-axes", "-e", "x^2+y^2+R"}, {"--no-axes", "-e", "x^2+y^2-1"}},
+  };
+  const fs::path out = Dir / "out.ppm";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.WithNumbers.back());
+    const std::string withParameters = Ppm(*this, out, c.WithParameters);
+    const std::string withNumbers = Ppm(*this, out, c.WithNumbers);
+    ASSERT_EQ(withParameters.size(), TPpm::Header + 500u * 500u * 3u);
+    EXPECT_TRUE(withParameters == withNumbers) << "the pictures differ";
+  }
+  EXPECT_NE(Ppm(*this, out, {"--param", "R=2", "-e", "x^2+y^2-R"}), Ppm(*this, out, {"-e", "x^2+y^2-R"}))
+      << "a parameter left out is 0";
+}
+
+TEST_F(RenderCliTest, CommandLineAdditions) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Status;
+    std::string Err;                    // the whole of standard error
+    std::vector<const char*> Written;   // the files left in the folder
+  };
+  const std::string dir = Dir.string() + "/";
+  const std::string program = "implicurve-render: ";
+  const TCase cases[] = {
+      {"upper-case extension", {"-o", dir + "out.PNG"}, 0, "", {"out.PNG"}},
+      {"upper-case PPM", {"-o", dir + "out.Ppm"}, 0, "", {"out.Ppm"}},
+      {"parameter in lower case", {"--param", "r=2", "-e", "x^2+y^2-r", "-o", dir + "out.png"}, 0, "", {"out.png"}},
+      {"settings before the default equation", {"--param", "T=1", "--color", "1,2,3", "-o", dir + "out.png"}, 0, "",
+       {"out.png"}},
+      {"--color after the last equation", {"-e", "x", "--color", "1,2,3", "-o", dir + "out.png"}, 2,
+       program + "--color after the last equation applies to no equation; put it before the -e it is for "
+                 "(try --help)\n",
+       {}},
+      {"--param after the last equation", {"-o", dir + "out.png", "-e", "x", "--param", "R=1"}, 2,
+       program + "--param after the last equation applies to no equation; put it before the -e it is for "
+                 "(try --help)\n",
+       {}},
+      {"unknown parameter", {"--param", "Q=1", "-o", dir + "out.png"}, 2,
+       program + "bad parameter 'Q=1': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number (try --help)\n",
+       {}},
+      {"parameter not a number", {"--param", "R=1..2", "-o", dir + "out.png"}, 2,
+       program + "bad parameter 'R=1..2': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number "
+                 "(try --help)\n",
+       {}},
+      {"parameter beyond the doubles", {"--param", "R=1e400", "-o", dir + "out.png"}, 2,
+       program + "bad parameter 'R=1e400': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number "
+                 "(try --help)\n",
+       {}},
+      {"parameter without a value", {"--param", "R", "-o", dir + "out.png"}, 2,
+       program + "bad parameter 'R': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number (try --help)\n",
+       {}},
+      {"session with an equation", {"--session", dir + "s.json", "-e", "x", "-o", dir + "out.png"}, 2,
+       program + "--session cannot be combined with -e: the session holds the curves and the window (try --help)\n",
+       {}},
+      {"session with a bound", {"--x1=2", "--session", dir + "s.json", "-o", dir + "out.png"}, 2,
+       program + "--session cannot be combined with --x1: the session holds the curves and the window "
+                 "(try --help)\n",
+       {}},
+      {"missing session", {"--session", dir + "s.json", "-o", dir + "out.png"}, 2,
+       program + "cannot read '" + dir + "s.json'\n", {}},
+      {"both to standard output", {"--save-session", "-", "-o", "-"}, 2,
+       program + "the picture and the session cannot both go to standard output (try --help)\n", {}},
+      {"session only", {"--save-session", dir + "s.json"}, 0, "", {"s.json"}},
+      {"session and picture", {"--save-session", dir + "s.json", "-e", "sinx", "-o", dir + "out.png"}, 1,
+       "Chybny vyraz\n  sinx\n     ^\n", {"out.png", "s.json"}},
+      {"session of an unread window", {"--x1", "abc", "--save-session", dir + "s.json", "-o", dir + "out.png"}, 2,
+       program + "cannot save the session: a bound does not read (Chybne cislo)\n", {}},
+      {"session of a byte that is not UTF-8", {"-e", "x\xC7", "--save-session", dir + "s.json"}, 2,
+       program + "equation 1 is not UTF-8 text\n", {}},
+      // Checked before the Start: its message never comes.
+      {"missing folder before the Start", {"-e", "sinx", "-o", dir + "missing/out.png"}, 2,
+       program + "cannot write '" + dir + "missing/out.png': No such file or directory\n", {}},
+      {"a folder as the picture", {"-e", "sinx", "-o", dir + "sub.png"}, 2,
+       program + "cannot write '" + dir + "sub.png': it is a folder\n", {"sub.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const auto& entry : fs::directory_iterator(Dir)) fs::remove_all(entry.path());
+    fs::create_directory(Dir / "sub.png");
+    const TRun run = Run(c.Args);
+    fs::remove(Dir / "out.txt");
+    fs::remove(Dir / "err.txt");
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Err, c.Err);
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(Dir)) written.push_back(entry.path().filename().string());
+    std::vector<std::string> expected(c.Written.begin(), c.Written.end());
+    if (std::find(expected.begin(), expected.end(), "sub.png") == expected.end()) expected.push_back("sub.png");
+    std::sort(written.begin(), written.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(written, expected);
+  }
+}
+
+TEST_F(RenderCliTest, StandardOutputTakesThePng) {
+  const TRun toFile = Run({"-e", "x^2-y", "-o", (Dir / "out.png").string()});
+  const std::string file = ReadFile(Dir / "out.png");
+  const TRun toOut = Run({"-e", "x^2-y", "-o", "-"});
+  EXPECT_EQ(toOut.Status, 0);
+  EXPECT_EQ(toOut.Err, "");
+  EXPECT_EQ(toOut.Out.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_TRUE(toOut.Out == file);
+  const TRun named = Run({"-e", "x^2-y", "-o", "/dev/stdout"});
+  EXPECT_EQ(named.Status, 0) << named.Err;
+  EXPECT_TRUE(named.Out == file) << "a device's name takes PNG too";
+}
+
+// A failed write keeps what the user had: the file, the symlink, the device.
+TEST_F(RenderCliTest, FailedWritesLoseNothing) {
+  struct TCase {
+    const char* Name;
+    const char* Output;
+    std::string Prefix;   // the shell's limits for the run
+    std::string Reason;
+  };
+  const TCase cases[] = {
+      {"/dev/full through a symlink", "full.png", "", "No space left on device"},
+      {"file-size limit", "old.ppm", "trap '' XFSZ; ulimit -f 64; ", "File too large"},
+      {"file-size limit through a symlink", "link.ppm", "trap '' XFSZ; ulimit -f 64; ", "File too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream(Dir / "old.ppm") << "old picture";
+    fs::create_symlink("/dev/full", Dir / "full.png");
+    fs::create_symlink("old.ppm", Dir / "link.ppm");
+    const TRun run = Run({"-o", (Dir / c.Output).string()}, c.Prefix);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err, "implicurve-render: cannot write '" + (Dir / c.Output).string() + "': " + c.Reason + "\n");
+    EXPECT_EQ(ReadFile(Dir / "old.ppm"), "old picture");
+    EXPECT_TRUE(fs::is_symlink(Dir / "full.png"));
+    EXPECT_TRUE(fs::is_symlink(Dir / "link.ppm"));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Dir)) ++files;
+    EXPECT_EQ(files, 5u) << "the three, out.txt and err.txt: no temporary file left";
+    for (const char* name : {"old.ppm", "full.png", "link.ppm"}) fs::remove(Dir / name);
+  }
+}
+
+// The session a command line saves draws its picture again, and a session
+// the renderer cannot draw writes no picture.
+TEST_F(RenderCliTest, SessionsDrawTheSamePicture) {
+  const fs::path session = Dir / "s.json";
+  const std::vector<std::string> curves = {"--x1", "-6", "--x2", "6.5", "--y1", "-4", "--y2", "0.1", "--param",
+                                           "R=2", "-e", "x^2+y^2-R", "--color", "0,140,0", "--param", "t=0.5",
+                                           "-e", "y-sin(x)*t", "--no-axes"};
+  std::vector<std::string> save = curves;
+  save.insert(save.end(), {"--save-session", session.string()});
+  const std::string direct = Ppm(*this, Dir / "direct.ppm", save);
+  const std::string again = Ppm(*this, Dir / "again.ppm", {"--session", session.string()});
+  ASSERT_EQ(direct.size(), TPpm::Header + 500u * 500u * 3u);
+  EXPECT_TRUE(direct == again) << "the pictures differ";
+
+  std::string text = ReadFile(session);
+  text.replace(text.find("\"width\": 500"), 12, "\"width\": 400");
+  std::ofstream(session) << text;
+  const TRun small = Run({"--session", session.string(), "-o", (Dir / "small.ppm").string()});
+  EXPECT_EQ(small.Status, 2);
+  EXPECT_EQ(small.Err, "implicurve-render: the session's raster is 400 x 500; only 500 x 500 can be drawn\n");
+  EXPECT_FALSE(fs::exists(Dir / "small.ppm"));
+
+  std::ofstream(session) << "{\n  \"format\": \"implicurve-session\",\n  \"version\": 1,,\n}";
+  const TRun bad = Run({"--session", session.string(), "-o", (Dir / "bad.ppm").string()});
+  EXPECT_EQ(bad.Status, 2);
+  EXPECT_EQ(bad.Err, "implicurve-render: session '" + session.string() +
+                         "': line 3, column 16: syntax error while parsing object key - unexpected ','; expected "
+                         "string literal\n");
+  EXPECT_FALSE(fs::exists(Dir / "bad.ppm"));
 }
 
 } // namespace

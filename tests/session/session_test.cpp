@@ -1,0 +1,165 @@
+// Session files: what is written reads back to the same session, bit for bit,
+// and every text that is not a session is refused with a message that points
+// at the fault.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "session.h"
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(SessionTest, RoundTripKeepsEveryBit) {
+  TSession session;
+  session.Window = {-0.0, 0.1, std::numeric_limits<double>::denorm_min(), 1.7976931348623157e308};
+  TCurve plain;
+  TCurve family;
+  family.Equation = "x^2+y^2-R*t/\"K\"\\n";
+  family.Colour = {255, 0, 7};
+  family.ShowAxes = false;
+  family.Params = {1.0 / 3.0, -2.5e-300, 0.07, -0.0, 1e300, 6.0};
+  family.Mode = TDrawMode::Certified;
+  TCurve empty;
+  empty.Equation = "";
+  session.Curves = {plain, family, empty};
+
+  const std::string text = WriteSession(session);
+  const TSessionRead read = ReadSession(text);
+  ASSERT_EQ(read.Problem, "");
+  EXPECT_EQ(read.Session, session);
+  const TWindow& window = read.Session.Window;
+  for (auto [got, want] : {std::pair{window.XMin, -0.0}, {window.XMax, 0.1}, {window.YMin, session.Window.YMin}})
+    EXPECT_TRUE(SameBits(got, want)) << got;
+  for (int i = 0; i < ParameterCount; ++i) EXPECT_TRUE(SameBits(read.Session.Curves[1].Params[i], family.Params[i]));
+  EXPECT_EQ(WriteSession(read.Session), text);
+
+  const TSessionRead none = ReadSession(WriteSession(TSession{}));
+  EXPECT_EQ(none.Problem, "");
+  EXPECT_TRUE(none.Session.Curves.empty());
+}
+
+// The smallest session a person would write: parameters may be left out and
+// read 0, integers serve as bounds.
+TEST(SessionTest, HandWrittenSession) {
+  const TSessionRead read = ReadSession(R"({
+    "format": "implicurve-session", "version": 1,
+    "window": {"xmin": -6, "xmax": 6, "ymin": -6, "ymax": 6.5},
+    "raster": {"width": 500, "height": 500},
+    "curves": [{"equation": "x^2+y^2-R", "colour": [0, 140, 0], "axes": true, "mode": "sign-change",
+                "parameters": {"R": 4}}]
+  })");
+  ASSERT_EQ(read.Problem, "");
+  EXPECT_EQ(read.Session.Window, (TWindow{-6, 6, -6, 6.5}));
+  ASSERT_EQ(read.Session.Curves.size(), 1u);
+  EXPECT_EQ(read.Session.Curves[0].Params, (TParameters{0, 4, 0, 0, 0, 0}));
+  EXPECT_EQ(read.Session.Curves[0].Colour, (TRgb{0, 140, 0}));
+}
+
+std::string WithCurve(const std::string& curve) {
+  return R"({"format": "implicurve-session", "version": 1,
+"window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5}, "raster": {"width": 500, "height": 500},
+"curves": [)" + curve + "]}";
+}
+
+std::string WithWindow(const std::string& window) {
+  return R"({"format": "implicurve-session", "version": 1, "window": )" + window +
+         R"(, "raster": {"width": 500, "height": 500}, "curves": []})";
+}
+
+std::string WithRaster(const std::string& raster) {
+  return R"({"format": "implicurve-session", "version": 1, "window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5},
+"raster": )" + raster + R"(, "curves": []})";
+}
+
+const std::string GoodCurve = R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change"})";
+
+TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    std::string Problem;
+  };
+  const TCase cases[] = {
+      {"empty", "", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
+                    "'{', or a literal"},
+      {"bad JSON on line 3", "{\n  \"version\": 1,\n  \"window\": [1,,2]\n}",
+       "line 3, column 16: syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"},
+      {"cut short", WithCurve(GoodCurve).substr(0, 60),
+       "line 2, column 14: syntax error while parsing object key - invalid string: missing closing quote; last "
+       "read: '\"x'; expected string literal"},
+      {"not UTF-8", WithCurve("{\"equation\": \"x\xff\"}"),
+       "line 3, column 27: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+       "'\"x\xff'"},
+      {"not an object", "[1, 2]", "/: expected an object"},
+      {"no format", R"({"version": 1})", "/: missing field \"format\""},
+      {"another format", R"({"format": "x", "version": 1, "window": 0, "raster": 0, "curves": 0})",
+       "/format: not an implicurve session; expected \"implicurve-session\""},
+      {"version 2", R"({"format": "implicurve-session", "version": 2, "window": 0, "raster": 0, "curves": 0})",
+       "/version: unsupported version 2; this program reads version 1"},
+      {"version as text", R"({"format": "implicurve-session", "version": "1", "window": 0, "raster": 0, "curves": 0})",
+       "/version: unsupported version \"1\"; this program reads version 1"},
+      {"unknown field", R"({"format": "implicurve-session", "version": 1, "window": 0, "raster": 0, "curves": 0,
+                          "zoom": 2})",
+       "/zoom: unknown field"},
+      {"window missing a bound", WithWindow(R"({"xmin": -5, "xmax": 5, "ymin": -5})"),
+       "/window: missing field \"ymax\""},
+      {"bound as text", WithWindow(R"({"xmin": "-5", "xmax": 5, "ymin": -5, "ymax": 5})"),
+       "/window/xmin: expected a number"},
+      {"bound null", WithWindow(R"({"xmin": null, "xmax": 5, "ymin": -5, "ymax": 5})"),
+       "/window/xmin: expected a number"},
+      {"huge bound", WithWindow(R"({"xmin": -5, "xmax": 1e400, "ymin": -5, "ymax": 5})"),
+       "line 1, column 79: number overflow parsing '1e400'"},
+      {"negative width", WithRaster(R"({"width": -500, "height": 500})"),
+       "/raster/width: expected a whole number from 1 to 10000"},
+      {"zero height", WithRaster(R"({"width": 500, "height": 0})"),
+       "/raster/height: expected a whole number from 1 to 10000"},
+      {"huge width", WithRaster(R"({"width": 18446744073709551616, "height": 500})"),
+       "/raster/width: expected a whole number from 1 to 10000"},
+      {"fractional width", WithRaster(R"({"width": 500.5, "height": 500})"),
+       "/raster/width: expected a whole number from 1 to 10000"},
+      {"curves not a list", WithCurve("").replace(WithCurve("").find("[]"), 2, "{}"),
+       "/curves: expected a list of curves"},
+      {"curve without colour", WithCurve(R"({"equation": "x", "axes": true, "mode": "sign-change"})"),
+       "/curves/0: missing field \"colour\""},
+      {"equation as number", WithCurve(R"({"equation": 2, "colour": [1, 2, 3], "axes": true, "mode": "sign-change"})"),
+       "/curves/0/equation: expected a string"},
+      {"equation as list", WithCurve(GoodCurve + R"(, {"equation": ["x"], "colour": [1, 2, 3], "axes": true,
+                                                     "mode": "sign-change"})"),
+       "/curves/1/equation: expected a string"},
+      {"colour 256", WithCurve(R"({"equation": "x", "colour": [1, 256, 3], "axes": true, "mode": "sign-change"})"),
+       "/curves/0/colour/1: expected a whole number from 0 to 255"},
+      {"colour -1", WithCurve(R"({"equation": "x", "colour": [-1, 2, 3], "axes": true, "mode": "sign-change"})"),
+       "/curves/0/colour/0: expected a whole number from 0 to 255"},
+      {"two colour parts", WithCurve(R"({"equation": "x", "colour": [1, 2], "axes": true, "mode": "sign-change"})"),
+       "/curves/0/colour: expected [red, green, blue], each 0 to 255"},
+      {"axes as number", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": 1, "mode": "sign-change"})"),
+       "/curves/0/axes: expected true or false"},
+      {"unknown mode", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "fast"})"),
+       "/curves/0/mode: unknown mode \"fast\"; expected \"sign-change\" or \"certified\""},
+      {"unknown parameter", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
+                                          "parameters": {"Q": 1}})"),
+       "/curves/0/parameters/Q: unknown field"},
+      {"lower-case parameter", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true,
+                                             "mode": "sign-change", "parameters": {"r": 1}})"),
+       "/curves/0/parameters/r: unknown field"},
+      {"parameter as text", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
+                                          "parameters": {"R": "1"}})"),
+       "/curves/0/parameters/R: expected a number"},
+      {"huge parameter", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
+                                       "parameters": {"R": -2e308}})"),
+       "line 4, column 60: number overflow parsing '-2e308'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TSessionRead read = ReadSession(c.Text);
+    EXPECT_EQ(read.Problem, c.Problem);
+    EXPECT_EQ(read.Session, TSession{}) << "nothing of a bad session is kept";
+  }
+}
+
+} // namespace
