@@ -8,7 +8,7 @@
 #include "curve.h"
 
 inline constexpr int SessionVersion = 1;
-inline constexpr int MaxRasterSide = 10000;
+inline constexpr int MaxRasterSide = 16384;
 
 struct TSession {
   TWindow Window;
