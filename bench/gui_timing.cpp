@@ -29,6 +29,7 @@ public:
   }
   std::optional<QColor> PickColor(const QColor&) override { return std::nullopt; }
   std::optional<QString> AskSavePath(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> AskOpenPath(const QString&, const QString&) override { return std::nullopt; }
 };
 
 void WaitUntil(const std::function<bool()>& done) {

@@ -26,6 +26,7 @@
 #include "picture_file.h"
 #include "plotter.h"
 #include "read_inputs.h"
+#include "session.h"
 #include "run_command.h"
 #include "view.h"
 
@@ -38,6 +39,7 @@ constexpr int PlaneSize = 500;
 constexpr QSize SwatchSize{97, 25};
 constexpr int ComboItemHeight = 16;
 constexpr QRect StatusPlace{8, 230, 333, 14};
+constexpr const char* SessionFilter = "implicurve session (*.json);;All files (*)";
 
 // The form's font and the larger one of the labels, the check box and the
 // equation box; the family named is rarely installed, so the nearest
@@ -183,6 +185,8 @@ void TControl_Panel::ConnectPlane() {
   connect(plane, &TPlaneWindow::StopRequested, this, &TControl_Panel::StopDrawing);
   connect(plane, &TPlaneWindow::SaveRequested, this, &TControl_Panel::SavePicture);
   connect(plane, &TPlaneWindow::CopyRequested, this, &TControl_Panel::CopyPicture);
+  connect(plane, &TPlaneWindow::SaveSessionRequested, this, &TControl_Panel::SaveSession);
+  connect(plane, &TPlaneWindow::OpenSessionRequested, this, [this] { OpenSession(); });
   connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
   connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
   connect(plane, &TPlaneWindow::Resized, this, [plotter](QSize size) {
@@ -205,6 +209,10 @@ void TControl_Panel::AddShortcuts(QWidget* window) {
   connect(stop, &QShortcut::activated, this, &TControl_Panel::StopDrawing);
   auto* save = new QShortcut(QKeySequence::Save, window);
   connect(save, &QShortcut::activated, this, &TControl_Panel::SavePicture);
+  auto* saveSession = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
+  connect(saveSession, &QShortcut::activated, this, &TControl_Panel::SaveSession);
+  auto* open = new QShortcut(QKeySequence::Open, window);
+  connect(open, &QShortcut::activated, this, [this] { OpenSession(); });
 }
 
 void TControl_Panel::ShowPanel() {
@@ -295,6 +303,32 @@ void TControl_Panel::SavePicture() {
   const QString problem = ::SavePicture(Draw2D().Image1, *path);
   if (!problem.isEmpty()) Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), problem);
   else ShowStatus(QStringLiteral("Saved %1.").arg(*path));
+}
+
+void TControl_Panel::SaveSession() {
+  const std::optional<QString> path = Dialogs.AskSavePath(QStringLiteral("Save Session As"), QString::fromLatin1(SessionFilter));
+  if (!path) return;
+  const std::string problem = ::SaveSession(path->toStdString(), Plotter_->Session());
+  if (!problem.empty()) Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), QString::fromStdString(problem) + u'.');
+  else ShowStatus(QStringLiteral("Saved %1.").arg(*path));
+}
+
+void TControl_Panel::OpenSession(const QString& given) {
+  const std::optional<QString> path =
+      given.isEmpty() ? Dialogs.AskOpenPath(QStringLiteral("Open Session"), QString::fromLatin1(SessionFilter)) : given;
+  if (!path) return;
+  const TSessionRead read = ReadSessionFile(path->toStdString());
+  if (!read.Problem.empty()) {
+    Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), QString::fromStdString(read.Problem));
+    return;
+  }
+  const TSession& session = read.Session;
+  if (!session.Curves.empty()) {
+    ComboBoxEq->setEditText(QString::fromStdString(session.Curves.back().Equation));
+    Parameters->SetValues(session.Curves.back().Params);
+  }
+  Plotter_->Load(session);
+  Plane->resize(session.Width, session.Height);
 }
 
 void TControl_Panel::CopyPicture() {

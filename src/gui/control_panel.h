@@ -78,6 +78,9 @@ public slots:
   void StopDrawing();
   void SavePicture();
   void CopyPicture();
+  void SaveSession();
+  // Opens a session file: the one given, or the one the dialog chooses.
+  void OpenSession(const QString& path = {});
 
 private:
   void CreateControls();

@@ -23,4 +23,6 @@ public:
   // The modal file dialog for saving a picture; the chosen path, or nothing
   // when it was cancelled.
   virtual std::optional<QString> AskSavePath(const QString& caption, const QString& filter) = 0;
+  // The modal file dialog for opening a file; the chosen path, or nothing.
+  virtual std::optional<QString> AskOpenPath(const QString& caption, const QString& filter) = 0;
 };

@@ -3,22 +3,26 @@
 
 #include <QApplication>
 
+#include "control_panel.h"
 #include "program.h"
 #include "qt_dialogs.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "Usage: implicurve [--help] [--version]\n"
+    "Usage: implicurve [--help] [--version] [SESSION]\n"
     "Plots implicit plane curves f(x,y) = 0: type an equation in X and Y, choose the\n"
     "window of the plane and press Start. Drag a rectangle to zoom, turn the wheel to\n"
     "zoom about the cursor, drag with the right or middle button to pan; Esc stops a\n"
-    "drawing, Ctrl+S saves the picture, Ctrl+C copies it.\n";
+    "drawing, Ctrl+S saves the picture, Ctrl+C copies it. Ctrl+Shift+S saves the\n"
+    "session (the window and the curves), Ctrl+O opens one; a SESSION file given\n"
+    "here is opened at start-up.\n";
 
 } // namespace
 
 int main(int argc, char* argv[]) {
   // Answered before any window opens, so they work without a display.
+  QString session;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(Usage, stdout);
@@ -28,8 +32,15 @@ int main(int argc, char* argv[]) {
       std::printf("implicurve %s\n", IMPLICURVE_VERSION);
       return 0;
     }
+    if (argv[i][0] == '-' || !session.isEmpty()) {
+      std::fprintf(stderr, "implicurve: unexpected argument '%s'\n%s", argv[i], Usage);
+      return 2;
+    }
+    session = QString::fromLocal8Bit(argv[i]);
   }
   QApplication application(argc, argv);
   TQtDialogs dialogs;
-  return RunProgram(dialogs);
+  return RunProgram(dialogs, [&session](TControl_Panel& panel) {
+    if (!session.isEmpty()) panel.OpenSession(session);
+  });
 }

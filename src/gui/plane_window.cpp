@@ -121,6 +121,8 @@ void TPlaneWindow::ShowMenu(QPoint at) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("Save Picture As…"), this, &TPlaneWindow::SaveRequested);
   menu.addAction(QStringLiteral("Copy Picture"), this, &TPlaneWindow::CopyRequested);
+  menu.addAction(QStringLiteral("Save Session As…"), this, &TPlaneWindow::SaveSessionRequested);
+  menu.addAction(QStringLiteral("Open Session…"), this, &TPlaneWindow::OpenSessionRequested);
   menu.addSeparator();
   menu.addAction(QStringLiteral("Back"), this, &TPlaneWindow::BackRequested);
   menu.addAction(QStringLiteral("Forward"), this, &TPlaneWindow::ForwardRequested);

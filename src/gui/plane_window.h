@@ -33,6 +33,8 @@ signals:
   void StopRequested();
   void SaveRequested();
   void CopyRequested();
+  void SaveSessionRequested();
+  void OpenSessionRequested();
   // The cursor over a raster position, or gone from the window.
   void CursorMoved(QPoint at);
   void CursorLeft();

@@ -114,6 +114,24 @@ void TPlotter::SetParameters(const TParameters& params) {
   Redraw();
 }
 
+TSession TPlotter::Session() const {
+  return {View_, Plane.Image1.Width(), Plane.Image1.Height(), Curves_};
+}
+
+void TPlotter::Load(const TSession& session) {
+  Abandon();
+  Queue.clear();
+  Curves_ = session.Curves;
+  View_ = session.Window;
+  History = {View_};
+  HistoryIndex = 0;
+  HomeView = View_;
+  emit ViewChanged(View_);
+  if (session.Width != Plane.Image1.Width() || session.Height != Plane.Image1.Height())
+    Plane.SetPlaneSize(session.Width, session.Height);
+  Redraw();
+}
+
 void TPlotter::SetView(const TWindow& window, bool record) {
   View_ = window;
   if (!record) return;

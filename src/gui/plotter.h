@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "curve.h"
+#include "session.h"
 #include "variables.h"
 
 class TDialogs;
@@ -56,6 +57,10 @@ public:
   void Clear();
   // Sets the parameters of every curve and redraws.
   void SetParameters(const TParameters& params);
+  // The session of the picture: the view, the raster's size, the curves.
+  TSession Session() const;
+  // Takes the session's window, raster size and curves, and draws them.
+  void Load(const TSession& session);
 
 signals:
   void ViewChanged(const TWindow& window);

@@ -20,3 +20,9 @@ std::optional<QString> TQtDialogs::AskSavePath(const QString& caption, const QSt
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
+
+std::optional<QString> TQtDialogs::AskOpenPath(const QString& caption, const QString& filter) {
+  const QString path = QFileDialog::getOpenFileName(nullptr, caption, QString(), filter);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}

@@ -33,9 +33,6 @@ std::string ReadWindow(const TPanelInputs& inputs, TWindow& window) {
 
 // Why the renderer cannot draw the session, empty if it can.
 std::string Undrawable(const TSession& session) {
-  if (session.Width != 500 || session.Height != 500)
-    return "the session's raster is " + std::to_string(session.Width) + " x " + std::to_string(session.Height) +
-           "; only 500 x 500 can be drawn";
   for (std::size_t i = 0; i < session.Curves.size(); ++i)
     if (session.Curves[i].Mode != TDrawMode::SignChange)
       return "curve " + std::to_string(i + 1) + " of the session is certified, which cannot be drawn yet";
@@ -84,6 +81,8 @@ TSession PlannedSession(const TRenderOptions& options, std::string& problem, std
   }
   TSession session;
   session.Curves = options.Curves;
+  session.Width = options.Width;
+  session.Height = options.Height;
   shown = ReadWindow(options.Panel, session.Window);
   return session;
 }
@@ -124,7 +123,7 @@ int RunRender(const TRenderOptions& options, std::ostream& err) {
   if (!picture) return 0;
 
   TDraw2D Draw2D;
-  Draw2D.SetPlaneSize(500, 500);
+  Draw2D.SetPlaneSize(session.Width, session.Height);
   Draw2D.FillPlane(255, 255, 255);
   // A bound that does not read ends the run before the first Start, with
   // the bound it points at under its message.

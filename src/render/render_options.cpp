@@ -92,6 +92,16 @@ bool ParseParameter(const std::string& text, TParameters& params) {
 
 namespace {
 
+constexpr int MostSide = 16384;
+constexpr int MostThreads = 256;
+
+// A whole number from low to high in plain digits.
+bool ParseWhole(const std::string& text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoi(text);
+  return value >= low && value <= high;
+}
+
 // A device, a pipe or a descriptor's name (/dev/stdout, a FIFO) takes PNG
 // whatever its name.
 bool IsStream(const std::string& path) {
@@ -102,7 +112,8 @@ bool IsStream(const std::string& path) {
 
 // What --session holds itself, so the two cannot be mixed.
 bool DescribesACurveOrWindow(const std::string& option) {
-  for (const char* name : {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes"})
+  for (const char* name :
+       {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes", "--size"})
     if (option == name) return true;
   return false;
 }
@@ -132,7 +143,8 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   else if (option == "-o" || option == "--output") target = &options.Output;
   else if (option == "--session") target = &options.SessionIn;
   else if (option == "--save-session") target = &options.SessionOut;
-  else if (option != "-e" && option != "--equation" && option != "--color" && option != "--param")
+  else if (option != "-e" && option != "--equation" && option != "--color" && option != "--param" &&
+           option != "--size" && option != "--threads")
     return "unknown option '" + option + "'";
 
   std::string value;
@@ -144,6 +156,12 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   } else if (option == "--color") {
     if (!ParseColor(value, curve.Colour)) return "bad colour '" + value + "': expected R,G,B with each 0 to 255";
     pending = option;
+  } else if (option == "--size") {
+    if (!ParseSize(value, options.Width, options.Height))
+      return "bad size '" + value + "': expected WxH with each side from 1 to 16384";
+  } else if (option == "--threads") {
+    if (!ParseWhole(value, 1, MostThreads, options.Threads))
+      return "bad thread count '" + value + "': expected a whole number from 1 to " + std::to_string(MostThreads);
   } else if (option == "--param") {
     if (!ParseParameter(value, curve.Params))
       return "bad parameter '" + value + "': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number";
@@ -187,13 +205,23 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   return {};
 }
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseWhole(text.substr(0, x), 1, MostSide, w) || !ParseWhole(text.substr(x + 1), 1, MostSide, h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 std::string RenderUsage() {
   return "Usage: implicurve-render [OPTION]... [-o FILE] [--save-session FILE]\n"
          "  or:  implicurve-render --session FILE [-o FILE] [--save-session FILE]\n"
          "\n"
-         "Plots the implicit curves f(x,y) = 0 on a 500 x 500 plane and writes the picture\n"
-         "to FILE (.png or .ppm in any case; PNG for - (standard output) and for a device\n"
-         "or pipe of another name).\n"
+         "Plots the implicit curves f(x,y) = 0 on a 500 x 500 plane (or --size) and\n"
+         "writes the picture to FILE (.png or .ppm in any case; PNG for - (standard\n"
+         "output) and for a device or pipe of another name).\n"
          "\n"
          "  -e, --equation TEXT     left-hand side f in X and Y; one Start per equation,\n"
          "                          drawn over each other (default: the first preset)\n"
@@ -203,6 +231,9 @@ std::string RenderUsage() {
          "  --color R,G,B           curve colour for the equations after it (default 0,0,200)\n"
          "  --param NAME=VALUE      parameter T, R, S, Z, K or N (either case) for the\n"
          "                          equations after it; VALUE is read like a bound (default 0)\n"
+         "  --size WxH              the raster's width and height, each 1 to 16384\n"
+         "                          (default 500x500)\n"
+         "  --threads N             rows evaluated side by side (default: every core)\n"
          "  -o, --output FILE       the picture to write\n"
          "  --session FILE          draw the window and curves of a session file instead\n"
          "  --save-session FILE     write the session of this command line (- for standard\n"

@@ -14,6 +14,8 @@ struct TRenderOptions {
   TImageFormat Format = TImageFormat::Png;
   std::string SessionIn;   // --session: draw this session instead of Curves
   std::string SessionOut;  // --save-session
+  int Width = 500, Height = 500; // --size: the raster
+  int Threads = 0;         // --threads: rows evaluated side by side; 0 every core
   bool Help = false;
   bool Version = false;
 };
@@ -27,6 +29,9 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
 // NAME=VALUE with NAME one of T R S Z K N in either case and VALUE read like a
 // bound. Returns false for any other text, or a value beyond the doubles.
 bool ParseParameter(const std::string& text, TParameters& params);
+
+// WxH with each side a whole number from 1 to 16384. False for any other text.
+bool ParseSize(const std::string& text, int& width, int& height);
 
 // The usage text printed by --help.
 std::string RenderUsage();

@@ -16,6 +16,7 @@ public:
   std::vector<QColor> Presets;                    // the colour each dialog opened with
   std::deque<std::optional<QColor>> ColorAnswers; // nothing: Cancel
   std::optional<QString> SavePath;                // nothing: Cancel
+  std::optional<QString> OpenPath;                // nothing: Cancel
 
   void ShowErrorBox(const QString& caption, const QString& text) override { Boxes.push_back({caption, text}); }
   std::optional<QColor> PickColor(const QColor& initial) override {
@@ -28,4 +29,5 @@ public:
     return answer;
   }
   std::optional<QString> AskSavePath(const QString&, const QString&) override { return SavePath; }
+  std::optional<QString> AskOpenPath(const QString&, const QString&) override { return OpenPath; }
 };

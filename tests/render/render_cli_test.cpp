@@ -336,8 +336,8 @@ TEST_F(RenderCliTest, FailedWritesLoseNothing) {
   }
 }
 
-// The session a command line saves draws its picture again, and a session
-// the renderer cannot draw writes no picture.
+// The session a command line saves draws its picture again, at the
+// session's raster size.
 TEST_F(RenderCliTest, SessionsDrawTheSamePicture) {
   const fs::path session = Dir / "s.json";
   const std::vector<std::string> curves = {"--x1", "-6", "--x2", "6.5", "--y1", "-4", "--y2", "0.1", "--param",
@@ -353,10 +353,9 @@ TEST_F(RenderCliTest, SessionsDrawTheSamePicture) {
   std::string text = ReadFile(session);
   text.replace(text.find("\"width\": 500"), 12, "\"width\": 400");
   std::ofstream(session) << text;
-  const TRun small = Run({"--session", session.string(), "-o", (Dir / "small.ppm").string()});
-  EXPECT_EQ(small.Status, 2);
-  EXPECT_EQ(small.Err, "implicurve-render: the session's raster is 400 x 500; only 500 x 500 can be drawn\n");
-  EXPECT_FALSE(fs::exists(Dir / "small.ppm"));
+  const std::string small = Ppm(*this, Dir / "small.ppm", {"--session", session.string()});
+  EXPECT_EQ(small.size(), TPpm::Header + 400u * 500u * 3u) << "the session's raster size";
+  EXPECT_EQ(small.substr(0, TPpm::Header), "P6\n400 500\n255\n");
 
   std::ofstream(session) << "{\n  \"format\": \"implicurve-session\",\n  \"version\": 1,,\n}";
   const TRun bad = Run({"--session", session.string(), "-o", (Dir / "bad.ppm").string()});
