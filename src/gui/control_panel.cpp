@@ -246,7 +246,6 @@ TPanelInputs TControl_Panel::ReadPanel() const {
 }
 
 void TControl_Panel::Construction() {
-  if (Plotter_->Drawing()) return;
   RunCommand(Dialogs, [this] {
     const TPanelInputs inputs = ReadPanel();
     StartInputs = inputs;

@@ -70,7 +70,7 @@ public:
   TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
 
 public slots:
-  // Start. Ignored while a drawing runs, so repeated presses never nest.
+  // Start. A drawing still running is stopped first, so presses never nest.
   void Construction();
   void Finish();
   void Clear();

@@ -21,13 +21,17 @@ bool TPlotter::Settled() const {
 }
 
 void TPlotter::Start(const TCurve& curve, const TWindow& window) {
-  if (Drawing()) return;
+  // A drawing still running is stopped; its picture is then incomplete, so
+  // the list is drawn again before the new curve.
+  const bool incomplete = Drawing();
+  Abandon();
+  Queue.clear();
   std::deque<TQueued> queue{{curve, window, true}};
   // A window that cannot be drawn is left to the curve's own Start, which
   // reports it; the picture and the view stay.
   const bool drawable = WindowProblem(window, Plane.Image1.Width(), Plane.Image1.Height()).empty();
-  if (drawable && !Curves_.empty() && window != View_) {
-    SetView(window, true);
+  if (drawable && !Curves_.empty() && (window != View_ || incomplete)) {
+    if (window != View_) SetView(window, true);
     return DrawList(window, std::move(queue));
   }
   if (drawable) {

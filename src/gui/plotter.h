@@ -35,8 +35,9 @@ public:
   bool Settled() const;
 
   // Draws the curve over the window; its message or fault goes to a box. When
-  // the window differs from the view, the list is drawn again over it first.
-  // The curve joins the list once its equation has compiled.
+  // the window differs from the view, or a running drawing had to be stopped,
+  // the list is drawn again over it first. The curve joins the list once its
+  // equation has compiled.
   void Start(const TCurve& curve, const TWindow& window);
   // A new view: refused with a note on the status line when it cannot be
   // drawn; else it joins the history and the list is drawn again over it.

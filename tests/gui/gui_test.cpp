@@ -292,21 +292,21 @@ private slots:
     for (int row = 100; row < 500; ++row) QVERIFY2(Row(shown, row) == Row(expected, row), qPrintable(QString::number(row)));
   }
 
-  void StartDuringScanIsRefused() {
+  // The running scan stops, the list is drawn again whole, then the new
+  // Start runs and reads the new text.
+  void StartDuringScanStopsItAndStartsAnew() {
     AtRow(*Panel, 10, [this] {
       Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+"));
       Panel->Button1->click();
     });
     Panel->Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    QVERIFY(Dialogs->Boxes.empty());
-    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
-
-    // Once the scan has ended, Start runs again and reads the new text.
-    Panel->Button1->click();
-    QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Chybny vyraz"));
+    TCurve refused = DefaultCurve();
+    refused.Equation = "x^2+";
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve(), refused}, {-5, 5, -5, 5}));
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
   }
 
   // The swatch always shows the curve colour, and the dialog opens at it.
@@ -628,6 +628,47 @@ private slots:
     Panel->ComboBoxEq->setEditText(QStringLiteral("x-y"));
     QCOMPARE(parameters.RowsShown(), 0);
     QCOMPARE(Panel->height(), height);
+  }
+
+  // A session saved here draws the same picture in the renderer, and opened
+  // again here after Clear.
+  void SessionsKeepThePicture() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Dialogs->ColorAnswers = {QColor(0, 140, 0)};
+    Panel->Button4->click();
+    Panel->ComboBoxEq->setEditText(QStringLiteral("y-sin(x*t)"));
+    Panel->Parameters->Rows[0].Slider->setValue(650); // t = 1.50
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {50, 60}, {430, 410}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    const TPixels shown = Pixels(Panel->Draw2D().Image1);
+
+    QTemporaryDir folder;
+    const QString session = folder.filePath(QStringLiteral("s.json"));
+    Dialogs->SavePath = session;
+    Panel->SaveSession();
+    const QString picture = folder.filePath(QStringLiteral("r.ppm"));
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
+                                                                   QStringLiteral("-o"), picture}), 0);
+    const QImage rendered = QImage(picture).convertToFormat(QImage::Format_RGB888);
+    QVERIFY(rendered == RasterImage(Panel->Draw2D().Image1));
+
+    Panel->Button3->click();
+    Dialogs->OpenPath = session;
+    Activate(*Panel);
+    QTest::keySequence(Panel.get(), QKeySequence::Open);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
+    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("y-sin(x*t)"));
+    QCOMPARE(Panel->Parameters->Rows[0].Value->text(), QStringLiteral("1.5"));
+
+    Dialogs->OpenPath = folder.filePath(QStringLiteral("missing.json"));
+    Panel->OpenSession();
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
   }
 
   void QtDialogsShowTheBoxAndTheColourDialog() {
