@@ -1,7 +1,7 @@
 #pragma once
-// The values of the equation's variables, read by the evaluator. The plane
-// holds one of these; only VarX and VarY are ever set, the six parameters keep
-// the 0 they start with.
+// The values of the equation's variables, read by the evaluator: X and Y,
+// moved by the scan, and the six parameters, set from the curve being drawn
+// (0 unless the user sets them).
 struct TVariables {
   double VarX = 0.0;
   double VarY = 0.0;

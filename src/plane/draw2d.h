@@ -31,7 +31,7 @@ public:
   // --- the state the tracing shares ---
   TWorldPoint CurPoint;
   double XMin = 0.0, XMax = 0.0, YMin = 0.0, YMax = 0.0;
-  TVariables Vars;                   // VarX, VarY and the six parameters (always 0)
+  TVariables Vars;                   // VarX, VarY and the six parameters (a curve's)
   double StepX = 0.0, StepY = 0.0;
   std::uint8_t CurveRed = 0, CurveGreen = 0, CurveBlue = 0;
   TPostfixProgram Postfix{};
