@@ -7,10 +7,10 @@ set -euo pipefail
 
 program=(
   cmake g++ make pkg-config
-  qt6-base-dev zlib1g-dev fonts-dejavu-core nlohmann-json3-dev
+  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev
 )
 development=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libmuparser-dev
   xvfb xauth
   clang libclang-rt-14-dev

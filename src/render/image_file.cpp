@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "raster.h"
 
 namespace {
 
 using TBytes = std::vector<unsigned char>;
+
+constexpr unsigned char UpFilter = 2;
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
   if (text.size() < suffix.size()) return false;
@@ -20,18 +23,30 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 // The raster's rows as red, green, blue triples, each row led by the byte
-// that a PNG row filter needs (0, none) when filterByte is set.
-TBytes RgbRows(const TRaster& raster, bool filterByte) {
-  TBytes out;
-  out.reserve(static_cast<std::size_t>(raster.Height()) * (raster.Width() * 3 + 1));
+// of a PNG row filter when filter is set: 2 ("up"), every byte then stored as
+// its difference to the byte above, so the rows that repeat the one above
+// (the white background, the lines of an axis) become zeros that compress in
+// a fraction of the time.
+TBytes RgbRows(const TRaster& raster, std::optional<unsigned char> filter) {
+  const std::size_t width = static_cast<std::size_t>(raster.Width());
+  const std::size_t lead = filter ? 1 : 0;
+  const std::size_t line = lead + 3 * width;
+  TBytes out(line * static_cast<std::size_t>(raster.Height()));
   for (int row = 0; row < raster.Height(); ++row) {
-    if (filterByte) out.push_back(0);
-    const unsigned char* line = raster.ScanLine(row);
-    for (int column = 0; column < raster.Width(); ++column) {
-      const unsigned char* bgr = line + 3 * column;
-      out.insert(out.end(), {bgr[2], bgr[1], bgr[0]});
+    unsigned char* to = out.data() + static_cast<std::size_t>(row) * line;
+    if (filter) *to++ = *filter;
+    const unsigned char* bgr = raster.ScanLine(row);
+    for (std::size_t column = 0; column < width; ++column, bgr += 3, to += 3) {
+      to[0] = bgr[2];
+      to[1] = bgr[1];
+      to[2] = bgr[0];
     }
   }
+  if (filter == UpFilter)
+    for (std::size_t row = out.size() / line; row-- > 1;) {
+      unsigned char* to = out.data() + row * line;
+      for (std::size_t i = 1; i < line; ++i) to[i] = static_cast<unsigned char>(to[i] - to[i - line]);
+    }
   return out;
 }
 
@@ -44,17 +59,18 @@ void PutChunk(TBytes& out, const char type[4], const TBytes& data) {
   const std::size_t typeStart = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + typeStart, static_cast<uInt>(4 + data.size()));
-  PutBigEndian32(out, static_cast<std::uint32_t>(crc));
+  PutBigEndian32(out, libdeflate_crc32(0, out.data() + typeStart, 4 + data.size()));
 }
 
+// libdeflate at its default level: as small as zlib's default, in half the time.
 bool EncodePng(const TRaster& raster, TBytes& out) {
-  const TBytes rows = RgbRows(raster, true);
-  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-  TBytes packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return false;
-  packed.resize(packedSize);
+  const TBytes rows = RgbRows(raster, UpFilter);
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
+  if (compressor == nullptr) return false;
+  TBytes packed(libdeflate_zlib_compress_bound(compressor, rows.size()));
+  packed.resize(libdeflate_zlib_compress(compressor, rows.data(), rows.size(), packed.data(), packed.size()));
+  libdeflate_free_compressor(compressor);
+  if (packed.empty()) return false;
 
   TBytes header;
   PutBigEndian32(header, static_cast<std::uint32_t>(raster.Width()));
@@ -73,7 +89,7 @@ TBytes EncodePpm(const TRaster& raster) {
   const std::string header =
       "P6\n" + std::to_string(raster.Width()) + " " + std::to_string(raster.Height()) + "\n255\n";
   TBytes out(header.begin(), header.end());
-  const TBytes rows = RgbRows(raster, false);
+  const TBytes rows = RgbRows(raster, std::nullopt);
   out.insert(out.end(), rows.begin(), rows.end());
   return out;
 }

@@ -1,6 +1,8 @@
 // Runs the installed-to-be implicurve-render binary end to end.
 #include <gtest/gtest.h>
 
+#include "png_decode.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +76,28 @@ struct TPpm {
     return n;
   }
 };
+
+// The PNG holds exactly the pixels of the PPM of the same picture.
+TEST_F(RenderCliTest, PngDecodesToThePicturesPixels) {
+  const std::vector<std::vector<std::string>> pictures = {
+      {},
+      {"-e", "x^2+y^2-2", "--color", "10,200,30", "-e", "y-sin(x)", "--size", "123x77"},
+      {"-e", "x-x", "--size", "1x1"},
+  };
+  for (const auto& args : pictures) {
+    std::vector<std::string> png = args, ppm = args;
+    png.insert(png.end(), {"-o", (Dir / "p.png").string()});
+    ppm.insert(ppm.end(), {"-o", (Dir / "p.ppm").string()});
+    ASSERT_EQ(Run(png).Status, 0);
+    ASSERT_EQ(Run(ppm).Status, 0);
+    const std::optional<TDecodedPng> decoded = DecodePng(ReadFile(Dir / "p.png"));
+    ASSERT_TRUE(decoded.has_value());
+    const std::string pixels = ReadFile(Dir / "p.ppm");
+    const std::string header = "P6\n" + std::to_string(decoded->Width) + " " + std::to_string(decoded->Height) + "\n255\n";
+    ASSERT_EQ(pixels.substr(0, header.size()), header);
+    EXPECT_TRUE(pixels.substr(header.size()) == decoded->Rgb) << "the PNG's pixels differ";
+  }
+}
 
 TEST_F(RenderCliTest, OutcomesOfStarts) {
   struct TCase {
