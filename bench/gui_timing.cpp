@@ -1,7 +1,7 @@
 // Times the desktop program as a user meets it, through its real windows:
 // the default picture from Start to its last row on screen, a zoom that draws
 // a list of three curves again, and Esc from the key to the end of the scan's
-// thread inside a slow equation. Run under a display (bench/gui_timing.sh
+// thread inside a slow equation, and a slider's redraw of three curves. Run under a display (bench/gui_timing.sh
 // starts Xvfb); prints one line per figure, the median of several runs.
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +61,17 @@ double TimeZoom(TControl_Panel& panel, int run) {
   return Milliseconds(clock);
 }
 
+// One move of a slider: the list drawn again with the new value.
+double TimeSlider(TControl_Panel& panel, int run) {
+  TParameters params{};
+  params[1] = 0.01 * run;
+  QElapsedTimer clock;
+  clock.start();
+  panel.Plotter().SetParameters(params);
+  WaitUntil([&] { return !panel.Plotter().Drawing(); });
+  return Milliseconds(clock);
+}
+
 double TimeStop(TControl_Panel& panel, const QString& slow) {
   panel.ComboBoxEq->setEditText(slow);
   panel.Button1->click();
@@ -94,6 +105,8 @@ int main(int argc, char* argv[]) {
     WaitUntil([&] { return !panel.Plotter().Drawing(); });
   }
   for (int run = 0; run < Runs; ++run) zooms.push_back(TimeZoom(panel, run));
+  std::vector<double> slides;
+  for (int run = 0; run < Runs; ++run) slides.push_back(TimeSlider(panel, run));
 
   std::string slow = "x*y";
   for (int i = 0; i < 80; ++i) slow = "sin(" + slow + ")";
@@ -103,6 +116,7 @@ int main(int argc, char* argv[]) {
   std::printf("%-58s %8s\n", "figure (median of 7)", "ms");
   std::printf("%-58s %8.1f\n", "Start with the defaults, to the last row on screen", Median(starts));
   std::printf("%-58s %8.1f\n", "zoom redrawing three presets", Median(zooms));
+  std::printf("%-58s %8.1f\n", "slider move redrawing three presets", Median(slides));
   std::printf("%-58s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", Median(stops));
   return 0;
 }
