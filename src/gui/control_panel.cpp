@@ -39,6 +39,7 @@ constexpr int PlaneSize = 500;
 constexpr QSize SwatchSize{97, 25};
 constexpr int ComboItemHeight = 16;
 constexpr QRect StatusPlace{8, 230, 333, 14};
+constexpr QRect CertifiedPlace{212, 202, 120, 20}; // beside the swatch
 constexpr const char* SessionFilter = "implicurve session (*.json);;All files (*)";
 
 // The form's font and the larger one of the labels, the check box and the
@@ -128,6 +129,10 @@ void TControl_Panel::CreateControls() {
   ColorIndicator = Place(new QLabel(this), 104, 200, SwatchSize.width(), SwatchSize.height());
   StatusLine = new QLabel(this);
   StatusLine->setGeometry(StatusPlace);
+  CertifiedBox = new QCheckBox(QStringLiteral("Certified"), this);
+  CertifiedBox->setGeometry(CertifiedPlace);
+  CertifiedBox->setToolTip(QStringLiteral("Draw the next curves with interval arithmetic: a pixel is drawn only where "
+                                          "the curve may pass, in full colour where it surely does"));
   Parameters = new TParameterPanel(this);
 
   connect(Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
@@ -259,6 +264,7 @@ void TControl_Panel::Construction() {
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
     curve.ShowAxes = inputs.ShowAxes;
     curve.Params = Parameters->Values();
+    curve.Mode = CertifiedBox->isChecked() ? TDrawMode::Certified : TDrawMode::SignChange;
     Plotter_->Start(curve, {Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax});
   });
 }

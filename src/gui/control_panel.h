@@ -67,6 +67,7 @@ public:
   QPushButton* Button4;      // Curve Color
   QComboBox* ComboBoxEq;
   QLabel* StatusLine;        // cursor position, progress, time taken, notes
+  QCheckBox* CertifiedBox;   // the next Start draws certified
   TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
 
 public slots:
