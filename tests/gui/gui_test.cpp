@@ -449,6 +449,14 @@ private slots:
     const QPointF after = world();
     QVERIFY(std::abs(after.x() - before.x()) < 1e-12 && std::abs(after.y() - before.y()) < 1e-12);
     QVERIFY(std::abs(Panel->Plotter().View().XMax - Panel->Plotter().View().XMin - 10 / 1.5625) < 1e-12);
+
+    // Beyond what doubles resolve: refused with a note, nothing changes.
+    const TWindow view = Panel->Plotter().View();
+    Wheel(&Panel->PlaneWindow(), at, 200);
+    QVERIFY(Panel->Plotter().View() == view);
+    QVERIFY(!Panel->Plotter().Drawing());
+    QVERIFY(Panel->StatusLine->text().startsWith(QStringLiteral("Not zoomed")));
+    QVERIFY(Dialogs->Boxes.empty());
   }
 
   void PanAndResizeDrawTheListAgain() {
