@@ -1,0 +1,31 @@
+#pragma once
+// Decides single pixels: excluded where the equation's enclosure over a box
+// holds no 0, proven where it is continuous on a box and takes both signs at
+// points inside the pixel, and otherwise refined by quarters.
+#include "certify.h"
+#include "interval_program.h"
+
+struct TBox {
+  TInterval X;
+  TInterval Y;
+};
+
+class TBoxDecider {
+public:
+  explicit TBoxDecider(const TIntervalProgram& program) : Program_(program) {}
+
+  // outer holds the pixel's true box and inner lies inside it; both are
+  // rounded from the box's bounds, which are not extended numbers in general.
+  TPixelClass DecidePixel(const TBox& outer, const TBox& inner) const;
+
+  // True when f has certainly no zero in the box.
+  bool Excludes(const TBox& box) const { return !Program_.Evaluate(box.X, box.Y).MayBeZero(); }
+
+  // Quarters below the pixel: 4^depth pieces at the deepest level.
+  static constexpr int RefineDepth = 3;
+
+private:
+  TPixelClass Refine(const TBox& box, const TBox& inner, int depth) const;
+  bool ChangesSign(const TBox& box, const TBox& inner) const;
+  const TIntervalProgram& Program_;
+};
