@@ -4,8 +4,9 @@
 //
 // How a bound is guaranteed: every operation is computed in the default
 // rounding (to nearest) and its result r is then moved outward by
-// |r| * 2^-58 plus 2^-16440, at least 31 units in the last place of r (or 32
-// of the smallest denormal below the normal range). A correctly rounded
+// |r| * 2^-58 plus 2^-16382, at least 31 units in the last place of r (the
+// smallest normal number is far more than any error of a denormal result, and
+// unlike a denormal it costs the x87 no slow assist). A correctly rounded
 // operation (+ - * / and the square root) is within half a unit of the exact
 // value, and glibc's long double sin, cos, tan, exp, log, atan, asin and acos
 // on x86-64 are within 3 units (its manual's table of known maximum errors),
@@ -41,7 +42,7 @@ inline constexpr Extended HalfPiHi = PiHi / 2;
 // or a NaN, where a finite value may have overflowed, gives the widest sound
 // bound.
 inline Extended Down(Extended r) {
-  const Extended moved = r - (std::fabs(r) * 0x1p-58L + 0x1p-16440L);
+  const Extended moved = r - (std::fabs(r) * 0x1p-58L + 0x1p-16382L);
   if (moved == moved) [[likely]]
     return moved;
   return r == Infinity ? LDBL_MAX : -Infinity;
