@@ -22,6 +22,9 @@ TPixelClass TBoxDecider::DecidePixel(const TBox& outer, const TBox& inner) const
 TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth) const {
   const TEnclosure f = Program_.Evaluate(box.X, box.Y);
   if (!f.MayBeZero()) return TPixelClass::Empty;
+  TInterval meanValue;
+  if (f.Continuous && Program_.MeanValue(box.X, box.Y, meanValue) && !Interval::Contains(meanValue, 0.0L))
+    return TPixelClass::Empty;
   // Only an exact 0 at a point could prove a box whose values keep one sign.
   const TInterval hull = f.Hull();
   if (f.Continuous && hull.Lo < 0 && hull.Hi > 0 && ChangesSign(box, inner)) return TPixelClass::Proven;

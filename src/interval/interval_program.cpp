@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "elementary.h"
+#include "gradient.h"
 #include "evaluation.h"
 
 namespace {
@@ -106,4 +107,40 @@ TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) co
     }
   }
   return stack[0];
+}
+
+bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterval& result) const {
+  using namespace Interval;
+  if (!WellFormed_) return false;
+  std::array<TEnclosure, PostfixSlots> values;
+  std::array<TDual, PostfixSlots> duals;
+  const TInterval zero = Point(0.0L), one = Point(1.0L);
+  int depth = 0;
+  for (const TStep& step : Steps_) {
+    switch (step.Kind) {
+    case TStepKind::Constant: duals[depth] = {Point(step.Value), zero, zero}; break;
+    case TStepKind::VariableX: duals[depth] = {x, one, zero}; break;
+    case TStepKind::VariableY: duals[depth] = {y, zero, one}; break;
+    case TStepKind::Operation: {
+      depth -= step.Arity;
+      const TDual& a = duals[depth];
+      const TDual& b = duals[depth + step.Arity - 1];
+      const TEnclosure value = ApplyOperation(step.Tag, values[depth], values[depth + step.Arity - 1]);
+      if (!value.Continuous || value.Count != 1) return false;
+      TDual derived;
+      if (!Differentiate(step.Tag, a, b, value.Pieces[0], derived)) return false;
+      duals[depth] = derived;
+      break;
+    }
+    }
+    values[depth] = Enclose(duals[depth].Value);
+    ++depth;
+  }
+  const Extended cx = x.Lo + (x.Hi - x.Lo) / 2, cy = y.Lo + (y.Hi - y.Lo) / 2;
+  const TEnclosure centre = Evaluate(Point(cx), Point(cy));
+  if (centre.Count != 1) return false;
+  const TInterval slopeX = Multiply(duals[0].Dx, Subtract(x, Point(cx)));
+  const TInterval slopeY = Multiply(duals[0].Dy, Subtract(y, Point(cy)));
+  result = Add(centre.Pieces[0], Add(slopeX, slopeY));
+  return true;
 }

@@ -23,6 +23,11 @@ public:
   // whether it is defined and continuous on the whole box. Never raises.
   TEnclosure Evaluate(const TInterval& x, const TInterval& y) const;
 
+  // The mean value form of f over the box around its centre, a second
+  // enclosure of f's values there that is tighter on small boxes. False where
+  // some part of f is not continuous with bounded derivatives on the box.
+  bool MeanValue(const TInterval& x, const TInterval& y, TInterval& result) const;
+
 private:
   enum class TStepKind : unsigned char { Constant, VariableX, VariableY, Operation };
   struct TStep {
