@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "box_decider.h"
+#include "exact_corners.h"
 #include "interval_program.h"
 
 namespace {
@@ -36,7 +37,7 @@ void Between(const TInterval& a, const TInterval& b, TInterval& outer, TInterval
 class TBandDecider {
 public:
   TBandDecider(const TCertifyRequest& request, const TIntervalProgram& program, std::stop_token stop)
-      : Width_(request.Width), Stop_(stop), Pixels_(program), XEdges_(Edges(request.XMin, request.XMax, request.Width)),
+      : Width_(request.Width), Stop_(stop), Pixels_(program), Corners_(request), XEdges_(Edges(request.XMin, request.XMax, request.Width)),
         YEdges_(Edges(request.YMax, request.YMin, request.Height)) {}
 
   // Decides rows first..last-1 into classes (row-major, Width per row); false
@@ -55,7 +56,7 @@ private:
     Between(XEdges_[c0], XEdges_[c1], outer.X, inner.X);
     Between(YEdges_[r0], YEdges_[r1], outer.Y, inner.Y);
     if (c1 - c0 == 1 && r1 - r0 == 1) {
-      (*Classes_)[static_cast<std::size_t>(r0 - First_) * Width_ + c0] = Pixels_.DecidePixel(outer, inner);
+      (*Classes_)[static_cast<std::size_t>(r0 - First_) * Width_ + c0] = Pixel(c0, r0, outer, inner);
       return true;
     }
     if (Pixels_.Excludes(outer)) return true;
@@ -67,9 +68,19 @@ private:
     return Block(c0, c1, r0, middle) && Block(c0, c1, middle, r1);
   }
 
+  // A pixel left possible may meet the curve at a corner only.
+  TPixelClass Pixel(int c, int r, const TBox& outer, const TBox& inner) const {
+    const TPixelClass decided = Pixels_.DecidePixel(outer, inner);
+    if (decided != TPixelClass::Possible) return decided;
+    for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
+      if (Corners_.IsZeroAt(k, j)) return TPixelClass::Proven;
+    return decided;
+  }
+
   int Width_;
   std::stop_token Stop_;
   TBoxDecider Pixels_;
+  TExactCorners Corners_;
   std::vector<TInterval> XEdges_, YEdges_;
   int First_ = 0;
   std::vector<TPixelClass>* Classes_ = nullptr;

@@ -125,6 +125,28 @@ TEST(CertifiedPicture, CurvesAreDrawnWhereTheyAreAndNowhereElse) {
   }
 }
 
+// Lines through pixel corners leave pixels that meet them at a corner only;
+// the exact value there proves them. Near-misses are excluded by the mean
+// value form, so almost nothing stays possible.
+TEST(CertifiedPicture, PolynomialCurvesAreProvenAlmostEverywhere) {
+  for (const char* equation : {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "x^2+y^2-2", "x^2-y^2-2",
+                               "x^2-y^2"}) {
+    SCOPED_TRACE(equation);
+    const TPicture picture = Certify(equation);
+    const auto proven = std::count(picture.Classes.begin(), picture.Classes.end(), TPixelClass::Proven);
+    const auto possible = std::count(picture.Classes.begin(), picture.Classes.end(), TPixelClass::Possible);
+    EXPECT_GT(proven, 500);
+    EXPECT_LT(possible, 0.02 * proven);
+  }
+  const TPicture cross = Certify("x^2-y^2");
+  for (int r = 0; r < Size; ++r)
+    for (int c = 0; c < Size; ++c) {
+      const TUnitBox b = BoxOf(c, r);
+      const bool meets = std::max(b.X0, b.Y0) <= std::min(b.X1, b.Y1) || std::max(b.X0, -b.Y1) <= std::min(b.X1, -b.Y0);
+      EXPECT_EQ(cross.At(c, r), meets ? TPixelClass::Proven : TPixelClass::Empty) << c << "," << r;
+    }
+}
+
 TEST(CertifiedPicture, TinyCircleDrawsExactlyThePixelsItMeets) {
   const TPicture picture = Certify("x^2+y^2-0.0001");
   for (int r = 0; r < Size; ++r)
