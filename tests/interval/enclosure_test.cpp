@@ -249,3 +249,44 @@ TEST(IntervalProgram, ReadsParametersAndRefusesIllFormedPrograms) {
 }
 
 } // namespace
+
+namespace {
+
+// The mean value form holds f's values: at random points of random small
+// boxes it meets the enclosure of f at the point, for every operation with a
+// derivative, and it is tighter than the plain enclosure on a small box.
+TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
+  const char* equations[] = {
+      "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "sin(x*y)-cos(x)/(2+y)", "tan(x)+exp(y)-ln(x+6)", "arctan(x)*sqr(y)-sqrt(x+6)",
+      "arcsin(x/6)+arccos(y/6)+abs(x-1)", "(x+6)^(y/3)-x^(-2)*3^y",   "fa(3)*x-(y+6)^0.5", "(y+x)/(x*x+1)",
+  };
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> where(-5, 5), size(1e-6, 0.3), along(0, 1);
+  for (const char* equation : equations) {
+    SCOPED_TRACE(equation);
+    std::string message;
+    const TIntervalProgram program(CompilePostfix(equation, message), {});
+    int formed = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+      const Extended x0 = where(random), y0 = where(random), w = size(random);
+      const TInterval x = {x0, x0 + w}, y = {y0, y0 + w};
+      TInterval form;
+      if (!program.MeanValue(x, y, form)) continue;
+      ++formed;
+      for (int k = 0; k < 8; ++k) {
+        const Extended px = x0 + w * along(random), py = y0 + w * along(random);
+        const TInterval value = program.Evaluate(Interval::Point(px), Interval::Point(py)).Hull();
+        EXPECT_TRUE(value.Lo <= form.Hi && form.Lo <= value.Hi) << double(px) << ", " << double(py);
+      }
+    }
+    EXPECT_GT(formed, 50);
+  }
+  std::string message;
+  const TIntervalProgram cubic(CompilePostfix("x^3-3*x*y+y^3", message), {});
+  TInterval form;
+  ASSERT_TRUE(cubic.MeanValue({1.0L, 1.001L}, {0.5L, 0.501L}, form));
+  const TInterval plain = cubic.Evaluate({1.0L, 1.001L}, {0.5L, 0.501L}).Hull();
+  EXPECT_LT(form.Hi - form.Lo, (plain.Hi - plain.Lo) / 2);
+}
+
+} // namespace
