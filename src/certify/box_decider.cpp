@@ -5,29 +5,34 @@
 
 namespace {
 
-// The sign f certainly has at a point: both flags for an exact 0.
-struct TSigns {
-  bool NotAbove = false;
-  bool NotBelow = false;
-};
-
 } // namespace
 
 TPixelClass TBoxDecider::DecidePixel(const TBox& outer, const TBox& inner) const {
-  return Refine(outer, inner, 0);
+  return Refine(outer, inner, 0, Interval::Infinity);
 }
 
 // Every piece of the box lies within the outer box; a piece that is proven
-// has its zero between points of the inner box, so within the pixel.
-TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth) const {
+// has its zero between points of the inner box, so within the pixel. A piece
+// whose enclosure is hardly narrower than its parent's is at the floor of the
+// rounding (f is 0 or nearly so all over it): refining it would only cost.
+TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth, Extended parentWidth) const {
   const TEnclosure f = Program_.Evaluate(box.X, box.Y);
   if (!f.MayBeZero()) return TPixelClass::Empty;
-  TInterval meanValue;
-  if (f.Continuous && Program_.MeanValue(box.X, box.Y, meanValue) && !Interval::Contains(meanValue, 0.0L))
-    return TPixelClass::Empty;
+  TInterval values = f.Hull(), meanValue;
+  if (f.Continuous && Program_.MeanValue(box.X, box.Y, meanValue)) {
+    if (!Interval::Contains(meanValue, 0.0L)) return TPixelClass::Empty;
+    values = {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)};
+  }
+  const Extended width = values.Hi - values.Lo;
+  if (depth > 0 && width > NoProgress * parentWidth) return TPixelClass::Possible;
   // Only an exact 0 at a point could prove a box whose values keep one sign.
-  const TInterval hull = f.Hull();
-  if (f.Continuous && hull.Lo < 0 && hull.Hi > 0 && ChangesSign(box, inner)) return TPixelClass::Proven;
+  if (f.Continuous && values.Lo < 0 && values.Hi > 0) {
+    const TPointSigns signs = SignsAtPoints(box, inner);
+    if (signs == TPointSigns::Both) return TPixelClass::Proven;
+    // f is within its rounding of 0 at every point tried: no piece around
+    // them can be excluded, and their values will not prove one either.
+    if (signs == TPointSigns::NoneCertain) return TPixelClass::Possible;
+  }
   if (depth == RefineDepth) return TPixelClass::Possible;
   const Extended midX = box.X.Lo + (box.X.Hi - box.X.Lo) / 2, midY = box.Y.Lo + (box.Y.Hi - box.Y.Lo) / 2;
   const std::array<TBox, 4> quarters = {{
@@ -38,7 +43,7 @@ TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth) c
   }};
   bool possible = false;
   for (const TBox& quarter : quarters) {
-    const TPixelClass piece = Refine(quarter, inner, depth + 1);
+    const TPixelClass piece = Refine(quarter, inner, depth + 1, width);
     if (piece == TPixelClass::Proven) return piece;
     possible = possible || piece == TPixelClass::Possible;
   }
@@ -48,10 +53,10 @@ TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth) c
 // f is continuous on the box; if it is at most 0 at one point and at least 0
 // at another of the box's part within the pixel, it is 0 on the segment
 // between them. The corners are tried, then the centre.
-bool TBoxDecider::ChangesSign(const TBox& box, const TBox& inner) const {
+TBoxDecider::TPointSigns TBoxDecider::SignsAtPoints(const TBox& box, const TBox& inner) const {
   const Extended left = std::max(box.X.Lo, inner.X.Lo), right = std::min(box.X.Hi, inner.X.Hi);
   const Extended bottom = std::max(box.Y.Lo, inner.Y.Lo), top = std::min(box.Y.Hi, inner.Y.Hi);
-  if (left > right || bottom > top) return false;
+  if (left > right || bottom > top) return TPointSigns::One;
   const std::array<std::array<Extended, 2>, 5> points = {{
       {left, top},
       {right, bottom},
@@ -59,14 +64,14 @@ bool TBoxDecider::ChangesSign(const TBox& box, const TBox& inner) const {
       {left, bottom},
       {left + (right - left) / 2, bottom + (top - bottom) / 2},
   }};
-  TSigns seen;
+  bool notAbove = false, notBelow = false; // both for an exact 0
   for (const auto& [x, y] : points) {
     const TEnclosure value = Program_.Evaluate(Interval::Point(x), Interval::Point(y));
     if (value.Count == 0) continue;
     const TInterval hull = value.Hull();
-    seen.NotAbove = seen.NotAbove || hull.Hi <= 0;
-    seen.NotBelow = seen.NotBelow || hull.Lo >= 0;
-    if (seen.NotAbove && seen.NotBelow) return true;
+    notAbove = notAbove || hull.Hi <= 0;
+    notBelow = notBelow || hull.Lo >= 0;
+    if (notAbove && notBelow) return TPointSigns::Both;
   }
-  return false;
+  return notAbove || notBelow ? TPointSigns::One : TPointSigns::NoneCertain;
 }

@@ -23,9 +23,14 @@ public:
 
   // Quarters below the pixel: 4^depth pieces at the deepest level.
   static constexpr int RefineDepth = 3;
+  // A quarter whose enclosure keeps more than this share of its parent's
+  // width is not refined further.
+  static constexpr Extended NoProgress = 0.75L;
 
 private:
-  TPixelClass Refine(const TBox& box, const TBox& inner, int depth) const;
-  bool ChangesSign(const TBox& box, const TBox& inner) const;
+  TPixelClass Refine(const TBox& box, const TBox& inner, int depth, Extended parentWidth) const;
+  // What the signs of f at a few points of the box within the pixel show.
+  enum class TPointSigns { Both, One, NoneCertain };
+  TPointSigns SignsAtPoints(const TBox& box, const TBox& inner) const;
   const TIntervalProgram& Program_;
 };
