@@ -8,11 +8,14 @@
 // smallest normal number is far more than any error of a denormal result, and
 // unlike a denormal it costs the x87 no slow assist). A correctly rounded
 // operation (+ - * / and the square root) is within half a unit of the exact
-// value, and glibc's long double sin, cos, tan, exp, log, atan, asin and acos
-// on x86-64 are within 3 units (its manual's table of known maximum errors),
-// so the moved bound lies on the right side of the exact value. Leaving the
+// value, and glibc's manual (its table of known maximum errors) puts its long
+// double sin, cos, tan, exp, log, atan, asin and acos on x86-64 within a few
+// units, far inside 31, so the moved bound lies on the right side of the
+// exact value. The interval tests hold each function against MPFR. Leaving the
 // rounding mode alone keeps these functions inside their documented errors,
-// which hold for rounding to nearest only.
+// which hold for rounding to nearest only. MPFR with directed rounding would
+// need no margin but costs about ten times as much (2.8 us against 0.26 us
+// for a sine and an exponential, measured on this project's machine).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
