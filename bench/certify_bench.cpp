@@ -19,15 +19,14 @@ void CertifyPreset(benchmark::State& state) {
   int proven = 0, possible = 0;
   for (auto _ : state) {
     proven = possible = 0;
-    CertifyPicture(
-        request,
-        [&](int, std::span<const TPixelClass> classes) {
-          for (const TPixelClass c : classes) {
-            proven += c == TPixelClass::Proven;
-            possible += c == TPixelClass::Possible;
-          }
-        },
-        {});
+    CertifyPicture(request,
+                   [&](int, std::span<const TPixelClass> classes) {
+                     for (const TPixelClass c : classes) {
+                       proven += c == TPixelClass::Proven;
+                       possible += c == TPixelClass::Possible;
+                     }
+                   },
+                   {});
   }
   state.SetLabel(equation);
   state.counters["proven"] = proven;

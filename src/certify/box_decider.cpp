@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 TPixelClass TBoxDecider::DecidePixel(const TBox& outer, const TBox& inner) const {
   return Refine(outer, inner, 0, Interval::Infinity);

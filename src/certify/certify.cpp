@@ -37,7 +37,8 @@ void Between(const TInterval& a, const TInterval& b, TInterval& outer, TInterval
 class TBandDecider {
 public:
   TBandDecider(const TCertifyRequest& request, const TIntervalProgram& program, std::stop_token stop)
-      : Width_(request.Width), Stop_(stop), Pixels_(program), Corners_(request), XEdges_(Edges(request.XMin, request.XMax, request.Width)),
+      : Width_(request.Width), Stop_(stop), Pixels_(program), Corners_(request),
+        XEdges_(Edges(request.XMin, request.XMax, request.Width)),
         YEdges_(Edges(request.YMax, request.YMin, request.Height)) {}
 
   // Decides rows first..last-1 into classes (row-major, Width per row); false
@@ -98,7 +99,7 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
     if (!decider.Decide(first, last, classes)) return false;
     for (int r = first; r < last; ++r)
       row(r, std::span<const TPixelClass>(classes).subspan(static_cast<std::size_t>(r - first) * request.Width,
-                                                             request.Width));
+                                                           request.Width));
   }
   return true;
 }

@@ -16,10 +16,10 @@ enum class TPixelClass : std::uint8_t {
 };
 
 struct TCertifyRequest {
-  TPostfixProgram Program;   // compiled by CompilePostfix without a message
-  TVariables Params;         // ParamT..ParamN used; VarX and VarY ignored
+  TPostfixProgram Program; // compiled by CompilePostfix without a message
+  TVariables Params;       // ParamT..ParamN used; VarX and VarY ignored
   double XMin, XMax, YMin, YMax;
-  int Width, Height;         // raster size, 1..16384 each
+  int Width, Height;       // raster size, 1..16384 each
 };
 
 using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;

@@ -31,8 +31,8 @@ UnsignedWide Gcd(UnsignedWide a, UnsignedWide b) {
 }
 
 TFraction Reduced(Wide num, Wide den) {
-  const UnsignedWide g = Gcd(num < 0 ? -static_cast<UnsignedWide>(num) : static_cast<UnsignedWide>(num),
-                             static_cast<UnsignedWide>(den));
+  const UnsignedWide g =
+      Gcd(num < 0 ? -static_cast<UnsignedWide>(num) : static_cast<UnsignedWide>(num), static_cast<UnsignedWide>(den));
   return g <= 1 ? TFraction{num, den, true} : TFraction{num / static_cast<Wide>(g), den / static_cast<Wide>(g), true};
 }
 
@@ -67,7 +67,8 @@ TFraction Negate(const TFraction& a) { return {-a.Num, a.Den, a.Valid}; }
 TFraction Power(TFraction a, const TFraction& exponent) {
   if (exponent.Den != 1 || exponent.Num < 0 || exponent.Num > 64) return Invalid;
   TFraction result = {1, 1, true};
-  for (Wide i = 0; i < exponent.Num; ++i) result = Multiply(result, a);
+  for (Wide i = 0; i < exponent.Num; ++i)
+    result = Multiply(result, a);
   return result;
 }
 
@@ -123,7 +124,8 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
   if (!Polynomial_) return false;
   TVariables point = Request_.Params;
   std::array<TFraction, VariableCount> variables;
-  for (int v = 2; v < VariableCount; ++v) variables[v] = FromDouble(point.*VariableFields[v]);
+  for (int v = 2; v < VariableCount; ++v)
+    variables[v] = FromDouble(point.*VariableFields[v]);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
   std::array<TFraction, PostfixSlots> stack;

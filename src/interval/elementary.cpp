@@ -84,7 +84,8 @@ TInterval MagnitudePowers(const TInterval& m, std::uint32_t n, bool reciprocal) 
 // k! for a whole k from 0 to 170, from below or above.
 Extended FactorialBound(Extended k, bool up) {
   Extended result = 1.0L;
-  for (Extended i = 2.0L; i <= k; ++i) result = up ? Up(result * i) : Down(result * i);
+  for (Extended i = 2.0L; i <= k; ++i)
+    result = up ? Up(result * i) : Down(result * i);
   return result;
 }
 

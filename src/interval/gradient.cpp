@@ -60,8 +60,7 @@ bool RealPowerDerivative(const TDual& a, const TDual& b, const TInterval& value,
 bool PowerDerivative(const TDual& a, const TDual& b, const TInterval& value, TDual& r) {
   // An exponent with a single value over the box is constant there.
   const Extended n = b.Value.Lo;
-  if (b.Value.Hi == n && n == std::nearbyint(n) && std::fabs(n) <= 2147483647.0L)
-    return WholePowerDerivative(a, n, r);
+  if (b.Value.Hi == n && n == std::nearbyint(n) && std::fabs(n) <= 2147483647.0L) return WholePowerDerivative(a, n, r);
   return RealPowerDerivative(a, b, value, r);
 }
 

@@ -55,9 +55,7 @@ inline Extended Up(Extended r) { return -Down(-r); }
 
 inline TInterval Point(Extended x) { return {x, x}; }
 inline bool Contains(const TInterval& a, Extended x) { return a.Lo <= x && x <= a.Hi; }
-inline TInterval Hull(const TInterval& a, const TInterval& b) {
-  return {std::min(a.Lo, b.Lo), std::max(a.Hi, b.Hi)};
-}
+inline TInterval Hull(const TInterval& a, const TInterval& b) { return {std::min(a.Lo, b.Lo), std::max(a.Hi, b.Hi)}; }
 
 // A sum that rounds to 0 is exactly 0 (sums of extended numbers small enough
 // to round to 0 are exact), so it keeps no margin: x - x at a point is 0.
@@ -65,9 +63,7 @@ inline Extended SumDown(Extended s) { return s == 0 ? s : Down(s); }
 inline Extended SumUp(Extended s) { return s == 0 ? s : Up(s); }
 
 inline TInterval Add(const TInterval& a, const TInterval& b) { return {SumDown(a.Lo + b.Lo), SumUp(a.Hi + b.Hi)}; }
-inline TInterval Subtract(const TInterval& a, const TInterval& b) {
-  return {SumDown(a.Lo - b.Hi), SumUp(a.Hi - b.Lo)};
-}
+inline TInterval Subtract(const TInterval& a, const TInterval& b) { return {SumDown(a.Lo - b.Hi), SumUp(a.Hi - b.Lo)}; }
 inline TInterval Negate(const TInterval& a) { return {-a.Hi, -a.Lo}; }
 
 // A product of bounds where 0 times an infinity is 0: the unbounded side is a

@@ -4,14 +4,15 @@
 #include <cmath>
 
 #include "elementary.h"
-#include "gradient.h"
 #include "evaluation.h"
+#include "gradient.h"
 
 namespace {
 
 TEnclosure Unary(void (*operation)(const TInterval&, TPieceList&), const TEnclosure& a) {
   TPieceList out;
-  for (int i = 0; i < a.Count; ++i) operation(a.Pieces[i], out);
+  for (int i = 0; i < a.Count; ++i)
+    operation(a.Pieces[i], out);
   return out.Finish(a.Defined, a.Continuous);
 }
 
@@ -19,7 +20,8 @@ TEnclosure Binary(void (*operation)(const TInterval&, const TInterval&, TPieceLi
                   const TEnclosure& b) {
   TPieceList out;
   for (int i = 0; i < a.Count; ++i)
-    for (int j = 0; j < b.Count; ++j) operation(a.Pieces[i], b.Pieces[j], out);
+    for (int j = 0; j < b.Count; ++j)
+      operation(a.Pieces[i], b.Pieces[j], out);
   return out.Finish(a.Defined && b.Defined, a.Continuous && b.Continuous);
 }
 
@@ -73,7 +75,7 @@ TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariab
       continue;
     }
     if (const int variable = VariableIndex(tag); variable >= 0) {
-      const TStepKind kind = variable == 0 ? TStepKind::VariableX
+      const TStepKind kind = variable == 0   ? TStepKind::VariableX
                              : variable == 1 ? TStepKind::VariableY
                                              : TStepKind::Constant;
       Steps_.push_back({kind, 0, 0, params.*VariableFields[variable]});

@@ -32,14 +32,13 @@ TPicture Certify(const std::string& equation) {
   EXPECT_EQ(message, "");
   TPicture picture;
   int expectedRow = 0;
-  const bool finished = CertifyPicture(
-      request,
-      [&](int row, std::span<const TPixelClass> classes) {
-        EXPECT_EQ(row, expectedRow++);
-        EXPECT_EQ(classes.size(), static_cast<std::size_t>(Size));
-        picture.Classes.insert(picture.Classes.end(), classes.begin(), classes.end());
-      },
-      {});
+  const bool finished = CertifyPicture(request,
+                                       [&](int row, std::span<const TPixelClass> classes) {
+                                         EXPECT_EQ(row, expectedRow++);
+                                         EXPECT_EQ(classes.size(), static_cast<std::size_t>(Size));
+                                         picture.Classes.insert(picture.Classes.end(), classes.begin(), classes.end());
+                                       },
+                                       {});
   EXPECT_TRUE(finished);
   EXPECT_EQ(expectedRow, Size);
   return picture;
@@ -129,8 +128,8 @@ TEST(CertifiedPicture, CurvesAreDrawnWhereTheyAreAndNowhereElse) {
 // the exact value there proves them. Near-misses are excluded by the mean
 // value form, so almost nothing stays possible.
 TEST(CertifiedPicture, PolynomialCurvesAreProvenAlmostEverywhere) {
-  for (const char* equation : {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "x^2+y^2-2", "x^2-y^2-2",
-                               "x^2-y^2"}) {
+  for (const char* equation :
+       {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "x^2+y^2-2", "x^2-y^2-2", "x^2-y^2"}) {
     SCOPED_TRACE(equation);
     const TPicture picture = Certify(equation);
     const auto proven = std::count(picture.Classes.begin(), picture.Classes.end(), TPixelClass::Proven);
@@ -160,8 +159,10 @@ TEST(CertifiedPicture, PolesAndDomainEdgesDrawNothing) {
   const TPicture hyperbola = Certify("y-1/x");
   const TPicture logarithm = Certify("y-ln(x)");
   for (int r = 0; r < Size; ++r) {
-    for (int c = 241; c <= 258; ++c) EXPECT_FALSE(Drawn(hyperbola.At(c, r))) << c << "," << r;
-    for (int c = 0; c < 250; ++c) EXPECT_FALSE(Drawn(logarithm.At(c, r))) << c << "," << r;
+    for (int c = 241; c <= 258; ++c)
+      EXPECT_FALSE(Drawn(hyperbola.At(c, r))) << c << "," << r;
+    for (int c = 0; c < 250; ++c)
+      EXPECT_FALSE(Drawn(logarithm.At(c, r))) << c << "," << r;
   }
 }
 

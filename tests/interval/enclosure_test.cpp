@@ -105,7 +105,8 @@ public:
   explicit TSampler(unsigned seed) : Random_(seed) {
     for (const Extended v : {0.0L, Threshold, 1.0L, 170.0L, 2147483647.5L, 2147483648.5L, 0.5L, 2.0L, 3.0L, LDBL_MAX})
       Specials_.insert(Specials_.end(), {v, -v});
-    for (int k = -8; k <= 8; ++k) Specials_.push_back(k * (std::numbers::pi_v<long double> / 2));
+    for (int k = -8; k <= 8; ++k)
+      Specials_.push_back(k * (std::numbers::pi_v<long double> / 2));
   }
 
   Extended End() {
@@ -145,7 +146,8 @@ public:
 private:
   std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(Random_); }
   Extended Near(Extended v) {
-    for (std::size_t steps = Pick(4); steps > 0; --steps) v = std::nextafter(v, Pick(2) ? -LDBL_MAX : LDBL_MAX);
+    for (std::size_t steps = Pick(4); steps > 0; --steps)
+      v = std::nextafter(v, Pick(2) ? -LDBL_MAX : LDBL_MAX);
     return v;
   }
   std::mt19937_64 Random_;
@@ -178,16 +180,16 @@ TEST(Enclosure, HoldsEveryOperationAt256Bits) {
           if (held && flagged) continue;
           ++faults;
           ADD_FAILURE() << (held ? "Defined although undefined" : "value not held") << " at " << double(x) << ", "
-                        << double(y) << " in [" << double(a.Lo) << ", " << double(a.Hi) << "] ["
-                        << double(b.Lo) << ", " << double(b.Hi) << "] value " << mpfr_get_d(value.Value, MPFR_RNDN)
-                        << " hull [" << double(e.Hull().Lo) << ", " << double(e.Hull().Hi) << "]";
+                        << double(y) << " in [" << double(a.Lo) << ", " << double(a.Hi) << "] [" << double(b.Lo) << ", "
+                        << double(b.Hi) << "] value " << mpfr_get_d(value.Value, MPFR_RNDN) << " hull ["
+                        << double(e.Hull().Lo) << ", " << double(e.Hull().Hi) << "]";
         }
       }
       // Far from 0 the periods blur; 170! and high powers gather a margin per
       // product.
       const TInterval h = e.Hull();
-      if (a.Lo == a.Hi && b.Lo == b.Hi && std::fabs(a.Lo) < 1e9L && std::fabs(b.Lo) < 100 && e.Defined && std::isfinite(h.Hi) &&
-          std::fabs(h.Hi) > 1e-4000L) {
+      if (a.Lo == a.Hi && b.Lo == b.Hi && std::fabs(a.Lo) < 1e9L && std::fabs(b.Lo) < 100 && e.Defined &&
+          std::isfinite(h.Hi) && std::fabs(h.Hi) > 1e-4000L) {
         EXPECT_LE(h.Hi - h.Lo, std::max(std::fabs(h.Lo), std::fabs(h.Hi)) * 0x1p-45L) << double(a.Lo);
       }
     }
@@ -257,8 +259,14 @@ namespace {
 // derivative, and it is tighter than the plain enclosure on a small box.
 TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
   const char* equations[] = {
-      "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "sin(x*y)-cos(x)/(2+y)", "tan(x)+exp(y)-ln(x+6)", "arctan(x)*sqr(y)-sqrt(x+6)",
-      "arcsin(x/6)+arccos(y/6)+abs(x-1)", "(x+6)^(y/3)-x^(-2)*3^y",   "fa(3)*x-(y+6)^0.5", "(y+x)/(x*x+1)",
+      "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2",
+      "sin(x*y)-cos(x)/(2+y)",
+      "tan(x)+exp(y)-ln(x+6)",
+      "arctan(x)*sqr(y)-sqrt(x+6)",
+      "arcsin(x/6)+arccos(y/6)+abs(x-1)",
+      "(x+6)^(y/3)-x^(-2)*3^y",
+      "fa(3)*x-(y+6)^0.5",
+      "(y+x)/(x*x+1)",
   };
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> where(-5, 5), size(1e-6, 0.3), along(0, 1);
