@@ -62,7 +62,11 @@ TFraction Add(const TFraction& a, const TFraction& b) {
   return Reduced(num, den);
 }
 
-TFraction Negate(const TFraction& a) { return {-a.Num, a.Den, a.Valid}; }
+TFraction Negate(const TFraction& a) {
+  Wide num;
+  if (!a.Valid || __builtin_sub_overflow(Wide(0), a.Num, &num)) return Invalid;
+  return {num, a.Den, true};
+}
 
 TFraction Power(TFraction a, const TFraction& exponent) {
   if (exponent.Den != 1 || exponent.Num < 0 || exponent.Num > 64) return Invalid;

@@ -174,6 +174,16 @@ TEST(CertifiedPicture, EquationsWithoutZerosDrawNothing) {
   }
 }
 
+// What overflows, divides by 0 or is invalid in the engine is a bound or
+// outside the domain here.
+TEST(CertifiedPicture, EquationsThatFaultInTheEngineRaiseNothing) {
+  for (const char* equation : {"exp(x*1000)-y", "10^(x*100)-y", "0.5^(-1100*x)-y", "x^3000000000-y",
+                               "sqr(sqr(sqr(sqr(x*1000000000))))-y", "fa(x*100)-y", "fa(3000000000)-y"}) {
+    SCOPED_TRACE(equation);
+    EXPECT_NO_THROW(Certify(equation));
+  }
+}
+
 TEST(CertifiedPicture, AStopRequestEndsItBeforeTheNextRow) {
   std::string message;
   TCertifyRequest request{CompilePostfix("x^2+y^2-4", message), {}, -5.0, 5.0, -5.0, 5.0, Size, Size};
