@@ -10,7 +10,7 @@ program=(
   qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev
 )
 development=(
-  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libmpfr-dev
   libmuparser-dev
   xvfb xauth
   clang libclang-rt-14-dev

@@ -1,0 +1,105 @@
+#include "certify.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "box_decider.h"
+#include "exact_corners.h"
+#include "interval_program.h"
+
+namespace {
+
+// Rows are decided in bands of this height, each handed over when done.
+constexpr int BandRows = 16;
+
+// Bounds of from + (to - from) * k / n for k = 0..n: the edges between the
+// pixels of one axis.
+std::vector<TInterval> Edges(double from, double to, int n) {
+  using namespace Interval;
+  const TInterval start = Point(from), span = Subtract(Point(to), start);
+  std::vector<TInterval> edges(n + 1);
+  for (int k = 0; k <= n; ++k) {
+    const TInterval scaled = Multiply(span, Point(k));
+    edges[k] = Add(start, {Down(scaled.Lo / n), Up(scaled.Hi / n)});
+  }
+  return edges;
+}
+
+// The boxes between two edges: the outer one holds every true point, the inner
+// one only true points (it is empty when the edges' bounds overlap).
+void Between(const TInterval& a, const TInterval& b, TInterval& outer, TInterval& inner) {
+  outer = Interval::Hull(a, b);
+  inner = a.Lo <= b.Lo ? TInterval{a.Hi, b.Lo} : TInterval{b.Hi, a.Lo};
+}
+
+// A quadtree over a band: a block whose enclosure holds no 0 is empty as a
+// whole, any other is halved across its longer side down to single pixels.
+class TBandDecider {
+public:
+  TBandDecider(const TCertifyRequest& request, const TIntervalProgram& program, std::stop_token stop)
+      : Width_(request.Width), Stop_(stop), Pixels_(program), Corners_(request),
+        XEdges_(Edges(request.XMin, request.XMax, request.Width)),
+        YEdges_(Edges(request.YMax, request.YMin, request.Height)) {}
+
+  // Decides rows first..last-1 into classes (row-major, Width per row); false
+  // when stopped.
+  bool Decide(int first, int last, std::vector<TPixelClass>& classes) {
+    First_ = first;
+    Classes_ = &classes;
+    std::fill(classes.begin(), classes.end(), TPixelClass::Empty);
+    return Block(0, Width_, first, last);
+  }
+
+private:
+  bool Block(int c0, int c1, int r0, int r1) {
+    if (Stop_.stop_requested()) return false;
+    TBox outer, inner;
+    Between(XEdges_[c0], XEdges_[c1], outer.X, inner.X);
+    Between(YEdges_[r0], YEdges_[r1], outer.Y, inner.Y);
+    if (c1 - c0 == 1 && r1 - r0 == 1) {
+      (*Classes_)[static_cast<std::size_t>(r0 - First_) * Width_ + c0] = Pixel(c0, r0, outer, inner);
+      return true;
+    }
+    if (Pixels_.Excludes(outer)) return true;
+    if (c1 - c0 >= r1 - r0) {
+      const int middle = c0 + (c1 - c0) / 2;
+      return Block(c0, middle, r0, r1) && Block(middle, c1, r0, r1);
+    }
+    const int middle = r0 + (r1 - r0) / 2;
+    return Block(c0, c1, r0, middle) && Block(c0, c1, middle, r1);
+  }
+
+  // A pixel left possible may meet the curve at a corner only.
+  TPixelClass Pixel(int c, int r, const TBox& outer, const TBox& inner) const {
+    const TPixelClass decided = Pixels_.DecidePixel(outer, inner);
+    if (decided != TPixelClass::Possible) return decided;
+    for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
+      if (Corners_.IsZeroAt(k, j)) return TPixelClass::Proven;
+    return decided;
+  }
+
+  int Width_;
+  std::stop_token Stop_;
+  TBoxDecider Pixels_;
+  TExactCorners Corners_;
+  std::vector<TInterval> XEdges_, YEdges_;
+  int First_ = 0;
+  std::vector<TPixelClass>* Classes_ = nullptr;
+};
+
+} // namespace
+
+bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop) {
+  const TIntervalProgram program(request.Program, request.Params);
+  TBandDecider decider(request, program, stop);
+  std::vector<TPixelClass> classes;
+  for (int first = 0; first < request.Height; first += BandRows) {
+    const int last = std::min(first + BandRows, request.Height);
+    classes.resize(static_cast<std::size_t>(last - first) * request.Width);
+    if (!decider.Decide(first, last, classes)) return false;
+    for (int r = first; r < last; ++r)
+      row(r, std::span<const TPixelClass>(classes).subspan(static_cast<std::size_t>(r - first) * request.Width,
+                                                           request.Width));
+  }
+  return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Certified pictures: every pixel of the raster is decided by interval
+// arithmetic over its true box, so what it shows is true of the equation.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stop_token>
+
+#include "postfix.h"
+#include "variables.h"
+
+enum class TPixelClass : std::uint8_t {
+  Empty,    // f has no zero in the box
+  Possible, // neither excluded nor proven after refining
+  Proven,   // f certainly has a zero in the box
+};
+
+struct TCertifyRequest {
+  TPostfixProgram Program; // compiled by CompilePostfix without a message
+  TVariables Params;       // ParamT..ParamN used; VarX and VarY ignored
+  double XMin, XMax, YMin, YMax;
+  int Width, Height;       // raster size, 1..16384 each
+};
+
+using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;
+
+// Decides every pixel and hands the rows to `row` strictly in order from row 0
+// (top) to Height - 1, each as soon as it is decided. Pixel (c, r) is the
+// closed box [x1 + (x2-x1)c/W, x1 + (x2-x1)(c+1)/W] x
+// [y2 - (y2-y1)(r+1)/H, y2 - (y2-y1)r/H] with x1 = XMin, x2 = XMax, y1 = YMin,
+// y2 = YMax. A point where f is not defined is no zero; values beyond the
+// double range are bounds like others: no message, no fault. A program that
+// the evaluator refuses as ill-formed gives Empty everywhere. Returns false
+// when `stop` was requested, within 0.1 s of the request, having handed over
+// only whole rows.
+bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop);

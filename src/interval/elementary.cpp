@@ -1,0 +1,216 @@
+#include "elementary.h"
+
+#include <cmath>
+
+#include "extended.h"
+
+namespace Interval {
+namespace {
+
+constexpr Extended Threshold = DomainThreshold;
+
+// Beyond this size a period of sin, cos and tan is not told apart here; the
+// functions give everything they can take.
+constexpr Extended Huge = 0x1p62L;
+
+// The smallest and largest exponents whose nearest integer lies in the
+// 32-bit range: the half at the top rounds to even, out of it.
+constexpr Extended LowestExponent = -2147483648.5L;
+constexpr Extended HighestExponent = 2147483647.5L;
+
+// The largest argument of FA whose factorial is a finite double.
+constexpr Extended LargestFactorialArgument = 170.0L;
+
+// A result of the mathematics library with its error bound around it.
+TInterval Around(Extended r) { return {Down(r), Up(r)}; }
+
+// Bounds of x / pi from the two extended neighbours of pi.
+TInterval OverPi(Extended x) {
+  const Extended a = x / PiLo, b = x / PiHi;
+  return {Down(std::min(a, b)), Up(std::max(a, b))};
+}
+
+bool IsLarge(const TInterval& x) { return !(std::fabs(x.Lo) <= Huge && std::fabs(x.Hi) <= Huge); }
+
+// sin or cos over x from its values at the ends and the extremes inside:
+// t runs over x/pi shifted so that the function is (-1)^t at every whole t.
+TInterval Periodic(const TInterval& x, Extended (*f)(Extended), Extended shift) {
+  if (!(x.Hi - x.Lo < 6.28L) || IsLarge(x)) return {-1.0L, 1.0L};
+  const Extended tLo = Down(OverPi(x.Lo).Lo + shift), tHi = Up(OverPi(x.Hi).Hi + shift);
+  TInterval r = Hull(Around(f(x.Lo)), Around(f(x.Hi)));
+  // x is shorter than 2 pi, so at most two whole t lie in it.
+  for (Extended k = std::ceil(tLo); k <= tHi; ++k) {
+    if (std::fmod(k, 2.0L) == 0)
+      r.Hi = 1.0L;
+    else
+      r.Lo = -1.0L;
+  }
+  return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};
+}
+
+Extended SinL(Extended x) { return std::sin(x); }
+Extended CosL(Extended x) { return std::cos(x); }
+
+// |cos x| is certainly above the threshold of TAN's domain test.
+bool CosineClear(Extended x) {
+  const TInterval c = Around(std::cos(x));
+  return c.Lo > Threshold || c.Hi < -Threshold;
+}
+
+TInterval ExpOf(const TInterval& x) { return {std::max(0.0L, Down(std::exp(x.Lo))), Up(std::exp(x.Hi))}; }
+
+// ln over an interval of positive numbers.
+TInterval LnOf(const TInterval& x) { return {Down(std::log(x.Lo)), Up(std::log(x.Hi))}; }
+
+// m^n for m >= 0, a lower bound (up false) or an upper bound, by squaring.
+Extended MagnitudePower(Extended m, std::uint32_t n, bool up) {
+  const auto bound = [up](Extended r) { return up ? Up(r) : std::max(0.0L, Down(r)); };
+  Extended result = 1.0L, base = m;
+  for (;;) {
+    if (n & 1u) result = bound(result * base);
+    n >>= 1;
+    if (n == 0) return result;
+    base = bound(base * base);
+  }
+}
+
+// m^n over magnitudes m >= 0, or its reciprocal for a negative exponent.
+TInterval MagnitudePowers(const TInterval& m, std::uint32_t n, bool reciprocal) {
+  const TInterval p = {MagnitudePower(m.Lo, n, false), MagnitudePower(m.Hi, n, true)};
+  if (!reciprocal) return p;
+  return {p.Hi == Infinity ? 0.0L : std::max(0.0L, Down(1.0L / p.Hi)), p.Lo == 0 ? Infinity : Up(1.0L / p.Lo)};
+}
+
+// k! for a whole k from 0 to 170, from below or above.
+Extended FactorialBound(Extended k, bool up) {
+  Extended result = 1.0L;
+  for (Extended i = 2.0L; i <= k; ++i)
+    result = up ? Up(result * i) : Down(result * i);
+  return result;
+}
+
+} // namespace
+
+// |b| below the threshold is outside; the rest of b is two intervals apart
+// from 0, each divided as a product with its reciprocal.
+void Divide(const TInterval& a, const TInterval& b, TPieceList& out) {
+  if (b.Lo < Threshold && b.Hi > -Threshold) out.Undefined();
+  if (b.Hi >= Threshold) out.Add(Multiply(a, Reciprocal({std::max(b.Lo, Threshold), b.Hi})));
+  if (b.Lo <= -Threshold) out.Add(Multiply(a, Reciprocal({b.Lo, std::min(b.Hi, -Threshold)})));
+}
+
+// The non-negative and the non-positive bases apart: each is a power of
+// magnitudes, the negative ones changing sign for an odd n.
+void WholePower(const TInterval& a, std::int32_t n, TPieceList& out) {
+  if (n == 0) {
+    out.Add({1.0L, 1.0L});
+    return;
+  }
+  const std::uint32_t count = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+  const Extended smallest = n < 0 ? Threshold : 0.0L;
+  if (n < 0 && a.Lo < Threshold && a.Hi > -Threshold) out.Undefined();
+  if (a.Hi >= smallest) out.Add(MagnitudePowers({std::max(a.Lo, smallest), a.Hi}, count, n < 0));
+  if (a.Lo <= -smallest) {
+    const TInterval r = MagnitudePowers({std::max(-a.Hi, smallest), -a.Lo}, count, n < 0);
+    out.Add(count % 2 == 1 ? Negate(r) : r);
+  }
+}
+
+// A base above the threshold takes every exponent as e^(b ln a), which is the
+// whole power too where b is whole. A base at or below it takes only the whole
+// exponents of b; more than four of them give everything.
+void Power(const TInterval& a, const TInterval& b, TPieceList& out) {
+  if (b.Lo < LowestExponent || b.Hi >= HighestExponent) out.Undefined();
+  const TInterval e = {std::max(b.Lo, LowestExponent), std::min(b.Hi, HighestExponent)};
+  if (e.Lo > e.Hi) return;
+  if (e.Lo == e.Hi && e.Lo == std::nearbyint(e.Lo)) {
+    WholePower(a, static_cast<std::int32_t>(e.Lo), out);
+    return;
+  }
+  if (a.Hi > Threshold) out.Add(ExpOf(Multiply(e, LnOf({std::max(a.Lo, Threshold), a.Hi}))));
+  if (a.Lo > Threshold) return;
+  out.Undefined();
+  const Extended first = std::ceil(e.Lo), last = std::floor(e.Hi);
+  if (first > last) return;
+  if (last - first >= 4.0L) {
+    out.Add(Entire);
+    return;
+  }
+  for (Extended k = first; k <= last; ++k)
+    WholePower({a.Lo, std::min(a.Hi, Threshold)}, static_cast<std::int32_t>(k), out);
+}
+
+void Sin(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, SinL, -0.5L)); }
+void Cos(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, CosL, 0.0L)); }
+
+// Poles lie where x/pi + 1/2 is whole. Between two poles tan increases; across
+// one it is its two branches, each running off to an infinity, and 0 may be
+// in the gap between them.
+void Tan(const TInterval& x, TPieceList& out) {
+  if (!(x.Hi - x.Lo < 3.14L) || IsLarge(x)) {
+    out.Undefined();
+    out.Add(Entire);
+    return;
+  }
+  const Extended tLo = Down(OverPi(x.Lo).Lo + 0.5L), tHi = Up(OverPi(x.Hi).Hi + 0.5L);
+  if (std::ceil(tLo) > tHi) {
+    // Without a pole inside, |cos| is smallest at an end.
+    if (!CosineClear(x.Lo) || !CosineClear(x.Hi)) out.Undefined();
+    out.Add({Down(std::tan(x.Lo)), Up(std::tan(x.Hi))});
+    return;
+  }
+  out.Undefined();
+  out.Add({-Infinity, Up(std::tan(x.Hi))});
+  out.Add({Down(std::tan(x.Lo)), Infinity});
+}
+
+void Exp(const TInterval& x, TPieceList& out) { out.Add(ExpOf(x)); }
+
+void Ln(const TInterval& x, TPieceList& out) {
+  if (!(x.Lo > Threshold)) out.Undefined();
+  if (x.Hi > Threshold) out.Add(LnOf({std::max(x.Lo, Threshold), x.Hi}));
+}
+
+void ArcTan(const TInterval& x, TPieceList& out) {
+  out.Add({std::max(-HalfPiHi, Down(std::atan(x.Lo))), std::min(HalfPiHi, Up(std::atan(x.Hi)))});
+}
+
+void ArcSin(const TInterval& x, TPieceList& out) {
+  if (x.Lo < -1.0L || x.Hi > 1.0L) out.Undefined();
+  const Extended lo = std::max(x.Lo, -1.0L), hi = std::min(x.Hi, 1.0L);
+  if (lo > hi) return;
+  out.Add({std::max(-HalfPiHi, Down(std::asin(lo))), std::min(HalfPiHi, Up(std::asin(hi)))});
+}
+
+void ArcCos(const TInterval& x, TPieceList& out) {
+  if (x.Lo < -1.0L || x.Hi > 1.0L) out.Undefined();
+  const Extended lo = std::max(x.Lo, -1.0L), hi = std::min(x.Hi, 1.0L);
+  if (lo > hi) return;
+  out.Add({std::max(0.0L, Down(std::acos(hi))), std::min(PiHi, Up(std::acos(lo)))});
+}
+
+void Sqrt(const TInterval& x, TPieceList& out) {
+  if (x.Lo < 0) out.Undefined();
+  if (x.Hi >= 0) out.Add({std::max(0.0L, Down(std::sqrt(std::max(x.Lo, 0.0L)))), Up(std::sqrt(x.Hi))});
+}
+
+void Abs(const TInterval& x, TPieceList& out) {
+  if (x.Lo >= 0)
+    out.Add(x);
+  else if (x.Hi <= 0)
+    out.Add(Negate(x));
+  else
+    out.Add({0.0L, std::max(-x.Lo, x.Hi)});
+}
+
+// Defined at the whole numbers from 0 to 170 only, so on a whole box only
+// where the argument is one such number; n! grows with n.
+void Factorial(const TInterval& x, TPieceList& out) {
+  const bool single = x.Lo == x.Hi && x.Lo >= 0 && x.Lo <= LargestFactorialArgument && x.Lo == std::floor(x.Lo);
+  if (!single) out.Undefined();
+  const Extended first = std::ceil(std::max(x.Lo, 0.0L)), last = std::floor(std::min(x.Hi, LargestFactorialArgument));
+  if (first > last) return;
+  out.Add({FactorialBound(first, false), FactorialBound(last, true)});
+}
+
+} // namespace Interval

@@ -1,0 +1,41 @@
+#pragma once
+// The equation over a box: the compiled program run on enclosures instead of
+// doubles, with the engine's meaning of every operation taken over the reals.
+#include <vector>
+
+#include "enclosure.h"
+#include "postfix.h"
+#include "variables.h"
+
+// The enclosure of an operator's or function's result: a and b are the left
+// and right operand of an operator, a alone the operand of a one-operand code.
+// A tag that is neither gives an enclosure of nothing.
+TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosure& b);
+
+class TIntervalProgram {
+public:
+  // Takes the parameters T, R, S, Z, K and N from params; VarX and VarY are
+  // ignored. A program that the evaluator would refuse as ill-formed (an
+  // operand missing or left over, an unknown tag, no end) is defined nowhere.
+  TIntervalProgram(const TPostfixProgram& program, const TVariables& params);
+
+  // Every value f takes at a point of the box x × y where it is defined, with
+  // whether it is defined and continuous on the whole box. Never raises.
+  TEnclosure Evaluate(const TInterval& x, const TInterval& y) const;
+
+  // The mean value form of f over the box around its centre, a second
+  // enclosure of f's values there that is tighter on small boxes. False where
+  // some part of f is not continuous with bounded derivatives on the box.
+  bool MeanValue(const TInterval& x, const TInterval& y, TInterval& result) const;
+
+private:
+  enum class TStepKind : unsigned char { Constant, VariableX, VariableY, Operation };
+  struct TStep {
+    TStepKind Kind;
+    unsigned char Tag;   // of an operation
+    unsigned char Arity; // of an operation: 1 or 2
+    Extended Value;      // of a constant or parameter
+  };
+  std::vector<TStep> Steps_;
+  bool WellFormed_ = false;
+};

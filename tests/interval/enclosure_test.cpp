@@ -1,0 +1,300 @@
+#include "interval_program.h"
+
+#include <gtest/gtest.h>
+#include <mpfr.h>
+
+#include <cfloat>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+#include "extended.h"
+
+namespace {
+
+constexpr Extended Threshold = DomainThreshold;
+
+// A real number held at 256 bits.
+class TReal {
+public:
+  TReal() { mpfr_init2(Value, 256); }
+  ~TReal() { mpfr_clear(Value); }
+  TReal(const TReal&) = delete;
+  TReal& operator=(const TReal&) = delete;
+  mpfr_t Value;
+};
+
+// The engine's meaning of an operation at one point of the reals, at 256
+// bits; false where the point is outside its domain.
+bool Reference(unsigned char tag, Extended a, Extended b, TReal& result) {
+  TReal x, y;
+  mpfr_set_ld(x.Value, a, MPFR_RNDN); // exact
+  mpfr_set_ld(y.Value, b, MPFR_RNDN);
+  mpfr_ptr r = result.Value;
+  switch (tag) {
+  case '+': mpfr_add(r, x.Value, y.Value, MPFR_RNDN); return true;
+  case '-': mpfr_sub(r, x.Value, y.Value, MPFR_RNDN); return true;
+  case '*': mpfr_mul(r, x.Value, y.Value, MPFR_RNDN); return true;
+  case '/':
+    if (std::fabs(b) < Threshold) return false;
+    mpfr_div(r, x.Value, y.Value, MPFR_RNDN);
+    return true;
+  case '^': {
+    if (std::fabs(a) < Threshold && b < 0) return false;
+    const Extended n = std::nearbyint(b);
+    if (!(n >= -2147483648.0L && n <= 2147483647.0L)) return false;
+    if (n == b) {
+      mpfr_pow_si(r, x.Value, static_cast<long>(n), MPFR_RNDN);
+      return true;
+    }
+    if (!(a > Threshold)) return false;
+    mpfr_pow(r, x.Value, y.Value, MPFR_RNDN);
+    return true;
+  }
+  case Token::Negation: mpfr_neg(r, x.Value, MPFR_RNDN); return true;
+  case Token::Sin: mpfr_sin(r, x.Value, MPFR_RNDN); return true;
+  case Token::Cos: mpfr_cos(r, x.Value, MPFR_RNDN); return true;
+  case Token::Exp: mpfr_exp(r, x.Value, MPFR_RNDN); return true;
+  case Token::Ln:
+    if (!(a > Threshold)) return false;
+    mpfr_log(r, x.Value, MPFR_RNDN);
+    return true;
+  case Token::ArcTan: mpfr_atan(r, x.Value, MPFR_RNDN); return true;
+  case Token::Tan:
+    mpfr_cos(r, x.Value, MPFR_RNDN);
+    if (mpfr_cmpabs_ui(r, 0) > 0 && mpfr_get_ld(r, MPFR_RNDZ) <= Threshold && mpfr_get_ld(r, MPFR_RNDZ) >= -Threshold)
+      return false;
+    mpfr_tan(r, x.Value, MPFR_RNDN);
+    return true;
+  case Token::Sqr: mpfr_sqr(r, x.Value, MPFR_RNDN); return true;
+  case Token::Sqrt:
+    if (a < 0) return false;
+    mpfr_sqrt(r, x.Value, MPFR_RNDN);
+    return true;
+  case Token::Abs: mpfr_abs(r, x.Value, MPFR_RNDN); return true;
+  case Token::ArcSin:
+    if (std::fabs(a) > 1) return false;
+    mpfr_asin(r, x.Value, MPFR_RNDN);
+    return true;
+  case Token::ArcCos:
+    if (std::fabs(a) > 1) return false;
+    mpfr_acos(r, x.Value, MPFR_RNDN);
+    return true;
+  case Token::Fa:
+    if (a < 0 || a > 170 || a != std::floor(a)) return false;
+    mpfr_fac_ui(r, static_cast<unsigned long>(a), MPFR_RNDN);
+    return true;
+  default: return false;
+  }
+}
+
+bool Holds(const TEnclosure& e, const TReal& v) {
+  for (int i = 0; i < e.Count; ++i)
+    if (mpfr_cmp_ld(v.Value, e.Pieces[i].Lo) >= 0 && mpfr_cmp_ld(v.Value, e.Pieces[i].Hi) <= 0) return true;
+  return false;
+}
+
+// Interval ends drawn near the places where the operations change: domain
+// edges, poles of tan, extremes of sin and cos, the ends of the exponent and
+// factorial ranges, and the ends of the extended range.
+class TSampler {
+public:
+  explicit TSampler(unsigned seed) : Random_(seed) {
+    for (const Extended v : {0.0L, Threshold, 1.0L, 170.0L, 2147483647.5L, 2147483648.5L, 0.5L, 2.0L, 3.0L, LDBL_MAX})
+      Specials_.insert(Specials_.end(), {v, -v});
+    for (int k = -8; k <= 8; ++k)
+      Specials_.push_back(k * (std::numbers::pi_v<long double> / 2));
+  }
+
+  Extended End() {
+    switch (Pick(6)) {
+    case 0: return Near(Specials_[Pick(Specials_.size())]);
+    case 1: return Specials_[Pick(Specials_.size())];
+    case 2: return std::uniform_real_distribution<double>(-10, 10)(Random_);
+    case 3: return (Pick(2) ? 1 : -1) * std::pow(10.0L, std::uniform_real_distribution<double>(-20, 20)(Random_));
+    case 4: return (Pick(2) ? 1 : -1) * std::pow(10.0L, std::uniform_real_distribution<double>(-600, 600)(Random_));
+    default: return Pick(2) ? Interval::Infinity : -Interval::Infinity;
+    }
+  }
+
+  TInterval Box() {
+    Extended a = End(), b = Pick(4) == 0 ? a : End();
+    if (a > b) std::swap(a, b);
+    if (a == Interval::Infinity || b == -Interval::Infinity) return Box();
+    return {a, b};
+  }
+
+  // The finite ends, the specials inside, and a few points between.
+  std::vector<Extended> Points(const TInterval& x) {
+    std::vector<Extended> points;
+    for (const Extended v : {x.Lo, x.Hi})
+      if (std::isfinite(v)) points.push_back(v);
+    for (const Extended v : Specials_)
+      for (const Extended w : {v, std::nextafter(v, -Interval::Infinity), std::nextafter(v, Interval::Infinity)})
+        if (Interval::Contains(x, w)) points.push_back(w);
+    const Extended lo = std::max(x.Lo, -LDBL_MAX), hi = std::min(x.Hi, LDBL_MAX);
+    for (int i = 0; i < 4; ++i) {
+      const Extended t = std::uniform_real_distribution<double>(0, 1)(Random_);
+      points.push_back(std::clamp(lo / 2 * (1 - t) * 2 + hi * t, lo, hi));
+    }
+    return points;
+  }
+
+private:
+  std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(Random_); }
+  Extended Near(Extended v) {
+    for (std::size_t steps = Pick(4); steps > 0; --steps)
+      v = std::nextafter(v, Pick(2) ? -LDBL_MAX : LDBL_MAX);
+    return v;
+  }
+  std::mt19937_64 Random_;
+  std::vector<Extended> Specials_;
+};
+
+// Every value at a point of the operands' intervals is held, a point outside
+// the domain clears Defined, and a point interval's enclosure is narrow.
+TEST(Enclosure, HoldsEveryOperationAt256Bits) {
+  const std::string tags = std::string("+-*/^") + char(Token::Negation) + char(Token::Sin) + char(Token::Cos) +
+                           char(Token::Exp) + char(Token::Ln) + char(Token::ArcTan) + char(Token::Tan) +
+                           char(Token::Sqr) + char(Token::Sqrt) + char(Token::Abs) + char(Token::ArcSin) +
+                           char(Token::ArcCos) + char(Token::Fa);
+  TSampler sampler(12);
+  TReal value;
+  for (const char c : tags) {
+    const unsigned char tag = static_cast<unsigned char>(c);
+    const bool binary = std::string("+-*/^").find(c) != std::string::npos;
+    SCOPED_TRACE(binary ? std::string(1, c) : "code " + std::to_string(tag));
+    int faults = 0;
+    for (int trial = 0; trial < 500 && faults < 5; ++trial) {
+      const TInterval a = sampler.Box(), b = binary ? sampler.Box() : a;
+      const TEnclosure e = ApplyOperation(tag, Enclose(a), Enclose(b));
+      const std::vector<Extended> as = sampler.Points(a), bs = binary ? sampler.Points(b) : std::vector<Extended>{0};
+      for (const Extended x : as) {
+        for (const Extended y : bs) {
+          const bool defined = Reference(tag, x, binary ? y : x, value);
+          const bool held = !defined || Holds(e, value);
+          const bool flagged = defined || !e.Defined;
+          if (held && flagged) continue;
+          ++faults;
+          ADD_FAILURE() << (held ? "Defined although undefined" : "value not held") << " at " << double(x) << ", "
+                        << double(y) << " in [" << double(a.Lo) << ", " << double(a.Hi) << "] [" << double(b.Lo) << ", "
+                        << double(b.Hi) << "] value " << mpfr_get_d(value.Value, MPFR_RNDN) << " hull ["
+                        << double(e.Hull().Lo) << ", " << double(e.Hull().Hi) << "]";
+        }
+      }
+      // Far from 0 the periods blur; 170! and high powers gather a margin per
+      // product.
+      const TInterval h = e.Hull();
+      if (a.Lo == a.Hi && b.Lo == b.Hi && std::fabs(a.Lo) < 1e9L && std::fabs(b.Lo) < 100 && e.Defined &&
+          std::isfinite(h.Hi) && std::fabs(h.Hi) > 1e-4000L) {
+        EXPECT_LE(h.Hi - h.Lo, std::max(std::fabs(h.Lo), std::fabs(h.Hi)) * 0x1p-45L) << double(a.Lo);
+      }
+    }
+  }
+}
+
+TInterval I(Extended lo, Extended hi) { return {lo, hi}; }
+
+// Division across 0 and tan across a pole leave the gap between their
+// branches; the domains give pieces, nothing, or a whole enclosure.
+TEST(Enclosure, PolesAndDomains) {
+  const struct {
+    unsigned char Tag;
+    TInterval A, B;
+    bool MayBeZero, Defined, Nothing;
+  } cases[] = {
+      {'/', I(1, 1), I(-1, 1), false, false, false},
+      {'/', I(1, 1), I(-1e-16L, 1e-16L), false, false, true},
+      {'/', I(-1, 1), I(2, 3), true, true, false},
+      {Token::Tan, I(1.5L, 1.7L), {}, false, false, false},
+      {Token::Tan, I(-0.1L, 0.1L), {}, true, true, false},
+      {Token::Ln, I(-2, -1), {}, false, false, true},
+      {Token::Ln, I(-2, 1), {}, true, false, false},
+      {Token::Sqrt, I(-1, 4), {}, true, false, false},
+      {Token::ArcSin, I(1.5L, 2), {}, false, false, true},
+      {Token::Fa, I(2.5L, 2.6L), {}, false, false, true},
+      {Token::Fa, I(3, 3), {}, false, true, false},
+      {'^', I(-8, -8), I(1.0L / 3, 1.0L / 3), false, false, true},
+      {'^', I(-2, 2), I(-1, -1), false, false, false},
+      {'^', I(0, 0), I(0, 0), false, true, false},
+      {'^', I(-2, -1), I(0.5L, 0.5L), false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.Tag));
+    const TEnclosure e = ApplyOperation(c.Tag, Enclose(c.A), Enclose(c.B));
+    EXPECT_EQ(e.MayBeZero(), c.MayBeZero);
+    EXPECT_EQ(e.Defined, c.Defined);
+    EXPECT_EQ(e.Count == 0, c.Nothing);
+  }
+}
+
+TEnclosure OverBox(const char* equation, TInterval x, TInterval y, TVariables params = {}) {
+  std::string message;
+  const TIntervalProgram program(CompilePostfix(equation, message), params);
+  return program.Evaluate(x, y);
+}
+
+TEST(IntervalProgram, ReadsParametersAndRefusesIllFormedPrograms) {
+  TVariables params;
+  params.ParamT = 2;
+  params.ParamN = -1;
+  const TEnclosure sum = OverBox("x+t*n", I(1, 1), I(0, 0), params);
+  EXPECT_TRUE(sum.Continuous);
+  EXPECT_TRUE(Interval::Contains(sum.Hull(), -1.0L));
+  EXPECT_LT(sum.Hull().Hi - sum.Hull().Lo, 1e-16L);
+  EXPECT_EQ(OverBox("2x", I(0, 1), I(0, 1)).Count, 0);
+  // 1/(x^2+y^2-4) over a box across the circle never comes near 0.
+  EXPECT_FALSE(OverBox("1/(x^2+y^2-4)", I(1.9L, 2.1L), I(0, 0.1L)).MayBeZero());
+}
+
+} // namespace
+
+namespace {
+
+// The mean value form holds f's values: at random points of random small
+// boxes it meets the enclosure of f at the point, for every operation with a
+// derivative, and it is tighter than the plain enclosure on a small box.
+TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
+  const char* equations[] = {
+      "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2",
+      "sin(x*y)-cos(x)/(2+y)",
+      "tan(x)+exp(y)-ln(x+6)",
+      "arctan(x)*sqr(y)-sqrt(x+6)",
+      "arcsin(x/6)+arccos(y/6)+abs(x-1)",
+      "(x+6)^(y/3)-x^(-2)*3^y",
+      "fa(3)*x-(y+6)^0.5",
+      "(y+x)/(x*x+1)",
+  };
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> where(-5, 5), size(1e-6, 0.3), along(0, 1);
+  for (const char* equation : equations) {
+    SCOPED_TRACE(equation);
+    std::string message;
+    const TIntervalProgram program(CompilePostfix(equation, message), {});
+    int formed = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+      const Extended x0 = where(random), y0 = where(random), w = size(random);
+      const TInterval x = {x0, x0 + w}, y = {y0, y0 + w};
+      TInterval form;
+      if (!program.MeanValue(x, y, form)) continue;
+      ++formed;
+      for (int k = 0; k < 8; ++k) {
+        const Extended px = x0 + w * along(random), py = y0 + w * along(random);
+        const TInterval value = program.Evaluate(Interval::Point(px), Interval::Point(py)).Hull();
+        EXPECT_TRUE(value.Lo <= form.Hi && form.Lo <= value.Hi) << double(px) << ", " << double(py);
+      }
+    }
+    EXPECT_GT(formed, 50);
+  }
+  std::string message;
+  const TIntervalProgram cubic(CompilePostfix("x^3-3*x*y+y^3", message), {});
+  TInterval form;
+  ASSERT_TRUE(cubic.MeanValue({1.0L, 1.001L}, {0.5L, 0.501L}, form));
+  const TInterval plain = cubic.Evaluate({1.0L, 1.001L}, {0.5L, 0.501L}).Hull();
+  EXPECT_LT(form.Hi - form.Lo, (plain.Hi - plain.Lo) / 2);
+}
+
+} // namespace
