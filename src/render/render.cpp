@@ -31,14 +31,6 @@ std::string ReadWindow(const TPanelInputs& inputs, TWindow& window) {
   return {};
 }
 
-// Why the renderer cannot draw the session, empty if it can.
-std::string Undrawable(const TSession& session) {
-  for (std::size_t i = 0; i < session.Curves.size(); ++i)
-    if (session.Curves[i].Mode != TDrawMode::SignChange)
-      return "curve " + std::to_string(i + 1) + " of the session is certified, which cannot be drawn yet";
-  return {};
-}
-
 // Why the session cannot be saved, empty if it can.
 std::string Unsavable(const TSession& session) {
   for (std::size_t i = 0; i < session.Curves.size(); ++i) {
@@ -90,8 +82,6 @@ TSession PlannedSession(const TRenderOptions& options, std::string& problem, std
 // Why the run stops before its first Start, empty if it does not. shown is
 // the box of a bound that does not read.
 std::string Refusal(const TRenderOptions& options, const TSession& session, const std::string& shown) {
-  if (!options.Output.empty())
-    if (std::string problem = Undrawable(session); !problem.empty()) return problem;
   if (options.SessionOut.empty()) return {};
   if (!shown.empty()) return "cannot save the session: a bound does not read (" + shown + ")";
   return Unsavable(session);

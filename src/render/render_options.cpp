@@ -113,7 +113,8 @@ bool IsStream(const std::string& path) {
 // What --session holds itself, so the two cannot be mixed.
 bool DescribesACurveOrWindow(const std::string& option) {
   for (const char* name :
-       {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes", "--size"})
+       {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes", "--size",
+        "--certified"})
     if (option == name) return true;
   return false;
 }
@@ -133,6 +134,11 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   if (option == "--no-axes") {
     if (reader.HasInlineValue()) return "option --no-axes takes no value";
     options.Panel.ShowAxes = false;
+    return {};
+  }
+  if (option == "--certified") {
+    if (reader.HasInlineValue()) return "option --certified takes no value";
+    options.Certified = true;
     return {};
   }
   std::string* target = nullptr;
@@ -201,7 +207,10 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
     curve.Equation = PresetEquations[0];
     options.Curves.push_back(curve);
   }
-  for (TCurve& each : options.Curves) each.ShowAxes = options.Panel.ShowAxes;
+  for (TCurve& each : options.Curves) {
+    each.ShowAxes = options.Panel.ShowAxes;
+    if (options.Certified) each.Mode = TDrawMode::Certified;
+  }
   return {};
 }
 
@@ -228,6 +237,9 @@ std::string RenderUsage() {
          "  --x1, --x2 TEXT         left and right end of the x range (default -5 and 5)\n"
          "  --y1, --y2 TEXT         lower and upper end of the y range (default -5 and 5)\n"
          "  --no-axes               do not draw the axes\n"
+         "  --certified             decide every pixel by interval arithmetic: drawn in the\n"
+         "                          curve colour where the curve surely passes, halfway to\n"
+         "                          white where it may; no message but for a faulty text\n"
          "  --color R,G,B           curve colour for the equations after it (default 0,0,200)\n"
          "  --param NAME=VALUE      parameter T, R, S, Z, K or N (either case) for the\n"
          "                          equations after it; VALUE is read like a bound (default 0)\n"

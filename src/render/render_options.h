@@ -16,6 +16,7 @@ struct TRenderOptions {
   std::string SessionOut;  // --save-session
   int Width = 500, Height = 500; // --size: the raster
   int Threads = 0;         // --threads: rows evaluated side by side; 0 every core
+  bool Certified = false;  // --certified: every curve drawn certified
   bool Help = false;
   bool Version = false;
 };

@@ -9,6 +9,8 @@
 #include "operations.h"
 #include "prepared.h"
 #include "row_program.h"
+#include "certified_scan.h"
+#include "compiler.h"
 
 namespace {
 
@@ -272,10 +274,13 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   plan.CompileMessage = Draw2D.ErrorText;
   plan.Start = Draw2D.Vars;
   plan.Colour = curve.Colour;
+  plan.Mode = curve.Mode;
+  if (curve.Mode == TDrawMode::Certified && plan.CompileMessage.empty()) plan.WellFormed = IsEquation(curve.Equation);
   return plan;
 }
 
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop) {
+  if (plan.Mode == TDrawMode::Certified) return RunCertifiedScan(plan, sink, std::move(stop));
   return TRowScan(plan, sink, std::move(stop)).Run();
 }
 

@@ -42,6 +42,8 @@ struct TScanPlan {
   std::string CompileMessage; // shown by the first evaluation, as the evaluator leaves it in place
   TVariables Start;           // VarY at YMax, and the curve's parameters
   TRgb Colour;
+  TDrawMode Mode = TDrawMode::SignChange;
+  bool WellFormed = true;     // for a certified curve: the program ends with one value
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };
@@ -66,7 +68,8 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // where the sign changes. Ends after the last row, at the first message or
 // fault (the marks of that row up to it are handed over first), or at a stop
 // request, checked between rows and within long rows (the unfinished row is
-// dropped). Raises nothing but std::bad_alloc.
+// dropped). A certified curve's rows are decided by RunCertifiedScan
+// (certified_scan.h) instead. Raises nothing but std::bad_alloc.
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {});
 
 // Writes a row's marks into the raster (no repaint).

@@ -679,6 +679,30 @@ private slots:
     QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
   }
 
+  void CertifiedCurvesStayCertifiedThroughZoomAndSessions() {
+    Panel->CertifiedBox->setChecked(true);
+    Panel->ComboBoxEq->setEditText(QStringLiteral("y-1/x"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    Drag(&Panel->PlaneWindow(), {100, 100}, {400, 300}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    TCurve hyperbola = DefaultCurve();
+    hyperbola.Equation = "y-1/x";
+    hyperbola.Mode = TDrawMode::Certified;
+    QVERIFY(Panel->Plotter().Curves() == TCurveList{hyperbola});
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({hyperbola}, Panel->Plotter().View()));
+
+    QTemporaryDir folder;
+    const QString session = folder.filePath(QStringLiteral("c.json"));
+    Dialogs->SavePath = session;
+    Panel->SaveSession();
+    const QString picture = folder.filePath(QStringLiteral("c.ppm"));
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
+                                                                   QStringLiteral("-o"), picture}), 0);
+    QVERIFY(QImage(picture).convertToFormat(QImage::Format_RGB888) == RasterImage(Panel->Draw2D().Image1));
+  }
+
   void QtDialogsShowTheBoxAndTheColourDialog() {
     TQtDialogs dialogs;
     QMessageBox::Icon icon{};

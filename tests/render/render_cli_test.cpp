@@ -295,6 +295,23 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
        program + "cannot write '" + dir + "missing/out.png': No such file or directory\n", {}},
       {"a folder as the picture", {"-e", "sinx", "-o", dir + "sub.png"}, 2,
        program + "cannot write '" + dir + "sub.png': it is a folder\n", {"sub.png"}},
+      {"size", {"--size", "7x5", "--threads", "2", "-o", dir + "out.png"}, 0, "", {"out.png"}},
+      {"size as large as allowed", {"--size", "16384X1", "-o", dir + "out.png"}, 0, "", {"out.png"}},
+      {"size of 0", {"--size", "0x5", "-o", dir + "out.png"}, 2,
+       program + "bad size '0x5': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
+      {"size too large", {"--size", "16385x5", "-o", dir + "out.png"}, 2,
+       program + "bad size '16385x5': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
+      {"size without a height", {"--size", "500", "-o", dir + "out.png"}, 2,
+       program + "bad size '500': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
+      {"no threads", {"--threads", "0", "-o", dir + "out.png"}, 2,
+       program + "bad thread count '0': expected a whole number from 1 to 256 (try --help)\n", {}},
+      {"certified, never 0", {"--certified", "-e", "1/(x^2+y^2-4)", "-o", dir + "out.png"}, 0, "", {"out.png"}},
+      {"certified outside a domain", {"--certified", "-e", "y-ln(x)", "-o", dir + "out.png"}, 0, "", {"out.png"}},
+      {"certified faulty text", {"--certified", "-e", "x^^2", "-o", dir + "out.png"}, 1,
+       "Chybny vyraz\n  x^^2\n    ^\n", {"out.png"}},
+      {"certified with a session", {"--session", dir + "s.json", "--certified", "-o", dir + "out.png"}, 2,
+       program + "--session cannot be combined with --certified: the session holds the curves and the window "
+                 "(try --help)\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,0 +1,39 @@
+#include "certified_scan.h"
+
+#include "certify.h"
+#include "messages.h"
+
+TRgb PossibleColour(TRgb colour) {
+  auto halfway = [](std::uint8_t c) { return static_cast<std::uint8_t>((c + 255) / 2); };
+  return {halfway(colour.Red), halfway(colour.Green), halfway(colour.Blue)};
+}
+
+TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop) {
+  TScanResult result;
+  result.Vars = plan.Start;
+  if (!plan.CompileMessage.empty() || !plan.WellFormed) {
+    result.End = TScanEnd::Message;
+    result.Message = plan.CompileMessage.empty() ? Messages::EvalBadExpression : plan.CompileMessage;
+    return result;
+  }
+  const TCertifyRequest request{plan.Program, plan.Start, plan.XMin, plan.XMax, plan.YMin, plan.YMax,
+                                plan.Width,   plan.Height};
+  const TRgb possible = PossibleColour(plan.Colour);
+  TRowMarks marks;
+  const bool finished = CertifyPicture(
+      request,
+      [&](int row, std::span<const TPixelClass> classes) {
+        marks.Row = row;
+        marks.Pixels.clear();
+        for (std::size_t column = 0; column < classes.size(); ++column) {
+          if (classes[column] == TPixelClass::Empty) continue;
+          const TRgb colour = classes[column] == TPixelClass::Proven ? plan.Colour : possible;
+          marks.Pixels.push_back({static_cast<std::int32_t>(column), row, colour});
+        }
+        ++result.RowsBegun;
+        sink.Row(marks);
+      },
+      stop);
+  if (!finished) result.End = TScanEnd::Stopped;
+  return result;
+}
