@@ -236,7 +236,29 @@ bool TRowProgram::EvaluateShapedChunk(std::span<const TVariables> corners, const
   if (!shaped) return false;
   if (cache.Count + 2 > YCacheSize) cache.Count = 0;
   const int entries[2] = {FindY(corners[0].VarY, cache), FindY(corners[1].VarY, cache)};
-  if (cache.Entries[entries[0]].Failed || cache.Entries[entries[1]].Failed) return false;
+  return RunShapedChunk(plan, cache.Entries[entries[0]], cache.Entries[entries[1]], values);
+}
+
+bool TRowProgram::EvaluateShapedRow(double lower, double upper, std::span<double> values,
+                                    const std::stop_token& stop) const {
+  if (!TakesShapedRows() || values.size() != ColumnOf_.size() || values.size() % 3 != 0) return false;
+  TYCache cache;
+  const int entries[2] = {FindY(lower, cache), FindY(upper, cache)};
+  for (std::size_t start = 0; start < values.size(); start += ChunkCorners) {
+    if (stop.stop_requested()) return false;
+    const std::size_t size = std::min<std::size_t>(ChunkCorners, values.size() - start);
+    if (!RunShapedChunk(Chunks_[start / ChunkCorners], cache.Entries[entries[0]], cache.Entries[entries[1]],
+                        values.subspan(start, size)))
+      return false;
+  }
+  return true;
+}
+
+// A part of a row in the scan's shape, at the hoisted values of its lower and
+// upper y; false, with the values unspecified, when anything fails.
+bool TRowProgram::RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, const TYEntry& upper,
+                                 std::span<double> values) const {
+  if (plan.ColumnFailed || lower.Failed || upper.Failed) return false;
   alignas(64) double rows[MaxRows][ChunkCorners];
   const double* in[MaxRows];
   double* out[MaxRows];
@@ -247,12 +269,12 @@ bool TRowProgram::EvaluateShapedChunk(std::span<const TVariables> corners, const
       in[gather.Row] = plan.Rows.data() + g * ChunkCorners;
       continue;
     }
-    const double at[2] = {cache.Entries[entries[0]].Values[gather.Index], cache.Entries[entries[1]].Values[gather.Index]};
+    const double at[2] = {lower.Values[gather.Index], upper.Values[gather.Index]};
     for (int q = 0; q < plan.Points; ++q) rows[gather.Row][q] = at[plan.Upper[q]];
   }
   if (!RunBlock(plan.Points, in, out)) return false;
   const double* const result = in[ResultRow_];
-  for (int i = 0; i < n; ++i) values[i] = result[plan.PointOf[i]];
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = result[plan.PointOf[i]];
   return true;
 }
 

@@ -17,6 +17,7 @@ struct TPixelMark {
   std::int32_t Column = 0;
   std::int32_t Row = 0;
   TRgb Colour;
+  int Threads = 0;            // rows evaluated on this many threads; 0: one per core, 1: none but the caller's
 };
 
 // The marks of one row in the order the scan writes them.
@@ -42,6 +43,7 @@ struct TScanPlan {
   std::string CompileMessage; // shown by the first evaluation, as the evaluator leaves it in place
   TVariables Start;           // VarY at YMax, and the curve's parameters
   TRgb Colour;
+  int Threads = 0; // rows evaluated on this many threads; 0: one per core, 1: the caller's alone
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };
@@ -66,7 +68,10 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // where the sign changes. Ends after the last row, at the first message or
 // fault (the marks of that row up to it are handed over first), or at a stop
 // request, checked between rows and within long rows (the unfinished row is
-// dropped). Raises nothing but std::bad_alloc.
+// dropped). With plan.Threads other than 1, rows are evaluated ahead on that
+// many threads; they still reach the sink one by one, in order and on the
+// calling thread, and end exactly where the rows one at a time would.
+// Raises nothing but std::bad_alloc.
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {});
 
 // Writes a row's marks into the raster (no repaint).
