@@ -236,33 +236,47 @@ bool TRowProgram::EvaluateShapedChunk(std::span<const TVariables> corners, const
   if (!shaped) return false;
   if (cache.Count + 2 > YCacheSize) cache.Count = 0;
   const int entries[2] = {FindY(corners[0].VarY, cache), FindY(corners[1].VarY, cache)};
-  return RunShapedChunk(plan, cache.Entries[entries[0]], cache.Entries[entries[1]], values);
+  TBlock block;
+  const double* const result = RunShapedChunk(plan, cache.Entries[entries[0]], cache.Entries[entries[1]], block);
+  if (!result) return false;
+  for (int i = 0; i < n; ++i) values[i] = result[plan.PointOf[i]];
+  return true;
 }
 
-bool TRowProgram::EvaluateShapedRow(double lower, double upper, std::span<double> values,
+bool TRowProgram::EvaluateShapedRow(double lower, double upper, const TCellValues& values,
                                     const std::stop_token& stop) const {
-  if (!TakesShapedRows() || values.size() != ColumnOf_.size() || values.size() % 3 != 0) return false;
+  const std::size_t cells = values.LowerLeft.size();
+  if (!TakesShapedRows() || 3 * cells != ColumnOf_.size() || values.UpperLeft.size() != cells ||
+      values.UpperRight.size() != cells)
+    return false;
   TYCache cache;
-  const int entries[2] = {FindY(lower, cache), FindY(upper, cache)};
-  for (std::size_t start = 0; start < values.size(); start += ChunkCorners) {
+  const TYEntry& lowerEntry = cache.Entries[FindY(lower, cache)];
+  const TYEntry& upperEntry = cache.Entries[FindY(upper, cache)];
+  TBlock block;
+  constexpr std::size_t ChunkCells = ChunkCorners / 3;
+  for (std::size_t first = 0; first < cells; first += ChunkCells) {
     if (stop.stop_requested()) return false;
-    const std::size_t size = std::min<std::size_t>(ChunkCorners, values.size() - start);
-    if (!RunShapedChunk(Chunks_[start / ChunkCorners], cache.Entries[entries[0]], cache.Entries[entries[1]],
-                        values.subspan(start, size)))
-      return false;
+    const TChunkPlan& plan = Chunks_[first / ChunkCells];
+    const double* const result = RunShapedChunk(plan, lowerEntry, upperEntry, block);
+    if (!result) return false;
+    const std::size_t count = std::min(ChunkCells, cells - first);
+    for (std::size_t k = 0; k < count; ++k) {
+      values.LowerLeft[first + k] = result[plan.PointOf[3 * k]];
+      values.UpperLeft[first + k] = result[plan.PointOf[3 * k + 1]];
+      values.UpperRight[first + k] = result[plan.PointOf[3 * k + 2]];
+    }
   }
   return true;
 }
 
 // A part of a row in the scan's shape, at the hoisted values of its lower and
-// upper y; false, with the values unspecified, when anything fails.
-bool TRowProgram::RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, const TYEntry& upper,
-                                 std::span<double> values) const {
-  if (plan.ColumnFailed || lower.Failed || upper.Failed) return false;
-  alignas(64) double rows[MaxRows][ChunkCorners];
+// upper y: the block's result row, or nothing when anything fails.
+const double* TRowProgram::RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, const TYEntry& upper,
+                                          TBlock& block) const {
+  if (plan.ColumnFailed || lower.Failed || upper.Failed) return nullptr;
   const double* in[MaxRows];
   double* out[MaxRows];
-  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = rows[row];
+  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = block.Rows[row];
   for (std::size_t g = 0; g < Gathers_.size(); ++g) {
     const TGather& gather = Gathers_[g];
     if (gather.Source != TGather::TSource::Y) {
@@ -270,12 +284,10 @@ bool TRowProgram::RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, c
       continue;
     }
     const double at[2] = {lower.Values[gather.Index], upper.Values[gather.Index]};
-    for (int q = 0; q < plan.Points; ++q) rows[gather.Row][q] = at[plan.Upper[q]];
+    for (int q = 0; q < plan.Points; ++q) block.Rows[gather.Row][q] = at[plan.Upper[q]];
   }
-  if (!RunBlock(plan.Points, in, out)) return false;
-  const double* const result = in[ResultRow_];
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = result[plan.PointOf[i]];
-  return true;
+  if (!RunBlock(plan.Points, in, out)) return nullptr;
+  return in[ResultRow_];
 }
 
 // One part of a row: its distinct points (by column and y) as one block.

@@ -37,15 +37,21 @@ public:
   std::size_t EvaluateRow(std::span<const TVariables> corners, std::span<double> values,
                           std::string& ErrorText, const std::stop_token& stop = {}) const;
 
+  // A row's values by cell: its lower left, upper left and upper right
+  // corner's, each span one value per cell.
+  struct TCellValues {
+    std::span<double> LowerLeft, UpperLeft, UpperRight;
+  };
+
   // The scan's rows. The corners given to the constructor must be three per
   // cell: its lower left, upper left and upper right. For a row whose every
   // cell has its lower corner at `lower` and the other two at `upper`, this is
   // EvaluateRow over those corners when every point passes: the same values
-  // bit for bit, and true. False, the values unspecified, when any point
-  // fails, at a stop request (looked at between parts of the row), or when
-  // the program takes no rows in this form (TakesShapedRows): the caller then
-  // evaluates the row in a way that finds the failure. Raises nothing.
-  bool EvaluateShapedRow(double lower, double upper, std::span<double> values, const std::stop_token& stop = {}) const;
+  // bit for bit, by cell, and true. False, the values unspecified, when any
+  // point fails, at a stop request (looked at between parts of the row), or
+  // when the program takes no rows in this form (TakesShapedRows): the caller
+  // then evaluates the row in a way that finds the failure. Raises nothing.
+  bool EvaluateShapedRow(double lower, double upper, const TCellValues& values, const std::stop_token& stop = {}) const;
   bool TakesShapedRows() const { return Hoists_ && !UniformFailed_; }
 
 private:
@@ -95,7 +101,10 @@ private:
   void PlanChunks();
   bool EvaluateShapedChunk(std::span<const TVariables> corners, const TChunkPlan& plan, std::span<double> values,
                            TYCache& cache) const;
-  bool RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, const TYEntry& upper, std::span<double> values) const;
+  struct TBlock {
+    alignas(64) double Rows[MaxRows][ChunkCorners];
+  };
+  const double* RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, const TYEntry& upper, TBlock& block) const;
   int BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows);
   bool RunSteps(const std::vector<std::uint16_t>& steps, double* registers) const;
   void PlanColumns(std::span<const TVariables> corners);

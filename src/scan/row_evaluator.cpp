@@ -15,7 +15,8 @@ void BeginRowMarks(TRowMarks& marks, int row) {
 }
 
 TRowEvaluator::TRowEvaluator(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows)
-    : Plan(plan), Columns(columns), Rows(rows), Values(columns.Corners.size()) {}
+    : Plan(plan), Columns(columns), Rows(rows), LowerLeft(columns.Cells()), UpperLeft(columns.Cells()),
+      UpperRight(columns.Cells()), Changes(columns.Cells()) {}
 
 TRowRun TRowEvaluator::Run(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX,
                            const std::stop_token& stop) {
@@ -29,25 +30,36 @@ TRowRun TRowEvaluator::Run(const TRowY& y, std::vector<TPixelMark>& pixels, std:
 // side effect but on ErrorText, which the replay's first evaluation resets
 // the same way, so a failed row can be run again from its start.
 bool TRowEvaluator::Evaluate(const TRowY& y, const std::stop_token& stop) {
-  if (y.Uniform && Rows.TakesShapedRows()) return Rows.EvaluateShapedRow(y.Start, y.Upper, Values, stop);
-  if (Corners.empty()) Corners = Columns.Corners;
+  if (y.Uniform && Rows.TakesShapedRows())
+    return Rows.EvaluateShapedRow(y.Start, y.Upper, {LowerLeft, UpperLeft, UpperRight}, stop);
+  if (Corners.empty()) {
+    Corners = Columns.Corners;
+    Values.resize(Corners.size());
+  }
   try {
     y.Fill(Plan, Corners);
     ErrorText.clear();
-    return Rows.EvaluateRow(Corners, Values, ErrorText, stop) == Corners.size() && ErrorText.empty();
+    if (Rows.EvaluateRow(Corners, Values, ErrorText, stop) != Corners.size() || !ErrorText.empty()) return false;
   } catch (const TArithFault&) {
     return false;
   }
+  for (std::size_t cell = 0; cell < LowerLeft.size(); ++cell) {
+    LowerLeft[cell] = Values[3 * cell];
+    UpperLeft[cell] = Values[3 * cell + 1];
+    UpperRight[cell] = Values[3 * cell + 2];
+  }
+  return true;
 }
 
-// The sign test of every cell and PlotPoint where it changes, with the pixel
-// columns the plan mapped once; false where PlotPoint would fault.
-bool TRowEvaluator::Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) const {
+// The sign test of every cell, then PlotPoint where it changes, with the
+// pixel columns the plan mapped once; false where PlotPoint would fault.
+bool TRowEvaluator::Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) {
+  const std::size_t cells = Changes.size();
+  for (std::size_t cell = 0; cell < cells; ++cell)
+    Changes[cell] = SignChanges(LowerLeft[cell], UpperLeft[cell], UpperRight[cell]);
   std::optional<std::int32_t> row;
-  const int cells = Columns.Cells();
-  for (int cell = 0; cell < cells; ++cell) {
-    const double* corner = &Values[3 * static_cast<std::size_t>(cell)];
-    if (!SignChanges(corner[0], corner[1], corner[2])) continue;
+  for (std::size_t cell = 0; cell < cells; ++cell) {
+    if (!Changes[cell]) continue;
     lastX = Columns.Plotted[cell];
     const std::int64_t column = Columns.PixelColumns[cell];
     if (column == TColumnPlan::Unmappable) return false;

@@ -46,12 +46,17 @@ public:
 
 private:
   bool Evaluate(const TRowY& y, const std::stop_token& stop);
-  bool Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) const;
+  bool Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX);
 
   const TScanPlan& Plan;
   const TColumnPlan& Columns;
   const TRowProgram& Rows;
-  std::vector<double> Values;       // three per cell, in the corners' order
-  std::vector<TVariables> Corners;  // for rows not in the shaped form, made on first use
+  // The corners' values by cell, and for each cell whether its sign changes.
+  std::vector<double> LowerLeft, UpperLeft, UpperRight;
+  std::vector<std::uint8_t> Changes;
+  // For rows not in the shaped form, made on first use: the corners and
+  // their values in the corners' order.
+  std::vector<TVariables> Corners;
+  std::vector<double> Values;
   std::string ErrorText;
 };
