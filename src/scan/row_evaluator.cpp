@@ -1,5 +1,10 @@
 #include "row_evaluator.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 constexpr TRgb MarkColour{200, 0, 0};
@@ -14,9 +19,32 @@ void BeginRowMarks(TRowMarks& marks, int row) {
   marks.Pixels.push_back({1, row, MarkColour});
 }
 
+namespace {
+
+// Bit k set where cell first + k changes sign, for up to 64 cells: SignChanges
+// two cells at a time. The values are finite (a stored result is), so all
+// three are of one strict sign exactly when their least is above 0 or their
+// greatest below.
+std::uint64_t ChangesOf(const double* lowerLeft, const double* upperLeft, const double* upperRight, int count) {
+  std::uint64_t same = 0;
+  const __m128d zero = _mm_setzero_pd();
+  int k = 0;
+  for (; k + 2 <= count; k += 2) {
+    const __m128d a = _mm_loadu_pd(lowerLeft + k), b = _mm_loadu_pd(upperLeft + k), c = _mm_loadu_pd(upperRight + k);
+    const __m128d least = _mm_min_pd(_mm_min_pd(a, b), c), greatest = _mm_max_pd(_mm_max_pd(a, b), c);
+    const __m128d oneSign = _mm_or_pd(_mm_cmpgt_pd(least, zero), _mm_cmplt_pd(greatest, zero));
+    same |= static_cast<std::uint64_t>(_mm_movemask_pd(oneSign)) << k;
+  }
+  std::uint64_t changes = ~same & (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1);
+  if (k < count && !SignChanges(lowerLeft[k], upperLeft[k], upperRight[k])) changes &= ~(std::uint64_t{1} << k);
+  return changes;
+}
+
+} // namespace
+
 TRowEvaluator::TRowEvaluator(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows)
     : Plan(plan), Columns(columns), Rows(rows), LowerLeft(columns.Cells()), UpperLeft(columns.Cells()),
-      UpperRight(columns.Cells()), Changes(columns.Cells()) {}
+      UpperRight(columns.Cells()) {}
 
 TRowRun TRowEvaluator::Run(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX,
                            const std::stop_token& stop) {
@@ -53,25 +81,26 @@ bool TRowEvaluator::Evaluate(const TRowY& y, const std::stop_token& stop) {
 
 // The sign test of every cell, then PlotPoint where it changes, with the
 // pixel columns the plan mapped once; false where PlotPoint would fault.
-bool TRowEvaluator::Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) {
-  const std::size_t cells = Changes.size();
-  for (std::size_t cell = 0; cell < cells; ++cell)
-    Changes[cell] = SignChanges(LowerLeft[cell], UpperLeft[cell], UpperRight[cell]);
+bool TRowEvaluator::Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) const {
   std::optional<std::int32_t> row;
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    if (!Changes[cell]) continue;
-    lastX = Columns.Plotted[cell];
-    const std::int64_t column = Columns.PixelColumns[cell];
-    if (column == TColumnPlan::Unmappable) return false;
-    if (!row) {
-      try {
-        row = Plan.Mapping.PixelY(y.Start);
-      } catch (const TArithFault&) {
-        return false;
+  const int cells = Columns.Cells();
+  for (int first = 0; first < cells; first += 64) {
+    std::uint64_t changes = ChangesOf(&LowerLeft[first], &UpperLeft[first], &UpperRight[first], std::min(64, cells - first));
+    for (; changes != 0; changes &= changes - 1) {
+      const int cell = first + std::countr_zero(changes);
+      lastX = Columns.Plotted[cell];
+      const std::int64_t column = Columns.PixelColumns[cell];
+      if (column == TColumnPlan::Unmappable) return false;
+      if (!row) {
+        try {
+          row = Plan.Mapping.PixelY(y.Start);
+        } catch (const TArithFault&) {
+          return false;
+        }
       }
+      if (column >= 0 && column < Plan.Width && *row >= 0 && *row < Plan.Height)
+        pixels.push_back({static_cast<std::int32_t>(column), *row, Plan.Colour});
     }
-    if (column >= 0 && column < Plan.Width && *row >= 0 && *row < Plan.Height)
-      pixels.push_back({static_cast<std::int32_t>(column), *row, Plan.Colour});
   }
   return true;
 }

@@ -46,14 +46,13 @@ public:
 
 private:
   bool Evaluate(const TRowY& y, const std::stop_token& stop);
-  bool Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX);
+  bool Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) const;
 
   const TScanPlan& Plan;
   const TColumnPlan& Columns;
   const TRowProgram& Rows;
-  // The corners' values by cell, and for each cell whether its sign changes.
+  // The corners' values by cell.
   std::vector<double> LowerLeft, UpperLeft, UpperRight;
-  std::vector<std::uint8_t> Changes;
   // For rows not in the shaped form, made on first use: the corners and
   // their values in the corners' order.
   std::vector<TVariables> Corners;
