@@ -1,5 +1,8 @@
 #include "row_shape.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "operations.h"
 #include "scan.h"
 
@@ -41,7 +44,8 @@ std::optional<TColumnPlan> TColumnPlan::Make(const TScanPlan& plan) {
 TRowY TRowY::Of(const TScanPlan& plan, double start, int cells) {
   TRowY row{start, Add(start, plan.StepY), start, true};
   row.End = Subtract(row.Upper, plan.StepY);
-  if (row.End == start) return row;
+  // The same bits: a -0 start comes back as +0, a point of its own.
+  if (std::bit_cast<std::uint64_t>(row.End) == std::bit_cast<std::uint64_t>(start)) return row;
   row.Uniform = false;
   double upper = row.Upper;
   for (int cell = 1; cell < cells; ++cell) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,34 @@ TRunOutcome Row(const TRowProgram& rows, const std::vector<TVariables>& corners,
   });
 }
 
+// A row in the scan's shape handed over by its two y: when every cell has its
+// lower corner at one y and the other two at another, EvaluateShapedRow gives
+// EvaluateMany's values by cell where every point passes, and false where any
+// point fails (or the program takes no such rows).
+void ExpectShapedRowAgrees(const TRowProgram& rows, const std::vector<TVariables>& corners,
+                           const TRunOutcome& expected) {
+  const std::size_t cells = corners.size() / 3;
+  const auto same = [&](std::size_t i, std::size_t j) {
+    return std::bit_cast<std::uint64_t>(corners[i].VarY) == std::bit_cast<std::uint64_t>(corners[j].VarY);
+  };
+  for (std::size_t cell = 0; cell < cells; ++cell)
+    if (!same(3 * cell, 0) || !same(3 * cell + 1, 1) || !same(3 * cell + 2, 1)) return; // not in the shaped form
+  std::vector<double> lowerLeft(cells), upperLeft(cells), upperRight(cells);
+  const bool passed = rows.EvaluateShapedRow(corners[0].VarY, corners[1].VarY, {lowerLeft, upperLeft, upperRight});
+  const bool allPass = expected.Message.empty() && !expected.Fault && expected.Calls == corners.size();
+  if (!rows.TakesShapedRows()) {
+    EXPECT_FALSE(passed);
+    return;
+  }
+  ASSERT_EQ(passed, allPass);
+  if (!passed) return;
+  for (std::size_t cell = 0; cell < cells; ++cell) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(lowerLeft[cell]), expected.Values[3 * cell]) << "cell " << cell;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(upperLeft[cell]), expected.Values[3 * cell + 1]) << "cell " << cell;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(upperRight[cell]), expected.Values[3 * cell + 2]) << "cell " << cell;
+  }
+}
+
 // Each equation over windows whose rows meet its failures in the middle of a
 // row, at a row's start, in the hoisted steps on X or on Y alone, or in a
 // constant that fails everywhere; every row must give what EvaluateMany gives.
@@ -87,7 +116,10 @@ TEST(RowProgram, AgreesWithEvaluateManyRowByRow) {
       double y = w.Y1;
       for (int row = 0; row < w.Rows; ++row, y = Operations::Subtract(y, w.StepY)) {
         FillRow(corners, y, w.StepY);
-        ASSERT_EQ(Row(rows, corners), Many(prepared, corners)) << equation << " from " << w.X1 << ", row " << row;
+        const TRunOutcome expected = Many(prepared, corners);
+        ASSERT_EQ(Row(rows, corners), expected) << equation << " from " << w.X1 << ", row " << row;
+        SCOPED_TRACE(std::string(equation) + ", row " + std::to_string(row));
+        ExpectShapedRowAgrees(rows, corners, expected);
       }
     }
   }
@@ -108,6 +140,8 @@ TEST(RowProgram, AgreesWithEvaluateManyOnRandomPrograms) {
       FillRow(corners, random.Value(), random.Pick(2) == 0 ? step : 1e-3);
       const TRunOutcome expected = Many(prepared, corners);
       ASSERT_EQ(Row(rows, corners), expected) << "trial " << trial << ", row " << row;
+      SCOPED_TRACE("trial " + std::to_string(trial) + ", row " + std::to_string(row));
+      ExpectShapedRowAgrees(rows, corners, expected);
       failures += !expected.Message.empty() || expected.Fault.has_value();
     }
   }

@@ -158,6 +158,7 @@ const TCase Cases[] = {
     {"sqrt(x*x+y)", "-5", "5", "-5", "5"},        // a message in mid-row, mid-picture
     {"exp(710-y*y*1000000-x*x)", "-5", "5", "-5", "5"}, // an overflow fault in mid-row, mid-picture
     {"x*x+y-0.0001", "-5", "5", "-1", "0.00000000000000000001"}, // row 0's lower y moves after its first cell
+    {"x*y+y", "-5", "5", "-5", "-0"},             // a -0 top: row 0 comes back to +0 after its first cell
 };
 
 std::string Describe(const TCase& c, TSize size, int threads) {
