@@ -30,6 +30,7 @@ TRowProgram::TRowProgram(const TPreparedPostfix& program, std::span<const TVaria
   if (Hoists_ && !UniformFailed_) {
     PlanColumns(corners);
     PlanChunks();
+    PlanLines();
   }
 }
 
@@ -135,6 +136,7 @@ void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
     for (const std::uint16_t reg : XRegisters_) ColumnTable_.push_back(passed ? r[reg] : 0.0);
   }
   ColumnCount_ = xs.size();
+  AnyColumnFailed_ = std::find(ColumnFailed_.begin(), ColumnFailed_.end(), 1) != ColumnFailed_.end();
 }
 
 void TRowProgram::PlanChunks() {
@@ -164,6 +166,23 @@ void TRowProgram::PlanChunks() {
       if (Gathers_[g].Source == TGather::TSource::Uniform) std::fill_n(row, plan.Points, Gathers_[g].Value);
       if (Gathers_[g].Source != TGather::TSource::Column || plan.ColumnFailed) continue;
       for (int q = 0; q < plan.Points; ++q) row[q] = ColumnTable_[pointColumn[q] * columnWidth + Gathers_[g].Index];
+    }
+  }
+}
+
+// The hoisted rows of a line's blocks on X and constants, ChunkCorners
+// columns to a block, laid out once.
+void TRowProgram::PlanLines() {
+  const std::size_t columnWidth = XRegisters_.size();
+  const std::size_t parts = (ColumnCount_ + ChunkCorners - 1) / ChunkCorners;
+  LineRows_.assign(parts * Gathers_.size() * ChunkCorners, 0.0);
+  for (std::size_t part = 0; part < parts; ++part) {
+    for (std::size_t g = 0; g < Gathers_.size(); ++g) {
+      double* const row = LineRows_.data() + (part * Gathers_.size() + g) * ChunkCorners;
+      if (Gathers_[g].Source == TGather::TSource::Uniform) std::fill_n(row, ChunkCorners, Gathers_[g].Value);
+      if (Gathers_[g].Source != TGather::TSource::Column || AnyColumnFailed_) continue;
+      for (std::size_t c = 0; c < ChunkCorners && part * ChunkCorners + c < ColumnCount_; ++c)
+        row[c] = ColumnTable_[(part * ChunkCorners + c) * columnWidth + Gathers_[g].Index];
     }
   }
 }
@@ -243,28 +262,25 @@ bool TRowProgram::EvaluateShapedChunk(std::span<const TVariables> corners, const
   return true;
 }
 
-bool TRowProgram::EvaluateShapedRow(double lower, double upper, const TCellValues& values,
-                                    const std::stop_token& stop) const {
-  const std::size_t cells = values.LowerLeft.size();
-  if (!TakesShapedRows() || 3 * cells != ColumnOf_.size() || values.UpperLeft.size() != cells ||
-      values.UpperRight.size() != cells)
-    return false;
+bool TRowProgram::EvaluateLine(double y, std::span<double> values, const std::stop_token& stop) const {
+  if (!TakesLines() || AnyColumnFailed_ || values.size() != ColumnCount_) return false;
   TYCache cache;
-  const TYEntry& lowerEntry = cache.Entries[FindY(lower, cache)];
-  const TYEntry& upperEntry = cache.Entries[FindY(upper, cache)];
+  const TYEntry& entry = cache.Entries[FindY(y, cache)];
+  if (entry.Failed) return false;
   TBlock block;
-  constexpr std::size_t ChunkCells = ChunkCorners / 3;
-  for (std::size_t first = 0; first < cells; first += ChunkCells) {
+  const double* in[MaxRows];
+  double* out[MaxRows];
+  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = block.Rows[row];
+  for (const TGather& gather : Gathers_)
+    if (gather.Source == TGather::TSource::Y) std::fill_n(block.Rows[gather.Row], ChunkCorners, entry.Values[gather.Index]);
+  for (std::size_t start = 0; start < ColumnCount_; start += ChunkCorners) {
     if (stop.stop_requested()) return false;
-    const TChunkPlan& plan = Chunks_[first / ChunkCells];
-    const double* const result = RunShapedChunk(plan, lowerEntry, upperEntry, block);
-    if (!result) return false;
-    const std::size_t count = std::min(ChunkCells, cells - first);
-    for (std::size_t k = 0; k < count; ++k) {
-      values.LowerLeft[first + k] = result[plan.PointOf[3 * k]];
-      values.UpperLeft[first + k] = result[plan.PointOf[3 * k + 1]];
-      values.UpperRight[first + k] = result[plan.PointOf[3 * k + 2]];
-    }
+    const double* const rows = LineRows_.data() + start * Gathers_.size();
+    for (std::size_t g = 0; g < Gathers_.size(); ++g)
+      if (Gathers_[g].Source != TGather::TSource::Y) in[Gathers_[g].Row] = rows + g * ChunkCorners;
+    const int count = static_cast<int>(std::min<std::size_t>(ChunkCorners, ColumnCount_ - start));
+    if (!RunBlock(count, in, out)) return false;
+    std::copy_n(in[ResultRow_], count, values.begin() + static_cast<std::ptrdiff_t>(start));
   }
   return true;
 }

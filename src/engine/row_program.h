@@ -37,22 +37,21 @@ public:
   std::size_t EvaluateRow(std::span<const TVariables> corners, std::span<double> values,
                           std::string& ErrorText, const std::stop_token& stop = {}) const;
 
-  // A row's values by cell: its lower left, upper left and upper right
-  // corner's, each span one value per cell.
-  struct TCellValues {
-    std::span<double> LowerLeft, UpperLeft, UpperRight;
-  };
+  // The scan's lines. The distinct x of the corners given to the
+  // constructor, in their order, are the columns of a line; corner i lies in
+  // column ColumnOf(i). Every corner of a row lies on one of two lines, its
+  // lower y's and its upper y's, and a row's upper line is usually the row
+  // above's lower line. These need TakesLines().
+  std::size_t LineLength() const { return ColumnCount_; }
+  std::uint32_t ColumnOf(std::size_t corner) const { return ColumnOf_[corner]; }
 
-  // The scan's rows. The corners given to the constructor must be three per
-  // cell: its lower left, upper left and upper right. For a row whose every
-  // cell has its lower corner at `lower` and the other two at `upper`, this is
-  // EvaluateRow over those corners when every point passes: the same values
-  // bit for bit, by cell, and true. False, the values unspecified, when any
-  // point fails, at a stop request (looked at between parts of the row), or
-  // when the program takes no rows in this form (TakesShapedRows): the caller
-  // then evaluates the row in a way that finds the failure. Raises nothing.
-  bool EvaluateShapedRow(double lower, double upper, const TCellValues& values, const std::stop_token& stop = {}) const;
-  bool TakesShapedRows() const { return Hoists_ && !UniformFailed_; }
+  // Every column of the line at y: values[c] is bit for bit what EvaluateMany
+  // gives at column c's x and y, and true, when every one of these points
+  // passes. False, the values unspecified, when any point fails, at a stop
+  // request (looked at between parts of the line), or when the program takes
+  // no lines. Raises nothing.
+  bool EvaluateLine(double y, std::span<double> values, const std::stop_token& stop = {}) const;
+  bool TakesLines() const { return Hoists_ && !UniformFailed_; }
 
 private:
   using TStep = TPreparedPostfix::TStep;
@@ -99,6 +98,7 @@ private:
                               const std::stop_token& stop) const;
   bool Plan(std::span<const TVariables> corners);
   void PlanChunks();
+  void PlanLines();
   bool EvaluateShapedChunk(std::span<const TVariables> corners, const TChunkPlan& plan, std::span<double> values,
                            TYCache& cache) const;
   struct TBlock {
@@ -129,5 +129,7 @@ private:
   std::vector<std::uint8_t> ColumnFailed_;
   std::vector<double> ColumnTable_; // [XRegisters_ row][column]
   std::size_t ColumnCount_ = 0;
+  bool AnyColumnFailed_ = false;
   std::vector<TChunkPlan> Chunks_;
+  std::vector<double> LineRows_; // [part of a line][gather][column], Column and Uniform gathers only
 };

@@ -58,8 +58,8 @@ TRowRun TRowEvaluator::Run(const TRowY& y, std::vector<TPixelMark>& pixels, std:
 // side effect but on ErrorText, which the replay's first evaluation resets
 // the same way, so a failed row can be run again from its start.
 bool TRowEvaluator::Evaluate(const TRowY& y, const std::stop_token& stop) {
-  if (y.Uniform && Rows.TakesShapedRows())
-    return Rows.EvaluateShapedRow(y.Start, y.Upper, {LowerLeft, UpperLeft, UpperRight}, stop);
+  if (y.Uniform && Rows.TakesLines()) return EvaluateLines(y, stop);
+  LowerLineY.reset();
   if (Corners.empty()) {
     Corners = Columns.Corners;
     Values.resize(Corners.size());
@@ -75,6 +75,32 @@ bool TRowEvaluator::Evaluate(const TRowY& y, const std::stop_token& stop) {
     LowerLeft[cell] = Values[3 * cell];
     UpperLeft[cell] = Values[3 * cell + 1];
     UpperRight[cell] = Values[3 * cell + 2];
+  }
+  return true;
+}
+
+// The row's two lines, the upper one taken from the row before when it is
+// the same line, then the corners by cell. A line holds a few points the row
+// does not evaluate (the last cell's upper right x at the lower y): where one
+// of them fails, the row is run again cell by cell, which finds that it
+// passes.
+bool TRowEvaluator::EvaluateLines(const TRowY& y, const std::stop_token& stop) {
+  if (LowerLine.empty()) {
+    LowerLine.resize(Rows.LineLength());
+    UpperLine.resize(Rows.LineLength());
+  }
+  const std::uint64_t upperBits = std::bit_cast<std::uint64_t>(y.Upper);
+  const bool shared = LowerLineY == upperBits;
+  if (shared) std::swap(UpperLine, LowerLine);
+  LowerLineY.reset();
+  if (!shared && !Rows.EvaluateLine(y.Upper, UpperLine, stop)) return false;
+  if (!Rows.EvaluateLine(y.Start, LowerLine, stop)) return false;
+  LowerLineY = std::bit_cast<std::uint64_t>(y.Start);
+  for (std::size_t cell = 0; cell < LowerLeft.size(); ++cell) {
+    const std::uint32_t left = Rows.ColumnOf(3 * cell), right = Rows.ColumnOf(3 * cell + 2);
+    LowerLeft[cell] = LowerLine[left];
+    UpperLeft[cell] = UpperLine[left];
+    UpperRight[cell] = UpperLine[right];
   }
   return true;
 }

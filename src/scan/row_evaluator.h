@@ -2,7 +2,8 @@
 // One row of the scan evaluated at once, on whichever thread runs it: its
 // corners' values, the sign test and the curve pixels it plots. Each thread
 // has its own evaluator (O(width) state, allocated once); the plan, the
-// columns and the row program are shared and only read.
+// columns and the row program are shared and only read. Rows run one after
+// the other on one evaluator share their common line.
 #include <cstdint>
 #include <optional>
 #include <stop_token>
@@ -46,12 +47,17 @@ public:
 
 private:
   bool Evaluate(const TRowY& y, const std::stop_token& stop);
+  bool EvaluateLines(const TRowY& y, const std::stop_token& stop);
   bool Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) const;
 
   const TScanPlan& Plan;
   const TColumnPlan& Columns;
   const TRowProgram& Rows;
-  // The corners' values by cell.
+  // The values of the row's lower and upper line by column, and of the
+  // corners by cell. The lower line is kept for the next row, whose upper
+  // line it usually is.
+  std::vector<double> LowerLine, UpperLine;
+  std::optional<std::uint64_t> LowerLineY; // the bits of the kept lower line's y
   std::vector<double> LowerLeft, UpperLeft, UpperRight;
   // For rows not in the shaped form, made on first use: the corners and
   // their values in the corners' order.

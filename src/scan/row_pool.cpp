@@ -5,7 +5,7 @@
 TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
                    std::stop_token stop)
     : Plan(plan), Columns(columns), Stop(std::move(stop)), StopHalts(Stop, [this] { Halt.request_stop(); }),
-      Slots(2 * static_cast<std::size_t>(threads) + 2) {
+      Slots(static_cast<std::size_t>(Band) * (threads + 1)) {
   try {
     NextY = TRowY::Of(plan, plan.Start.VarY, columns.Cells());
   } catch (const TArithFault&) {
@@ -54,18 +54,24 @@ void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {
   std::unique_lock lock(Mutex);
   for (;;) {
     if (!Changed.wait(lock, halt, [this] { return Claimable(); })) return;
-    TSlot& slot = Claim();
+    TSlot* band[Band];
+    int rows = 0;
+    while (rows < Band && Claimable()) band[rows++] = &Claim();
     lock.unlock();
-    slot.LastX.reset();
-    try {
-      BeginRowMarks(slot.Marks, slot.Row);
-      slot.Run = evaluator.Run(slot.Y, slot.Marks.Pixels, slot.LastX, halt);
-    } catch (const std::bad_alloc&) {
-      slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
+    for (int i = 0; i < rows; ++i) {
+      TSlot& slot = *band[i];
+      slot.LastX.reset();
+      try {
+        BeginRowMarks(slot.Marks, slot.Row);
+        slot.Run = evaluator.Run(slot.Y, slot.Marks.Pixels, slot.LastX, halt);
+      } catch (const std::bad_alloc&) {
+        slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
+      }
+      lock.lock();
+      slot.Ready = true;
+      Changed.notify_all();
+      if (i + 1 < rows) lock.unlock();
     }
-    lock.lock();
-    slot.Ready = true;
-    Changed.notify_all();
   }
 }
 

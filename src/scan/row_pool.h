@@ -1,8 +1,8 @@
 #pragma once
-// Rows computed ahead, in parallel, by a small pool of threads. The rows' VarY
-// sequence is formed as rows are handed out, so each row's y is known before
-// it is computed; the rows' outcomes wait in a ring of slots until whoever
-// commits them takes them in order. Nothing here touches the raster or the
+// Rows computed ahead, in parallel, by a small pool of threads, each taking a
+// band of rows in a row. The rows' VarY sequence is formed as rows are handed
+// out, so each row's y is known before it is computed; the rows' outcomes
+// wait in a ring of slots until whoever commits them takes them in order. Nothing here touches the raster or the
 // sink: committing, and deciding what a failed row means, is the caller's.
 #include <condition_variable>
 #include <functional>
@@ -47,6 +47,10 @@ public:
   void Release(int row);
 
 private:
+  // Rows handed to a worker at a time: each row's upper line is the lower
+  // line of the row before, which the worker then has at hand.
+  static constexpr int Band = 16;
+
   void Work(TRowEvaluator& evaluator, const std::stop_token& halt);
   bool Claimable() const;
   TSlot& Claim();

@@ -63,32 +63,27 @@ TRunOutcome Row(const TRowProgram& rows, const std::vector<TVariables>& corners,
   });
 }
 
-// A row in the scan's shape handed over by its two y: when every cell has its
-// lower corner at one y and the other two at another, EvaluateShapedRow gives
-// EvaluateMany's values by cell where every point passes, and false where any
-// point fails (or the program takes no such rows).
-void ExpectShapedRowAgrees(const TRowProgram& rows, const std::vector<TVariables>& corners,
-                           const TRunOutcome& expected) {
-  const std::size_t cells = corners.size() / 3;
-  const auto same = [&](std::size_t i, std::size_t j) {
-    return std::bit_cast<std::uint64_t>(corners[i].VarY) == std::bit_cast<std::uint64_t>(corners[j].VarY);
-  };
-  for (std::size_t cell = 0; cell < cells; ++cell)
-    if (!same(3 * cell, 0) || !same(3 * cell + 1, 1) || !same(3 * cell + 2, 1)) return; // not in the shaped form
-  std::vector<double> lowerLeft(cells), upperLeft(cells), upperRight(cells);
-  const bool passed = rows.EvaluateShapedRow(corners[0].VarY, corners[1].VarY, {lowerLeft, upperLeft, upperRight});
-  const bool allPass = expected.Message.empty() && !expected.Fault && expected.Calls == corners.size();
-  if (!rows.TakesShapedRows()) {
+// A line of the scan: every distinct x of the corners at one y. EvaluateLine
+// gives EvaluateMany's values at those points where every one passes, and
+// false where any fails (or the program takes no lines).
+void ExpectLineAgrees(const TPreparedPostfix& prepared, const TRowProgram& rows,
+                      const std::vector<TVariables>& corners, double y) {
+  std::vector<double> values(rows.LineLength());
+  const bool passed = rows.EvaluateLine(y, values);
+  if (!rows.TakesLines()) {
     EXPECT_FALSE(passed);
     return;
   }
-  ASSERT_EQ(passed, allPass);
-  if (!passed) return;
-  for (std::size_t cell = 0; cell < cells; ++cell) {
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(lowerLeft[cell]), expected.Values[3 * cell]) << "cell " << cell;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(upperLeft[cell]), expected.Values[3 * cell + 1]) << "cell " << cell;
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(upperRight[cell]), expected.Values[3 * cell + 2]) << "cell " << cell;
+  std::vector<TVariables> line(rows.LineLength());
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    line[rows.ColumnOf(i)] = corners[i];
+    line[rows.ColumnOf(i)].VarY = y;
   }
+  const TRunOutcome expected = Many(prepared, line);
+  ASSERT_EQ(passed, expected.Message.empty() && !expected.Fault && expected.Calls == line.size()) << "at y " << y;
+  if (!passed) return;
+  for (std::size_t c = 0; c < line.size(); ++c)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(values[c]), expected.Values[c]) << "column " << c << " at y " << y;
 }
 
 // Each equation over windows whose rows meet its failures in the middle of a
@@ -116,10 +111,9 @@ TEST(RowProgram, AgreesWithEvaluateManyRowByRow) {
       double y = w.Y1;
       for (int row = 0; row < w.Rows; ++row, y = Operations::Subtract(y, w.StepY)) {
         FillRow(corners, y, w.StepY);
-        const TRunOutcome expected = Many(prepared, corners);
-        ASSERT_EQ(Row(rows, corners), expected) << equation << " from " << w.X1 << ", row " << row;
+        ASSERT_EQ(Row(rows, corners), Many(prepared, corners)) << equation << " from " << w.X1 << ", row " << row;
         SCOPED_TRACE(std::string(equation) + ", row " + std::to_string(row));
-        ExpectShapedRowAgrees(rows, corners, expected);
+        ExpectLineAgrees(prepared, rows, corners, y);
       }
     }
   }
@@ -141,7 +135,7 @@ TEST(RowProgram, AgreesWithEvaluateManyOnRandomPrograms) {
       const TRunOutcome expected = Many(prepared, corners);
       ASSERT_EQ(Row(rows, corners), expected) << "trial " << trial << ", row " << row;
       SCOPED_TRACE("trial " + std::to_string(trial) + ", row " + std::to_string(row));
-      ExpectShapedRowAgrees(rows, corners, expected);
+      ExpectLineAgrees(prepared, rows, corners, corners[1].VarY);
       failures += !expected.Message.empty() || expected.Fault.has_value();
     }
   }
