@@ -25,9 +25,12 @@ using Operations::Subtract;
 // The cell-by-cell path looks at the stop request once per this many cells.
 constexpr int CellsPerChunk = 64;
 
+// Threads past the rows, or past any machine's cores, would only wait.
+constexpr int MaxThreads = 256;
+
 int ThreadsFor(const TScanPlan& plan) {
   const int threads = plan.Threads > 0 ? plan.Threads : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(threads, 1, std::max(plan.Height, 1));
+  return std::clamp(threads, 1, std::clamp(plan.Height, 1, MaxThreads));
 }
 
 // The rows in order, each committed through the sink. A row is evaluated at
@@ -73,7 +76,7 @@ private:
   std::stop_token Stop;
   const TPreparedPostfix Program;
   std::optional<TColumnPlan> Columns;
-  std::optional<TRowProgram> Rows;      // the row path's evaluator, over the columns' x
+  std::optional<TRowProgram> Rows;        // the program hoisted over the columns' x
   std::optional<TRowEvaluator> Evaluator; // rows at once on this thread
   std::optional<TRowPool> Pool;           // or ahead, on other threads
   std::string ErrorText;

@@ -43,7 +43,7 @@ struct TScanPlan {
   std::string CompileMessage; // shown by the first evaluation, as the evaluator leaves it in place
   TVariables Start;           // VarY at YMax, and the curve's parameters
   TRgb Colour;
-  int Threads = 0; // rows evaluated on this many threads; 0: one per core, 1: the caller's alone
+  int Threads = 0; // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };
