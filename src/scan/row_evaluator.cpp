@@ -44,7 +44,11 @@ std::uint64_t ChangesOf(const double* lowerLeft, const double* upperLeft, const 
 
 TRowEvaluator::TRowEvaluator(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows)
     : Plan(plan), Columns(columns), Rows(rows), LowerLeft(columns.Cells()), UpperLeft(columns.Cells()),
-      UpperRight(columns.Cells()) {}
+      UpperRight(columns.Cells()) {
+  RegularColumns = rows.TakesLines();
+  for (std::size_t cell = 0; cell < LowerLeft.size() && RegularColumns; ++cell)
+    RegularColumns = rows.ColumnOf(3 * cell) == cell && rows.ColumnOf(3 * cell + 2) == cell + 1;
+}
 
 TRowRun TRowEvaluator::Run(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX,
                            const std::stop_token& stop) {
@@ -76,6 +80,7 @@ bool TRowEvaluator::Evaluate(const TRowY& y, const std::stop_token& stop) {
     UpperLeft[cell] = Values[3 * cell + 1];
     UpperRight[cell] = Values[3 * cell + 2];
   }
+  Cells = {LowerLeft.data(), UpperLeft.data(), UpperRight.data()};
   return true;
 }
 
@@ -96,12 +101,17 @@ bool TRowEvaluator::EvaluateLines(const TRowY& y, const std::stop_token& stop) {
   if (!shared && !Rows.EvaluateLine(y.Upper, UpperLine, stop)) return false;
   if (!Rows.EvaluateLine(y.Start, LowerLine, stop)) return false;
   LowerLineY = std::bit_cast<std::uint64_t>(y.Start);
+  if (RegularColumns) {
+    Cells = {LowerLine.data(), UpperLine.data(), UpperLine.data() + 1};
+    return true;
+  }
   for (std::size_t cell = 0; cell < LowerLeft.size(); ++cell) {
     const std::uint32_t left = Rows.ColumnOf(3 * cell), right = Rows.ColumnOf(3 * cell + 2);
     LowerLeft[cell] = LowerLine[left];
     UpperLeft[cell] = UpperLine[left];
     UpperRight[cell] = UpperLine[right];
   }
+  Cells = {LowerLeft.data(), UpperLeft.data(), UpperRight.data()};
   return true;
 }
 
@@ -111,7 +121,8 @@ bool TRowEvaluator::Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::o
   std::optional<std::int32_t> row;
   const int cells = Columns.Cells();
   for (int first = 0; first < cells; first += 64) {
-    std::uint64_t changes = ChangesOf(&LowerLeft[first], &UpperLeft[first], &UpperRight[first], std::min(64, cells - first));
+    std::uint64_t changes =
+        ChangesOf(Cells.LowerLeft + first, Cells.UpperLeft + first, Cells.UpperRight + first, std::min(64, cells - first));
     for (; changes != 0; changes &= changes - 1) {
       const int cell = first + std::countr_zero(changes);
       lastX = Columns.Plotted[cell];

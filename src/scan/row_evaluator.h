@@ -54,11 +54,18 @@ private:
   const TColumnPlan& Columns;
   const TRowProgram& Rows;
   // The values of the row's lower and upper line by column, and of the
-  // corners by cell. The lower line is kept for the next row, whose upper
+  // corners by cell where they must be gathered. The lower line is kept for the next row, whose upper
   // line it usually is.
   std::vector<double> LowerLine, UpperLine;
   std::optional<std::uint64_t> LowerLineY; // the bits of the kept lower line's y
   std::vector<double> LowerLeft, UpperLeft, UpperRight;
+  // Where the last row's corners are by cell: in the arrays above, or, when
+  // every cell's left x is column `cell` and its right x the next one, in
+  // the lines themselves.
+  struct TCells {
+    const double *LowerLeft = nullptr, *UpperLeft = nullptr, *UpperRight = nullptr;
+  } Cells;
+  bool RegularColumns = false;
   // For rows not in the shaped form, made on first use: the corners and
   // their values in the corners' order.
   std::vector<TVariables> Corners;

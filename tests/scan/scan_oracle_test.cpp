@@ -136,6 +136,7 @@ struct TCase {
   const char* X2;
   const char* Y1;
   const char* Y2;
+  bool Axes = true;
 };
 
 const TCase Cases[] = {
@@ -159,6 +160,8 @@ const TCase Cases[] = {
     {"exp(710-y*y*1000000-x*x)", "-5", "5", "-5", "5"}, // an overflow fault in mid-row, mid-picture
     {"x*x+y-0.0001", "-5", "5", "-1", "0.00000000000000000001"}, // row 0's lower y moves after its first cell
     {"x*y+y", "-5", "5", "-5", "-0"},             // a -0 top: row 0 comes back to +0 after its first cell
+    // Steps below half the spacing of doubles: every cell at one x.
+    {"y-x+1000000000000000", "1000000000000000", "1000000000000001", "-5", "5", false},
 };
 
 std::string Describe(const TCase& c, TSize size, int threads) {
@@ -168,7 +171,7 @@ std::string Describe(const TCase& c, TSize size, int threads) {
 
 TEST(ScanOracleTest, RowAtOnceScanMatchesTheDefinedScan) {
   for (const TCase& c : Cases) {
-    const TPanelInputs inputs{c.X1, c.X2, c.Y1, c.Y2, c.Equation, true};
+    const TPanelInputs inputs{c.X1, c.X2, c.Y1, c.Y2, c.Equation, c.Axes};
     const TOutcome oracle = Oracle(inputs, {});
     for (const int threads : {1, 2, 4}) {
       SCOPED_TRACE(Describe(c, {}, threads));
@@ -180,7 +183,7 @@ TEST(ScanOracleTest, RowAtOnceScanMatchesTheDefinedScan) {
 TEST(ScanOracleTest, EverySizeMatchesTheDefinedScan) {
   for (const TSize size : {TSize{1, 1}, TSize{7, 5}, TSize{1000, 10}, TSize{3, 400}, TSize{16384, 1}, TSize{1, 16384}}) {
     for (const TCase& c : Cases) {
-      const TPanelInputs inputs{c.X1, c.X2, c.Y1, c.Y2, c.Equation, true};
+      const TPanelInputs inputs{c.X1, c.X2, c.Y1, c.Y2, c.Equation, c.Axes};
       const TOutcome oracle = Oracle(inputs, size);
       for (const int threads : {1, 3}) {
         SCOPED_TRACE(Describe(c, size, threads));
@@ -194,7 +197,7 @@ TEST(ScanOracleTest, LargePictureMatchesTheDefinedScan) {
   const TSize size{2000, 2000};
   for (const TCase& c : {TCase{"x^3+y^3-6*x*y", "-5", "5", "-5", "5"},
                          TCase{"exp(700)/y+x", "-5", "5", "-5", "5"}}) { // overflows in the row at y = 0
-    const TPanelInputs inputs{c.X1, c.X2, c.Y1, c.Y2, c.Equation, true};
+    const TPanelInputs inputs{c.X1, c.X2, c.Y1, c.Y2, c.Equation, c.Axes};
     SCOPED_TRACE(Describe(c, size, 2));
     ExpectSame(Scan(inputs, size, 2), Oracle(inputs, size));
   }
