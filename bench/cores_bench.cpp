@@ -1,7 +1,8 @@
 // A whole 2000x2000 picture of sin(x*y)-cos(x+y) over -10..10, drawn as a
 // redraw draws a curve (headless, rows written straight into the raster), on
 // one thread and on two: the rows computed ahead in parallel should bring it
-// close to half the time on two cores. Real time is what counts here.
+// close to half the time on two cores. Real time is what counts here; the CPU
+// column is the whole process's, all threads together.
 #include <benchmark/benchmark.h>
 
 #include "draw2d.h"
@@ -35,6 +36,6 @@ void Picture(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Picture)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Picture)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();
