@@ -7,7 +7,6 @@
 #include "block_kernels.h"
 #include "evaluation.h"
 #include "prepared_step.h"
-#include "wide_arithmetic.h"
 
 using namespace BlockKernels;
 
@@ -359,7 +358,6 @@ bool TRowProgram::EvaluateChunk(std::span<const TVariables> corners, std::size_t
 bool TRowProgram::RunBlock(int count, const double* const* in, double* const* out) const {
   using namespace Operations;
   using TOpcode = TPreparedPostfix::TOpcode;
-  const bool wide = WideArithmetic::Available();
   bool passed = true;
   try {
     for (const TStep& step : BlockSteps_) {
@@ -368,18 +366,15 @@ bool TRowProgram::RunBlock(int count, const double* const* in, double* const* ou
       const double* const right = in[step.Right];
       switch (step.Opcode) {
       case TOpcode::Add:
-        passed &= wide ? WideArithmetic::Run(WideArithmetic::TOperation::Add, count, target, left, right)
-                       : ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Sum(a, b); });
+        passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Sum(a, b); });
         break;
       case TOpcode::Subtract:
-        passed &= wide ? WideArithmetic::Run(WideArithmetic::TOperation::Subtract, count, target, left, right)
-                       : ForEachPoint(count, target, left, right,
-                                      [](const double& a, const double& b) { return Difference(a, b); });
+        passed &= ForEachPoint(count, target, left, right,
+                               [](const double& a, const double& b) { return Difference(a, b); });
         break;
       case TOpcode::Multiply:
-        passed &= wide ? WideArithmetic::Run(WideArithmetic::TOperation::Multiply, count, target, left, right)
-                       : ForEachPoint(count, target, left, right,
-                                      [](const double& a, const double& b) { return Product(a, b); });
+        passed &= ForEachPoint(count, target, left, right,
+                               [](const double& a, const double& b) { return Product(a, b); });
         break;
       case TOpcode::Divide:
         passed &= AllDivisors(count, right);
