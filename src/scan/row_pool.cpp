@@ -12,6 +12,9 @@ TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRow
     Formed = false;
   }
   for (int t = 0; t < threads; ++t) Evaluators.push_back(std::make_unique<TRowEvaluator>(plan, columns, rows));
+  // Nothing may raise once a worker runs but the start of another: a worker
+  // ends only through Halt, which the destructor, not yet armed, requests.
+  Workers.reserve(Evaluators.size());
   try {
     for (const auto& evaluator : Evaluators)
       Workers.emplace_back([this, &evaluator = *evaluator] { Work(evaluator, Halt.get_token()); });
