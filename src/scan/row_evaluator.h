@@ -54,8 +54,8 @@ private:
   const TColumnPlan& Columns;
   const TRowProgram& Rows;
   // The values of the row's lower and upper line by column, and of the
-  // corners by cell where they must be gathered. The lower line is kept for the next row, whose upper
-  // line it usually is.
+  // corners by cell where they must be gathered. The lower line is kept for
+  // the next row, whose upper line it usually is.
   std::vector<double> LowerLine, UpperLine;
   std::optional<std::uint64_t> LowerLineY; // the bits of the kept lower line's y
   std::vector<double> LowerLeft, UpperLeft, UpperRight;
