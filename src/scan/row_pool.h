@@ -49,7 +49,7 @@ public:
 private:
   // Rows handed to a worker at a time: each row's upper line is the lower
   // line of the row before, which the worker then has at hand.
-  static constexpr int Band = 16;
+  static constexpr int Band = 32;
 
   void Work(TRowEvaluator& evaluator, const std::stop_token& halt);
   bool Claimable() const;
