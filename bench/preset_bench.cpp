@@ -61,7 +61,7 @@ void Scan(benchmark::State& state) {
   std::string EquationText;
   Draw2D.SetPlaneSize(Cells, RowCount);
   Draw2D.FillPlane(255, 255, 255);
-  for (auto _ : state) Construction(Draw2D, EquationText, host);
+  for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
   state.SetLabel(inputs.Equation);
 }
 

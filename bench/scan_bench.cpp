@@ -1,6 +1,6 @@
 // A whole headless scan of each preset over the default window, against the
 // same 750,000 evaluations alone: the difference is the scan's own work
-// (marks, plotting, loop arithmetic, handing the corners over).
+// (marks, plotting, loop arithmetic, handing the corners over). One thread.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -23,7 +23,7 @@ void Scan(benchmark::State& state) {
   std::string EquationText;
   Draw2D.SetPlaneSize(500, 500); // allocated once, as in the program
   Draw2D.FillPlane(255, 255, 255);
-  for (auto _ : state) Construction(Draw2D, EquationText, host);
+  for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
   state.SetLabel(inputs.Equation);
   state.counters["evals/s"] = benchmark::Counter(750000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }

@@ -135,5 +135,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fault < 0) Check(rowMade == made);
   for (std::size_t i = 0; i < first && fault < 0; ++i)
     Check(std::memcmp(&rowValues[i], &values[i], sizeof(double)) == 0);
+
+  // The points' distinct x at the first point's y, as a line: every point
+  // passes and has EvaluateMany's value, or the line fails.
+  if (row.TakesLines()) {
+    const double y = points[0].VarY;
+    std::vector<TVariables> line(row.LineLength());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      line[row.ColumnOf(i)] = points[i];
+      line[row.ColumnOf(i)].VarY = y;
+    }
+    std::vector<double> lineValues(line.size()), expected(line.size());
+    const bool passed = row.EvaluateLine(y, lineValues);
+    std::string lineError;
+    bool allPass = false;
+    try {
+      allPass = prepared.EvaluateMany(line, expected, lineError) == line.size() && lineError.empty();
+    } catch (const TArithFault&) {
+    }
+    Check(passed == allPass);
+    if (passed) Check(std::memcmp(lineValues.data(), expected.data(), line.size() * sizeof(double)) == 0);
+  }
   return 0;
 }

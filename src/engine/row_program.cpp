@@ -30,6 +30,7 @@ TRowProgram::TRowProgram(const TPreparedPostfix& program, std::span<const TVaria
   if (Hoists_ && !UniformFailed_) {
     PlanColumns(corners);
     PlanChunks();
+    PlanLines();
   }
 }
 
@@ -135,6 +136,7 @@ void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
     for (const std::uint16_t reg : XRegisters_) ColumnTable_.push_back(passed ? r[reg] : 0.0);
   }
   ColumnCount_ = xs.size();
+  AnyColumnFailed_ = std::find(ColumnFailed_.begin(), ColumnFailed_.end(), 1) != ColumnFailed_.end();
 }
 
 void TRowProgram::PlanChunks() {
@@ -164,6 +166,23 @@ void TRowProgram::PlanChunks() {
       if (Gathers_[g].Source == TGather::TSource::Uniform) std::fill_n(row, plan.Points, Gathers_[g].Value);
       if (Gathers_[g].Source != TGather::TSource::Column || plan.ColumnFailed) continue;
       for (int q = 0; q < plan.Points; ++q) row[q] = ColumnTable_[pointColumn[q] * columnWidth + Gathers_[g].Index];
+    }
+  }
+}
+
+// The hoisted rows of a line's blocks on X and constants, ChunkCorners
+// columns to a block, laid out once.
+void TRowProgram::PlanLines() {
+  const std::size_t columnWidth = XRegisters_.size();
+  const std::size_t parts = (ColumnCount_ + ChunkCorners - 1) / ChunkCorners;
+  LineRows_.assign(parts * Gathers_.size() * ChunkCorners, 0.0);
+  for (std::size_t part = 0; part < parts; ++part) {
+    for (std::size_t g = 0; g < Gathers_.size(); ++g) {
+      double* const row = LineRows_.data() + (part * Gathers_.size() + g) * ChunkCorners;
+      if (Gathers_[g].Source == TGather::TSource::Uniform) std::fill_n(row, ChunkCorners, Gathers_[g].Value);
+      if (Gathers_[g].Source != TGather::TSource::Column || AnyColumnFailed_) continue;
+      for (std::size_t c = 0; c < ChunkCorners && part * ChunkCorners + c < ColumnCount_; ++c)
+        row[c] = ColumnTable_[(part * ChunkCorners + c) * columnWidth + Gathers_[g].Index];
     }
   }
 }
@@ -236,24 +255,55 @@ bool TRowProgram::EvaluateShapedChunk(std::span<const TVariables> corners, const
   if (!shaped) return false;
   if (cache.Count + 2 > YCacheSize) cache.Count = 0;
   const int entries[2] = {FindY(corners[0].VarY, cache), FindY(corners[1].VarY, cache)};
-  if (cache.Entries[entries[0]].Failed || cache.Entries[entries[1]].Failed) return false;
-  alignas(64) double rows[MaxRows][ChunkCorners];
+  TBlock block;
+  const double* const result = RunShapedChunk(plan, cache.Entries[entries[0]], cache.Entries[entries[1]], block);
+  if (!result) return false;
+  for (int i = 0; i < n; ++i) values[i] = result[plan.PointOf[i]];
+  return true;
+}
+
+bool TRowProgram::EvaluateLine(double y, std::span<double> values, const std::stop_token& stop) const {
+  if (!TakesLines() || AnyColumnFailed_ || values.size() != ColumnCount_) return false;
+  TYCache cache;
+  const TYEntry& entry = cache.Entries[FindY(y, cache)];
+  if (entry.Failed) return false;
+  TBlock block;
   const double* in[MaxRows];
   double* out[MaxRows];
-  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = rows[row];
+  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = block.Rows[row];
+  for (const TGather& gather : Gathers_)
+    if (gather.Source == TGather::TSource::Y) std::fill_n(block.Rows[gather.Row], ChunkCorners, entry.Values[gather.Index]);
+  for (std::size_t start = 0; start < ColumnCount_; start += ChunkCorners) {
+    if (stop.stop_requested()) return false;
+    const double* const rows = LineRows_.data() + start * Gathers_.size();
+    for (std::size_t g = 0; g < Gathers_.size(); ++g)
+      if (Gathers_[g].Source != TGather::TSource::Y) in[Gathers_[g].Row] = rows + g * ChunkCorners;
+    const int count = static_cast<int>(std::min<std::size_t>(ChunkCorners, ColumnCount_ - start));
+    if (!RunBlock(count, in, out)) return false;
+    std::copy_n(in[ResultRow_], count, values.begin() + static_cast<std::ptrdiff_t>(start));
+  }
+  return true;
+}
+
+// A part of a row in the scan's shape, at the hoisted values of its lower and
+// upper y: the block's result row, or nothing when anything fails.
+const double* TRowProgram::RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, const TYEntry& upper,
+                                          TBlock& block) const {
+  if (plan.ColumnFailed || lower.Failed || upper.Failed) return nullptr;
+  const double* in[MaxRows];
+  double* out[MaxRows];
+  for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = block.Rows[row];
   for (std::size_t g = 0; g < Gathers_.size(); ++g) {
     const TGather& gather = Gathers_[g];
     if (gather.Source != TGather::TSource::Y) {
       in[gather.Row] = plan.Rows.data() + g * ChunkCorners;
       continue;
     }
-    const double at[2] = {cache.Entries[entries[0]].Values[gather.Index], cache.Entries[entries[1]].Values[gather.Index]};
-    for (int q = 0; q < plan.Points; ++q) rows[gather.Row][q] = at[plan.Upper[q]];
+    const double at[2] = {lower.Values[gather.Index], upper.Values[gather.Index]};
+    for (int q = 0; q < plan.Points; ++q) block.Rows[gather.Row][q] = at[plan.Upper[q]];
   }
-  if (!RunBlock(plan.Points, in, out)) return false;
-  const double* const result = in[ResultRow_];
-  for (int i = 0; i < n; ++i) values[i] = result[plan.PointOf[i]];
-  return true;
+  if (!RunBlock(plan.Points, in, out)) return nullptr;
+  return in[ResultRow_];
 }
 
 // One part of a row: its distinct points (by column and y) as one block.

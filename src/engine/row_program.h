@@ -37,6 +37,22 @@ public:
   std::size_t EvaluateRow(std::span<const TVariables> corners, std::span<double> values,
                           std::string& ErrorText, const std::stop_token& stop = {}) const;
 
+  // The scan's lines. The distinct x of the corners given to the
+  // constructor, in their order, are the columns of a line; corner i lies in
+  // column ColumnOf(i). Every corner of a row lies on one of two lines, its
+  // lower y's and its upper y's, and a row's upper line is usually the row
+  // above's lower line. These need TakesLines().
+  std::size_t LineLength() const { return ColumnCount_; }
+  std::uint32_t ColumnOf(std::size_t corner) const { return ColumnOf_[corner]; }
+
+  // Every column of the line at y: values[c] is bit for bit what EvaluateMany
+  // gives at column c's x and y, and true, when every one of these points
+  // passes. False, the values unspecified, when any point fails, at a stop
+  // request (looked at between parts of the line), or when the program takes
+  // no lines. Raises nothing.
+  bool EvaluateLine(double y, std::span<double> values, const std::stop_token& stop = {}) const;
+  bool TakesLines() const { return Hoists_ && !UniformFailed_; }
+
 private:
   using TStep = TPreparedPostfix::TStep;
   static constexpr int RegisterCount = TPreparedPostfix::RegisterCount;
@@ -82,8 +98,13 @@ private:
                               const std::stop_token& stop) const;
   bool Plan(std::span<const TVariables> corners);
   void PlanChunks();
+  void PlanLines();
   bool EvaluateShapedChunk(std::span<const TVariables> corners, const TChunkPlan& plan, std::span<double> values,
                            TYCache& cache) const;
+  struct TBlock {
+    alignas(64) double Rows[MaxRows][ChunkCorners];
+  };
+  const double* RunShapedChunk(const TChunkPlan& plan, const TYEntry& lower, const TYEntry& upper, TBlock& block) const;
   int BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows);
   bool RunSteps(const std::vector<std::uint16_t>& steps, double* registers) const;
   void PlanColumns(std::span<const TVariables> corners);
@@ -108,5 +129,7 @@ private:
   std::vector<std::uint8_t> ColumnFailed_;
   std::vector<double> ColumnTable_; // [XRegisters_ row][column]
   std::size_t ColumnCount_ = 0;
+  bool AnyColumnFailed_ = false;
   std::vector<TChunkPlan> Chunks_;
+  std::vector<double> LineRows_; // [part of a line][gather][column], Column and Uniform gathers only
 };

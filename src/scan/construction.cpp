@@ -24,7 +24,7 @@ private:
 
 } // namespace
 
-void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host) {
+void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host, int threads) {
   const TPanelInputs inputs = host.ReadPanel();
   if (!ReadInputs(inputs, Draw2D, EquationText)) {
     host.ShowError(Messages::BadNumber);
@@ -32,7 +32,8 @@ void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host) {
   }
   const TCurve curve{EquationText, {Draw2D.CurveRed, Draw2D.CurveGreen, Draw2D.CurveBlue}, inputs.ShowAxes,
                      ParametersOf(Draw2D.Vars), TDrawMode::SignChange};
-  const TScanPlan plan = PrepareScan(Draw2D, curve, {Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax});
+  TScanPlan plan = PrepareScan(Draw2D, curve, {Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax});
+  plan.Threads = threads;
   THostSink sink(Draw2D, host);
   const TScanResult result = RunScan(plan, sink);
   StoreResult(Draw2D, result);

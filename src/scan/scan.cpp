@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <thread>
 
 #include "extended.h"
 #include "messages.h"
 #include "operations.h"
 #include "prepared.h"
+#include "row_pool.h"
 #include "row_program.h"
 #include "certified_scan.h"
 #include "compiler.h"
+#include "row_shape.h"
 
 namespace {
 
@@ -21,73 +24,48 @@ constexpr TRgb MarkColour{200, 0, 0};
 using Operations::Add;
 using Operations::Subtract;
 
-// No change unless the products first * second and second * third are both
-// greater than 0. They are formed in extended precision, whose range holds the
-// product of any two doubles, so a product is positive exactly when its two
-// values are non-zero and of one sign: the signs alone decide.
-bool SignChanges(double first, double second, double third) {
-  const bool positive = first > 0 && second > 0 && third > 0;
-  const bool negative = first < 0 && second < 0 && third < 0;
-  return !(positive || negative);
-}
-
-// The x side of a row's cells. Every row starts at XMin and moves VarX by the
-// same stored sums and differences, so one plan serves every row of a scan:
-// the corners' x in evaluation order, the x each cell plots at, and VarX
-// after the row.
-struct TColumnPlan {
-  std::vector<TVariables> Corners; // three per cell; VarY is filled per row
-  std::vector<double> Plotted;
-  double EndX = 0.0;
-
-  // Nothing when the loop arithmetic itself faults: such a scan runs cell by
-  // cell so that the fault comes exactly where it arises.
-  static std::optional<TColumnPlan> Make(const TScanPlan& plan) {
-    TColumnPlan columns;
-    TVariables corner = plan.Start;
-    try {
-      double x = plan.XMin;
-      do {
-        corner.VarX = x;
-        columns.Corners.push_back(corner);               // lower left
-        columns.Corners.push_back(corner);               // upper left
-        corner.VarX = Add(x, plan.StepX);
-        columns.Corners.push_back(corner);               // upper right
-        x = Subtract(corner.VarX, plan.StepX);
-        columns.Plotted.push_back(x);
-        x = Add(x, plan.StepX);
-      } while (static_cast<long double>(plan.XMax) - plan.StepX >= x &&
-               static_cast<int>(columns.Plotted.size()) < plan.Width);
-      columns.EndX = x;
-    } catch (const TArithFault&) {
-      return std::nullopt;
-    }
-    return columns;
-  }
-};
-
 // The cell-by-cell path looks at the stop request once per this many cells.
 constexpr int CellsPerChunk = 64;
 
+// Threads past the rows, or past any machine's cores, would only wait.
+constexpr int MaxThreads = 256;
+
+int ThreadsFor(const TScanPlan& plan) {
+  const int threads = plan.Threads > 0 ? plan.Threads : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(threads, 1, std::clamp(plan.Height, 1, MaxThreads));
+}
+
+// The rows in order, each committed through the sink. A row is evaluated at
+// once, on this thread or ahead of time by the pool; a row that fails there
+// is run again here cell by cell, as the scan is defined, which finds the
+// message or the fault exactly where it arises.
 class TRowScan {
 public:
   TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop)
-      : Plan(plan), Sink(sink), Stop(std::move(stop)), Program(plan.Program),
-        Columns(TColumnPlan::Make(plan)) {
-    if (Columns) {
-      Values.resize(Columns->Corners.size());
-      Rows.emplace(Program, Columns->Corners);
-    }
+      : Plan(plan), Sink(sink), Stop(std::move(stop)), Program(plan.Program) {
     Result.Vars = plan.Start;
     ErrorText = plan.CompileMessage;
+    // A compile message ends the first row's first evaluation: nothing to plan.
+    if (!plan.CompileMessage.empty()) return;
+    Columns = TColumnPlan::Make(plan);
+    if (!Columns) return;
+    Rows.emplace(Program, Columns->Corners);
+    const int threads = ThreadsFor(plan);
+    if (threads > 1) {
+      Pool.emplace(plan, *Columns, *Rows, threads, Stop);
+      if (!Pool->Running()) Pool.reset();
+    }
+    if (!Pool) Evaluator.emplace(plan, *Columns, *Rows);
   }
 
   TScanResult Run() {
     try {
       RunRows();
     } catch (const TArithFault& fault) {
-      Marks.Complete = false;
-      Sink.Row(Marks);
+      if (!Handed) {
+        Marks.Complete = false;
+        Sink.Row(Marks);
+      }
       Result.End = TScanEnd::Fault;
       Result.Fault = fault.Kind();
     }
@@ -100,23 +78,20 @@ private:
   std::stop_token Stop;
   const TPreparedPostfix Program;
   std::optional<TColumnPlan> Columns;
-  std::optional<TRowProgram> Rows; // the row path's evaluator, over the columns' x
-  std::vector<double> Values;
+  std::optional<TRowProgram> Rows;        // the program hoisted over the columns' x
+  std::optional<TRowEvaluator> Evaluator; // rows at once on this thread
+  std::optional<TRowPool> Pool;           // or ahead, on other threads
   std::string ErrorText;
   TRowMarks Marks;
+  bool Handed = false; // the current row has gone to the sink
   TScanResult Result;
 
   void RunRows() {
-    TVariables& vars = Result.Vars;
     for (int row = 0;; ++row) {
       if (Stop.stop_requested()) return Stopped();
-      Marks.Row = row;
-      Marks.Complete = true;
-      Marks.Pixels.clear();
+      Handed = false;
       ++Result.RowsBegun;
-      PutPixel(0, row, MarkColour);
-      PutPixel(1, row, MarkColour);
-      switch (ScanRow()) {
+      switch (ScanRow(row)) {
       case TRowEnd::Done: break;
       case TRowEnd::Stopped: return Stopped();
       case TRowEnd::Message:
@@ -126,16 +101,65 @@ private:
         Result.Message = ErrorText;
         return;
       }
-      Sink.Row(Marks);
-      vars.VarY = Subtract(vars.VarY, Plan.StepY);
-      if (static_cast<long double>(Plan.YMin) + Plan.StepY > vars.VarY) return;
-      // Steps that vanish against the spacing of doubles near the bounds
-      // would never end the rows; ordinary windows end on the test above.
-      if (Result.RowsBegun >= Plan.Height) return;
+      if (!NextRowY(Plan, Result.Vars.VarY, Result.RowsBegun)) return;
     }
   }
 
   void Stopped() { Result.End = TScanEnd::Stopped; }
+
+  enum class TRowEnd { Done, Message, Stopped };
+
+  // Done rows have been handed to the sink.
+  TRowEnd ScanRow(int row) {
+    Result.CurPoint.y = Result.Vars.VarY;
+    if (Pool) {
+      const TRowPool::TSlot* slot = Pool->Take(row);
+      if (Stop.stop_requested() || (slot && slot->Run == TRowRun::Stopped)) return TRowEnd::Stopped;
+      if (slot && slot->Run == TRowRun::Done) {
+        Finish(slot->Y, slot->LastX, slot->Marks);
+        Pool->Release(row);
+        return TRowEnd::Done;
+      }
+      if (slot) Pool->Release(row);
+    } else if (Evaluator) {
+      if (const std::optional<TRowEnd> end = ScanRowAtOnce(row)) return *end;
+    }
+    BeginRowMarks(Marks, row);
+    const TRowEnd end = ScanRowCellByCell();
+    if (end == TRowEnd::Done) Hand(Marks);
+    return end;
+  }
+
+  // The row evaluated at once on this thread; nothing when it fails there.
+  std::optional<TRowEnd> ScanRowAtOnce(int row) {
+    TRowY y;
+    try {
+      y = TRowY::Of(Plan, Result.Vars.VarY, Columns->Cells());
+    } catch (const TArithFault&) {
+      return std::nullopt;
+    }
+    BeginRowMarks(Marks, row);
+    std::optional<double> lastX;
+    switch (Evaluator->Run(y, Marks.Pixels, lastX, Stop)) {
+    case TRowRun::Done: Finish(y, lastX, Marks); return TRowEnd::Done;
+    case TRowRun::Stopped: return TRowEnd::Stopped;
+    case TRowRun::Failed: return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // A row done at once leaves the point where the cell-by-cell row would.
+  void Finish(const TRowY& y, const std::optional<double>& lastX, const TRowMarks& marks) {
+    if (lastX) Result.CurPoint.x = *lastX;
+    Result.Vars.VarX = Columns->EndX;
+    Result.Vars.VarY = y.End;
+    Hand(marks);
+  }
+
+  void Hand(const TRowMarks& marks) {
+    Sink.Row(marks);
+    Handed = true;
+  }
 
   void PutPixel(std::int32_t column, std::int32_t row, TRgb colour) {
     Marks.Pixels.push_back({column, row, colour});
@@ -146,63 +170,6 @@ private:
     const std::int32_t column = Plan.Mapping.PixelX(x);
     const std::int32_t row = Plan.Mapping.PixelY(y);
     if (column >= 0 && column < Plan.Width && row >= 0 && row < Plan.Height) PutPixel(column, row, Plan.Colour);
-  }
-
-  enum class TRowEnd { Done, Message, Stopped };
-
-  TRowEnd ScanRow() {
-    Result.CurPoint.y = Result.Vars.VarY;
-    if (Columns) {
-      if (const std::optional<TRowEnd> end = ScanRowAtOnce()) return *end;
-    }
-    return ScanRowCellByCell();
-  }
-
-  // Up and back down by StepY rounds to the same lower y after a cell or two;
-  // from then on every cell of the row has the same two. Returns the lower y
-  // the cell-by-cell scan would leave after the row.
-  double FillRowY(std::vector<TVariables>& corners) const {
-    double y = Result.Vars.VarY;
-    bool settled = false;
-    double upper = 0.0;
-    for (std::size_t i = 0; i < corners.size(); i += 3) {
-      corners[i].VarY = y;
-      if (!settled) {
-        upper = Add(y, Plan.StepY);
-        const double lower = Subtract(upper, Plan.StepY);
-        settled = lower == y;
-        y = lower;
-      }
-      corners[i + 1].VarY = upper;
-      corners[i + 2].VarY = upper;
-    }
-    return y;
-  }
-
-  // The whole row's corners evaluated in a few calls. Gives nothing when an
-  // evaluation fails: nothing is plotted and the row is run again cell by
-  // cell, which reproduces the failure exactly where it arises (evaluations
-  // have no side effects but on ErrorText, which the replay's first
-  // evaluation resets the same way).
-  std::optional<TRowEnd> ScanRowAtOnce() {
-    std::vector<TVariables>& corners = Columns->Corners;
-    double y = 0.0;
-    try {
-      y = FillRowY(corners);
-      const bool all = Rows->EvaluateRow(corners, Values, ErrorText, Stop) == corners.size();
-      if (Stop.stop_requested()) return TRowEnd::Stopped;
-      if (!all || !ErrorText.empty()) return std::nullopt;
-    } catch (const TArithFault&) {
-      return std::nullopt;
-    }
-    for (std::size_t cell = 0; cell < Columns->Plotted.size(); ++cell) {
-      if (!SignChanges(Values[3 * cell], Values[3 * cell + 1], Values[3 * cell + 2])) continue;
-      Result.CurPoint.x = Columns->Plotted[cell];
-      PlotPoint(Result.CurPoint.x, Result.CurPoint.y);
-    }
-    Result.Vars.VarX = Columns->EndX;
-    Result.Vars.VarY = y;
-    return TRowEnd::Done;
   }
 
   // Evaluates at the current VarX, VarY; false when a message stands.

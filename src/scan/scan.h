@@ -17,6 +17,7 @@ struct TPixelMark {
   std::int32_t Column = 0;
   std::int32_t Row = 0;
   TRgb Colour;
+  int Threads = 0;            // rows evaluated on this many threads; 0: one per core, 1: none but the caller's
 };
 
 // The marks of one row in the order the scan writes them.
@@ -44,6 +45,7 @@ struct TScanPlan {
   TRgb Colour;
   TDrawMode Mode = TDrawMode::SignChange;
   bool WellFormed = true;     // for a certified curve: the program ends with one value
+  int Threads = 0; // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };
@@ -68,8 +70,11 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // where the sign changes. Ends after the last row, at the first message or
 // fault (the marks of that row up to it are handed over first), or at a stop
 // request, checked between rows and within long rows (the unfinished row is
-// dropped). A certified curve's rows are decided by RunCertifiedScan
-// (certified_scan.h) instead. Raises nothing but std::bad_alloc.
+// dropped). With plan.Threads other than 1, rows are evaluated ahead on that
+// many threads; they still reach the sink one by one, in order and on the
+// calling thread, and end exactly where the rows one at a time would. A
+// certified curve's rows are decided by RunCertifiedScan (certified_scan.h)
+// instead. Raises nothing but std::bad_alloc.
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {});
 
 // Writes a row's marks into the raster (no repaint).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,29 @@ TRunOutcome Row(const TRowProgram& rows, const std::vector<TVariables>& corners,
   });
 }
 
+// A line of the scan: every distinct x of the corners at one y. EvaluateLine
+// gives EvaluateMany's values at those points where every one passes, and
+// false where any fails (or the program takes no lines).
+void ExpectLineAgrees(const TPreparedPostfix& prepared, const TRowProgram& rows,
+                      const std::vector<TVariables>& corners, double y) {
+  std::vector<double> values(rows.LineLength());
+  const bool passed = rows.EvaluateLine(y, values);
+  if (!rows.TakesLines()) {
+    EXPECT_FALSE(passed);
+    return;
+  }
+  std::vector<TVariables> line(rows.LineLength());
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    line[rows.ColumnOf(i)] = corners[i];
+    line[rows.ColumnOf(i)].VarY = y;
+  }
+  const TRunOutcome expected = Many(prepared, line);
+  ASSERT_EQ(passed, expected.Message.empty() && !expected.Fault && expected.Calls == line.size()) << "at y " << y;
+  if (!passed) return;
+  for (std::size_t c = 0; c < line.size(); ++c)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(values[c]), expected.Values[c]) << "column " << c << " at y " << y;
+}
+
 // Each equation over windows whose rows meet its failures in the middle of a
 // row, at a row's start, in the hoisted steps on X or on Y alone, or in a
 // constant that fails everywhere; every row must give what EvaluateMany gives.
@@ -88,6 +112,8 @@ TEST(RowProgram, AgreesWithEvaluateManyRowByRow) {
       for (int row = 0; row < w.Rows; ++row, y = Operations::Subtract(y, w.StepY)) {
         FillRow(corners, y, w.StepY);
         ASSERT_EQ(Row(rows, corners), Many(prepared, corners)) << equation << " from " << w.X1 << ", row " << row;
+        SCOPED_TRACE(std::string(equation) + ", row " + std::to_string(row));
+        ExpectLineAgrees(prepared, rows, corners, y);
       }
     }
   }
@@ -108,6 +134,8 @@ TEST(RowProgram, AgreesWithEvaluateManyOnRandomPrograms) {
       FillRow(corners, random.Value(), random.Pick(2) == 0 ? step : 1e-3);
       const TRunOutcome expected = Many(prepared, corners);
       ASSERT_EQ(Row(rows, corners), expected) << "trial " << trial << ", row " << row;
+      SCOPED_TRACE("trial " + std::to_string(trial) + ", row " + std::to_string(row));
+      ExpectLineAgrees(prepared, rows, corners, corners[1].VarY);
       failures += !expected.Message.empty() || expected.Fault.has_value();
     }
   }

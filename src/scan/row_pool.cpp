@@ -1,0 +1,93 @@
+#include "row_pool.h"
+
+#include <system_error>
+
+TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
+                   std::stop_token stop)
+    : Plan(plan), Columns(columns), Stop(std::move(stop)), StopHalts(Stop, [this] { Halt.request_stop(); }),
+      Slots(static_cast<std::size_t>(Band) * (threads + 1)) {
+  try {
+    NextY = TRowY::Of(plan, plan.Start.VarY, columns.Cells());
+  } catch (const TArithFault&) {
+    Formed = false;
+  }
+  for (int t = 0; t < threads; ++t) Evaluators.push_back(std::make_unique<TRowEvaluator>(plan, columns, rows));
+  // Nothing may raise once a worker runs but the start of another: a worker
+  // ends only through Halt, which the destructor, not yet armed, requests.
+  Workers.reserve(Evaluators.size());
+  try {
+    for (const auto& evaluator : Evaluators)
+      Workers.emplace_back([this, &evaluator = *evaluator] { Work(evaluator, Halt.get_token()); });
+  } catch (const std::system_error&) {
+    // Fewer workers than asked for, or none: the caller looks at Running.
+  }
+}
+
+TRowPool::~TRowPool() {
+  Halt.request_stop();
+  Workers.clear(); // joins
+}
+
+bool TRowPool::Claimable() const { return Formed && NextClaim < NextCommit + static_cast<int>(Slots.size()); }
+
+// Hands out row NextClaim (under the lock) and forms the next row's y.
+TRowPool::TSlot& TRowPool::Claim() {
+  const int row = NextClaim++;
+  TSlot& slot = Slots[row % Slots.size()];
+  slot.Row = row;
+  slot.Y = NextY;
+  slot.Ready = false;
+  FormNextY(slot.Y, row);
+  return slot;
+}
+
+// The y of the row after `row`, as the commit will move VarY to it. Where
+// that faults, or the rows end, no more rows are handed out.
+void TRowPool::FormNextY(const TRowY& y, int row) {
+  try {
+    double next = y.End;
+    Formed = NextRowY(Plan, next, row + 1);
+    if (Formed) NextY = TRowY::Of(Plan, next, Columns.Cells());
+  } catch (const TArithFault&) {
+    Formed = false;
+  }
+}
+
+void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {
+  std::unique_lock lock(Mutex);
+  for (;;) {
+    if (!Changed.wait(lock, halt, [this] { return Claimable(); })) return;
+    TSlot* band[Band];
+    int rows = 0;
+    while (rows < Band && Claimable()) band[rows++] = &Claim();
+    lock.unlock();
+    for (int i = 0; i < rows; ++i) {
+      TSlot& slot = *band[i];
+      slot.LastX.reset();
+      try {
+        BeginRowMarks(slot.Marks, slot.Row);
+        slot.Run = evaluator.Run(slot.Y, slot.Marks.Pixels, slot.LastX, halt);
+      } catch (const std::bad_alloc&) {
+        slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
+      }
+      lock.lock();
+      slot.Ready = true;
+      Changed.notify_all();
+      if (i + 1 < rows) lock.unlock();
+    }
+  }
+}
+
+const TRowPool::TSlot* TRowPool::Take(int row) {
+  std::unique_lock lock(Mutex);
+  const TSlot& slot = Slots[row % Slots.size()];
+  const auto there = [&] { return (slot.Row == row && slot.Ready) || (row >= NextClaim && !Formed); };
+  if (!Changed.wait(lock, Stop, there) || slot.Row != row || !slot.Ready) return nullptr;
+  return &slot;
+}
+
+void TRowPool::Release(int row) {
+  std::lock_guard lock(Mutex);
+  NextCommit = row + 1;
+  Changed.notify_all();
+}
