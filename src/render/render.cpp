@@ -49,9 +49,9 @@ std::string Unsavable(const TSession& session) {
 
 // Runs the Starts in order until one shows a box; returns what is printed:
 // the box's text and, under an engine message, where it points.
-std::string DrawCurves(TDraw2D& Draw2D, const TSession& session) {
+std::string DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads) {
   for (const TCurve& curve : session.Curves) {
-    const TScanResult result = DrawCurve(Draw2D, curve, session.Window);
+    const TScanResult result = DrawCurve(Draw2D, curve, session.Window, threads);
     if (result.End == TScanEnd::Fault) return std::string(TArithFault(result.Fault).what()) + ".\n";
     if (result.End != TScanEnd::Message) continue;
     TPanelInputs inputs;
@@ -117,7 +117,7 @@ int RunRender(const TRenderOptions& options, std::ostream& err) {
   Draw2D.FillPlane(255, 255, 255);
   // A bound that does not read ends the run before the first Start, with
   // the bound it points at under its message.
-  std::string printed = shown.empty() ? DrawCurves(Draw2D, session) : shown + "\n";
+  std::string printed = shown.empty() ? DrawCurves(Draw2D, session, options.Threads) : shown + "\n";
   if (shown == Messages::BadNumber)
     printed += ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
   int status = 0;

@@ -13,10 +13,11 @@ private:
 
 } // namespace
 
-TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window) {
+TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads) {
   TScanPlan plan;
   try {
     plan = PrepareScan(Draw2D, curve, window);
+    plan.Threads = threads;
   } catch (const TArithFault& fault) {
     TScanResult result;
     result.End = TScanEnd::Fault;
