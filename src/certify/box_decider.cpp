@@ -5,15 +5,16 @@
 
 namespace {} // namespace
 
-TPixelClass TBoxDecider::DecidePixel(const TBox& outer, const TBox& inner) const {
-  return Refine(outer, inner, 0, Interval::Infinity);
+TPixelClass TBoxDecider::DecidePixel(const TBox& outer, const TBox& inner, int depth) const {
+  return Refine(outer, inner, 0, std::min(depth, RefineDepth), Interval::Infinity);
 }
 
 // Every piece of the box lies within the outer box; a piece that is proven
 // has its zero between points of the inner box, so within the pixel. A piece
 // whose enclosure is hardly narrower than its parent's is at the floor of the
 // rounding (f is 0 or nearly so all over it): refining it would only cost.
-TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth, Extended parentWidth) const {
+TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth, int deepest,
+                                Extended parentWidth) const {
   const TEnclosure f = Program_.Evaluate(box.X, box.Y);
   if (!f.MayBeZero()) return TPixelClass::Empty;
   TInterval values = f.Hull(), meanValue;
@@ -31,7 +32,7 @@ TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth, E
     // them can be excluded, and their values will not prove one either.
     if (signs == TPointSigns::NoneCertain) return TPixelClass::Possible;
   }
-  if (depth == RefineDepth) return TPixelClass::Possible;
+  if (depth == deepest) return TPixelClass::Possible;
   const Extended midX = box.X.Lo + (box.X.Hi - box.X.Lo) / 2, midY = box.Y.Lo + (box.Y.Hi - box.Y.Lo) / 2;
   const std::array<TBox, 4> quarters = {{
       {{box.X.Lo, midX}, {midY, box.Y.Hi}},
@@ -41,7 +42,7 @@ TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth, E
   }};
   bool possible = false;
   for (const TBox& quarter : quarters) {
-    const TPixelClass piece = Refine(quarter, inner, depth + 1, width);
+    const TPixelClass piece = Refine(quarter, inner, depth + 1, deepest, width);
     if (piece == TPixelClass::Proven) return piece;
     possible = possible || piece == TPixelClass::Possible;
   }

@@ -16,7 +16,8 @@ public:
 
   // outer holds the pixel's true box and inner lies inside it; both are
   // rounded from the box's bounds, which are not extended numbers in general.
-  TPixelClass DecidePixel(const TBox& outer, const TBox& inner) const;
+  // Quarters are refined down to `depth` levels (at most RefineDepth).
+  TPixelClass DecidePixel(const TBox& outer, const TBox& inner, int depth) const;
 
   // True when f has certainly no zero in the box.
   bool Excludes(const TBox& box) const { return !Program_.Evaluate(box.X, box.Y).MayBeZero(); }
@@ -28,7 +29,7 @@ public:
   static constexpr Extended NoProgress = 0.75L;
 
 private:
-  TPixelClass Refine(const TBox& box, const TBox& inner, int depth, Extended parentWidth) const;
+  TPixelClass Refine(const TBox& box, const TBox& inner, int depth, int deepest, Extended parentWidth) const;
   // What the signs of f at a few points of the box within the pixel show.
   enum class TPointSigns { Both, One, NoneCertain };
   TPointSigns SignsAtPoints(const TBox& box, const TBox& inner) const;

@@ -69,13 +69,15 @@ private:
     return Block(c0, c1, r0, middle) && Block(c0, c1, middle, r1);
   }
 
-  // A pixel left possible may meet the curve at a corner only.
+  // A pixel the whole box does not decide may meet the curve at a corner
+  // only: its exact corners are tried before the quarters, which would be
+  // refined to the deepest level in vain there.
   TPixelClass Pixel(int c, int r, const TBox& outer, const TBox& inner) const {
-    const TPixelClass decided = Pixels_.DecidePixel(outer, inner);
-    if (decided != TPixelClass::Possible) return decided;
+    const TPixelClass whole = Pixels_.DecidePixel(outer, inner, 0);
+    if (whole != TPixelClass::Possible) return whole;
     for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
       if (Corners_.IsZeroAt(k, j)) return TPixelClass::Proven;
-    return decided;
+    return Pixels_.DecidePixel(outer, inner, TBoxDecider::RefineDepth);
   }
 
   int Width_;
