@@ -1,6 +1,10 @@
 #include "certify.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "box_decider.h"
@@ -89,19 +93,89 @@ private:
   std::vector<TPixelClass>* Classes_ = nullptr;
 };
 
+// Bands of rows decided on a few threads, each band by whichever thread is
+// free, handed over in order by the caller.
+class TBandPool {
+public:
+  TBandPool(const TCertifyRequest& request, const TIntervalProgram& program, std::stop_token stop, int threads)
+      : Request_(request), Bands_((request.Height + BandRows - 1) / BandRows), Results_(Bands_), Done_(Bands_) {
+    for (int i = 0; i < threads; ++i)
+      Workers_.emplace_back([this, &program, stop] {
+        TBandDecider decider(Request_, program, stop);
+        for (int band; (band = Next_.fetch_add(1)) < Bands_;) {
+          if (!Decide(decider, band)) return;
+        }
+      });
+  }
+  ~TBandPool() {
+    Next_ = Bands_; // no new band is begun; the ones running see the stop
+  }
+
+  // The band's classes once decided; nothing when stopped.
+  const std::vector<TPixelClass>* Wait(int band, const std::stop_token& stop) {
+    std::unique_lock lock(Mutex_);
+    Ready_.wait(lock, [&] { return Done_[band] != 0 || stop.stop_requested(); });
+    return Done_[band] == 1 ? &Results_[band] : nullptr;
+  }
+
+private:
+  bool Decide(TBandDecider& decider, int band) {
+    const int first = band * BandRows, last = std::min(first + BandRows, Request_.Height);
+    std::vector<TPixelClass> classes(static_cast<std::size_t>(last - first) * Request_.Width);
+    const bool decided = decider.Decide(first, last, classes);
+    {
+      std::lock_guard lock(Mutex_);
+      Results_[band] = std::move(classes);
+      Done_[band] = decided ? 1 : 2;
+    }
+    Ready_.notify_all();
+    return decided;
+  }
+
+  const TCertifyRequest& Request_;
+  const int Bands_;
+  std::vector<std::vector<TPixelClass>> Results_;
+  std::vector<int> Done_; // 0 not yet, 1 decided, 2 stopped
+  std::atomic<int> Next_{0};
+  std::mutex Mutex_;
+  std::condition_variable Ready_;
+  std::vector<std::jthread> Workers_; // last: they go first
+};
+
+void HandOver(const TCertifyRequest& request, int first, const std::vector<TPixelClass>& classes,
+              const TCertifiedRowSink& row) {
+  const int last = std::min(first + BandRows, request.Height);
+  for (int r = first; r < last; ++r)
+    row(r, std::span<const TPixelClass>(classes).subspan(static_cast<std::size_t>(r - first) * request.Width,
+                                                         request.Width));
+}
+
+int ThreadsFor(const TCertifyRequest& request) {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int bands = (request.Height + BandRows - 1) / BandRows;
+  return std::clamp(request.Threads == 0 ? cores : request.Threads, 1, std::min(bands, 256));
+}
+
 } // namespace
 
 bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop) {
   const TIntervalProgram program(request.Program, request.Params);
+  const int threads = ThreadsFor(request);
+  if (threads > 1) {
+    TBandPool pool(request, program, stop, threads);
+    for (int band = 0; band * BandRows < request.Height; ++band) {
+      const std::vector<TPixelClass>* classes = pool.Wait(band, stop);
+      if (classes == nullptr || stop.stop_requested()) return false;
+      HandOver(request, band * BandRows, *classes, row);
+    }
+    return true;
+  }
   TBandDecider decider(request, program, stop);
   std::vector<TPixelClass> classes;
   for (int first = 0; first < request.Height; first += BandRows) {
-    const int last = std::min(first + BandRows, request.Height);
-    classes.resize(static_cast<std::size_t>(last - first) * request.Width);
-    if (!decider.Decide(first, last, classes)) return false;
-    for (int r = first; r < last; ++r)
-      row(r, std::span<const TPixelClass>(classes).subspan(static_cast<std::size_t>(r - first) * request.Width,
-                                                           request.Width));
+    classes.resize(static_cast<std::size_t>(std::min(first + BandRows, request.Height) - first) * request.Width);
+    if (!decider.Decide(first, std::min(first + BandRows, request.Height), classes)) return false;
+    HandOver(request, first, classes, row);
   }
   return true;
 }

@@ -20,6 +20,7 @@ struct TCertifyRequest {
   TVariables Params;       // ParamT..ParamN used; VarX and VarY ignored
   double XMin, XMax, YMin, YMax;
   int Width, Height;       // raster size, 1..16384 each
+  int Threads = 1;         // bands decided side by side; 0: one per core
 };
 
 using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;
@@ -32,5 +33,6 @@ using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClas
 // double range are bounds like others: no message, no fault. A program that
 // the evaluator refuses as ill-formed gives Empty everywhere. Returns false
 // when `stop` was requested, within 0.1 s of the request, having handed over
-// only whole rows.
+// only whole rows. With several threads, bands of rows are decided ahead on
+// them; the rows still reach `row` in order, on the calling thread.
 bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop);

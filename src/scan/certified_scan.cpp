@@ -16,8 +16,8 @@ TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_to
     result.Message = plan.CompileMessage.empty() ? Messages::EvalBadExpression : plan.CompileMessage;
     return result;
   }
-  const TCertifyRequest request{plan.Program, plan.Start, plan.XMin, plan.XMax, plan.YMin, plan.YMax,
-                                plan.Width,   plan.Height};
+  const TCertifyRequest request{plan.Program, plan.Start,  plan.XMin,   plan.XMax,   plan.YMin,
+                                plan.YMax,    plan.Width,  plan.Height, plan.Threads};
   const TRgb possible = PossibleColour(plan.Colour);
   TRowMarks marks;
   const bool finished = CertifyPicture(

@@ -26,9 +26,9 @@ struct TPicture {
   TPixelClass At(int c, int r) const { return Classes[static_cast<std::size_t>(r) * Size + c]; }
 };
 
-TPicture Certify(const std::string& equation) {
+TPicture Certify(const std::string& equation, int threads = 1) {
   std::string message;
-  TCertifyRequest request{CompilePostfix(equation, message), {}, -5.0, 5.0, -5.0, 5.0, Size, Size};
+  TCertifyRequest request{CompilePostfix(equation, message), {}, -5.0, 5.0, -5.0, 5.0, Size, Size, threads};
   EXPECT_EQ(message, "");
   TPicture picture;
   int expectedRow = 0;
@@ -185,18 +185,28 @@ TEST(CertifiedPicture, EquationsThatFaultInTheEngineRaiseNothing) {
 }
 
 TEST(CertifiedPicture, AStopRequestEndsItBeforeTheNextRow) {
-  std::string message;
-  TCertifyRequest request{CompilePostfix("x^2+y^2-4", message), {}, -5.0, 5.0, -5.0, 5.0, Size, Size};
-  std::stop_source source;
-  int rows = 0;
-  const bool finished = CertifyPicture(
-      request,
-      [&](int, std::span<const TPixelClass>) {
-        if (++rows == 20) source.request_stop();
-      },
-      source.get_token());
-  EXPECT_FALSE(finished);
-  EXPECT_LT(rows, 40);
+  for (const int threads : {1, 3}) {
+    std::string message;
+    TCertifyRequest request{CompilePostfix("x^2+y^2-4", message), {}, -5.0, 5.0, -5.0, 5.0, Size, Size, threads};
+    std::stop_source source;
+    int rows = 0;
+    const bool finished = CertifyPicture(
+        request,
+        [&](int, std::span<const TPixelClass>) {
+          if (++rows == 20) source.request_stop();
+        },
+        source.get_token());
+    EXPECT_FALSE(finished) << threads;
+    EXPECT_EQ(rows, 32) << threads << ": the band under way is handed over whole";
+  }
+}
+
+// Bands decided on several threads reach the caller in order (Certify checks
+// it) and make the same picture.
+TEST(CertifiedPicture, BandsOnSeveralThreadsMakeTheSamePicture) {
+  for (const char* equation : {"x^2+y^2-4", "y-1/x", "y-sin(x)*x"})
+    for (const int threads : {2, 3})
+      EXPECT_TRUE(Certify(equation, threads).Classes == Certify(equation).Classes) << equation << " " << threads;
 }
 
 } // namespace
