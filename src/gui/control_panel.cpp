@@ -1,7 +1,6 @@
 #include "control_panel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,26 +8,19 @@
 #include <optional>
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "dialogs.h"
+#include "messages.h"
 #include "parameter_panel.h"
 #include "parameters.h"
-#include "error_location.h"
-#include "messages.h"
-#include "picture_file.h"
 #include "plotter.h"
 #include "read_inputs.h"
-#include "session.h"
 #include "run_command.h"
-#include "view.h"
 
 namespace {
 
@@ -40,7 +32,6 @@ constexpr QSize SwatchSize{97, 25};
 constexpr int ComboItemHeight = 16;
 constexpr QRect StatusPlace{8, 230, 333, 14};
 constexpr QRect CertifiedPlace{212, 202, 120, 20}; // beside the swatch
-constexpr const char* SessionFilter = "implicurve session (*.json);;All files (*)";
 
 // The form's font and the larger one of the labels, the check box and the
 // equation box; the family named is rarely installed, so the nearest
@@ -166,60 +157,6 @@ void TControl_Panel::SetDraw2D() {
   ConnectPlane();
 }
 
-void TControl_Panel::ConnectPlane() {
-  TPlaneWindow* plane = Plane.get();
-  TPlotter* plotter = Plotter_.get();
-  auto sized = [plane] { return QSize(plane->Draw2D.Image1.Width(), plane->Draw2D.Image1.Height()); };
-  connect(plane, &TPlaneWindow::DragZoomRequested, this, [=](QPoint from, QPoint to) {
-    const QSize size = sized();
-    if (const auto window = DragZoom(plotter->View(), size.width(), size.height(), from.x(), from.y(), to.x(), to.y()))
-      plotter->ShowWindow(*window);
-  });
-  connect(plane, &TPlaneWindow::WheelZoomRequested, this, [=](QPointF at, double notches) {
-    const QSize size = sized();
-    plotter->ShowWindow(ZoomAbout(plotter->View(), size.width(), size.height(), at.x(), at.y(),
-                                  std::pow(WheelZoomFactor, notches)));
-  });
-  connect(plane, &TPlaneWindow::PanRequested, this, [=](QPointF by) {
-    const QSize size = sized();
-    plotter->ShowWindow(PanBy(plotter->View(), size.width(), size.height(), by.x(), by.y()));
-  });
-  connect(plane, &TPlaneWindow::BackRequested, plotter, &TPlotter::Back);
-  connect(plane, &TPlaneWindow::ForwardRequested, plotter, &TPlotter::Forward);
-  connect(plane, &TPlaneWindow::HomeRequested, plotter, &TPlotter::Home);
-  connect(plane, &TPlaneWindow::StopRequested, this, &TControl_Panel::StopDrawing);
-  connect(plane, &TPlaneWindow::SaveRequested, this, &TControl_Panel::SavePicture);
-  connect(plane, &TPlaneWindow::CopyRequested, this, &TControl_Panel::CopyPicture);
-  connect(plane, &TPlaneWindow::SaveSessionRequested, this, &TControl_Panel::SaveSession);
-  connect(plane, &TPlaneWindow::OpenSessionRequested, this, [this] { OpenSession(); });
-  connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
-  connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
-  connect(plane, &TPlaneWindow::Resized, this, [plotter](QSize size) {
-    plotter->Resize(size.width(), size.height());
-  });
-  connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
-  connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
-  connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
-  connect(Parameters, &TParameterPanel::ValuesChanged, plotter, &TPlotter::SetParameters);
-  connect(Parameters, &TParameterPanel::Note, this, &TControl_Panel::ShowStatus);
-  AddShortcuts(this);
-  AddShortcuts(plane);
-  auto* copy = new QShortcut(QKeySequence::Copy, plane);
-  connect(copy, &QShortcut::activated, this, &TControl_Panel::CopyPicture);
-}
-
-// The keys that work in both windows.
-void TControl_Panel::AddShortcuts(QWidget* window) {
-  auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-  connect(stop, &QShortcut::activated, this, &TControl_Panel::StopDrawing);
-  auto* save = new QShortcut(QKeySequence::Save, window);
-  connect(save, &QShortcut::activated, this, &TControl_Panel::SavePicture);
-  auto* saveSession = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
-  connect(saveSession, &QShortcut::activated, this, &TControl_Panel::SaveSession);
-  auto* open = new QShortcut(QKeySequence::Open, window);
-  connect(open, &QShortcut::activated, this, [this] { OpenSession(); });
-}
-
 void TControl_Panel::ShowPanel() {
   ClientSize = PanelOuterSize;
   show();
@@ -297,95 +234,4 @@ void TControl_Panel::PaintSwatch() {
   QPixmap swatch(SwatchSize);
   swatch.fill(CurveColour());
   ColorIndicator->setPixmap(swatch);
-}
-
-void TControl_Panel::StopDrawing() { Plotter_->Stop(); }
-
-void TControl_Panel::SavePicture() {
-  const std::optional<QString> path =
-      Dialogs.AskSavePath(QStringLiteral("Save Picture As"), QString::fromLatin1(PictureFilter));
-  if (!path) return;
-  const QString problem = ::SavePicture(Draw2D().Image1, *path);
-  if (!problem.isEmpty()) Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), problem);
-  else ShowStatus(QStringLiteral("Saved %1.").arg(*path));
-}
-
-void TControl_Panel::SaveSession() {
-  const std::optional<QString> path = Dialogs.AskSavePath(QStringLiteral("Save Session As"), QString::fromLatin1(SessionFilter));
-  if (!path) return;
-  const std::string problem = ::SaveSession(path->toStdString(), Plotter_->Session());
-  if (!problem.empty()) Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), QString::fromStdString(problem) + u'.');
-  else ShowStatus(QStringLiteral("Saved %1.").arg(*path));
-}
-
-void TControl_Panel::OpenSession(const QString& given) {
-  const std::optional<QString> path =
-      given.isEmpty() ? Dialogs.AskOpenPath(QStringLiteral("Open Session"), QString::fromLatin1(SessionFilter)) : given;
-  if (!path) return;
-  const TSessionRead read = ReadSessionFile(path->toStdString());
-  if (!read.Problem.empty()) {
-    Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), QString::fromStdString(read.Problem));
-    return;
-  }
-  const TSession& session = read.Session;
-  if (!session.Curves.empty()) {
-    ComboBoxEq->setEditText(QString::fromStdString(session.Curves.back().Equation));
-    Parameters->SetValues(session.Curves.back().Params);
-  }
-  Plotter_->Load(session);
-  Plane->resize(session.Width, session.Height);
-}
-
-void TControl_Panel::CopyPicture() {
-  QGuiApplication::clipboard()->setImage(RasterImage(Draw2D().Image1));
-  ShowStatus(QStringLiteral("Picture copied."));
-}
-
-void TControl_Panel::ShowView(const TWindow& window) {
-  EditX1->setText(QString::fromStdString(BoundText(window.XMin)));
-  EditX2->setText(QString::fromStdString(BoundText(window.XMax)));
-  EditY1->setText(QString::fromStdString(BoundText(window.YMin)));
-  EditY2->setText(QString::fromStdString(BoundText(window.YMax)));
-}
-
-// Selects the character the message points at, or the bound's text, and
-// says where on the status line (columns counted from 1, as editors do).
-void TControl_Panel::PointAtError(const std::string& message, const TVariables& at) {
-  const TErrorLocation location = LocateError(message, StartInputs, at);
-  QString where;
-  if (location.Place == TErrorPlace::Bound) {
-    QLineEdit* edits[] = {EditX1, EditX2, EditY1, EditY2};
-    QLineEdit* edit = edits[location.Bound];
-    edit->setFocus();
-    edit->selectAll();
-    const char* names[] = {"x from", "x to", "y from", "y to"};
-    where = QStringLiteral("%1, column %2").arg(QString::fromLatin1(names[location.Bound])).arg(location.Column + 1);
-  } else if (location.Place == TErrorPlace::Equation) {
-    QLineEdit* edit = ComboBoxEq->lineEdit();
-    ComboBoxEq->setFocus();
-    const int column = std::min(location.Column, static_cast<int>(edit->text().size()));
-    if (column < edit->text().size()) edit->setSelection(column, 1);
-    else edit->setCursorPosition(column);
-    where = QStringLiteral("column %1").arg(location.Column + 1);
-    if (location.AtPoint)
-      where += QStringLiteral(" at x = %1, y = %2")
-                   .arg(QString::fromStdString(BoundText(at.VarX)), QString::fromStdString(BoundText(at.VarY)));
-  }
-  if (!where.isEmpty()) ShowStatus(QString::fromStdString(message) + QStringLiteral(": ") + where);
-}
-
-void TControl_Panel::ShowStatus(const QString& text) {
-  LastStatus = text;
-  StatusLine->setText(text);
-}
-
-// The world point of the pixel's upper-left corner, as the drag zoom takes it.
-void TControl_Panel::ShowCursor(QPoint at) {
-  if (Plotter_->Drawing()) return;
-  const TWindow& view = Plotter_->View();
-  const TRaster& raster = Draw2D().Image1;
-  if (raster.Width() == 0 || raster.Height() == 0) return;
-  const double x = view.XMin + (view.XMax - view.XMin) * at.x() / raster.Width();
-  const double y = view.YMax - (view.YMax - view.YMin) * at.y() / raster.Height();
-  StatusLine->setText(QStringLiteral("x = %1, y = %2").arg(x, 0, 'g', 6).arg(y, 0, 'g', 6));
 }
