@@ -78,26 +78,8 @@ bool TPreparedPostfix::EvaluateBlock(std::span<const TVariables> points, std::sp
     double* const target = rows[RowOf(step.Target)];
     const double* const left = rows[RowOf(step.Left)];
     const double* const right = rows[RowOf(step.Right)];
-    switch (step.Opcode) {
-    case TOpcode::Add:
-      passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Sum(a, b); });
-      break;
-    case TOpcode::Subtract:
-      passed &= ForEachPoint(count, target, left, right,
-                             [](const double& a, const double& b) { return Difference(a, b); });
-      break;
-    case TOpcode::Multiply:
-      passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Product(a, b); });
-      break;
-    case TOpcode::Divide:
-      passed &= AllDivisors(count, right);
-      passed &= ForEachPoint(count, target, left, right,
-                             [](const double& a, const double& b) { return Quotient(a, b); });
-      break;
-    case TOpcode::Negate: std::transform(left, left + count, target, [](const double& x) { return Negate(x); }); break;
-    case TOpcode::Abs: std::transform(left, left + count, target, [](const double& x) { return Abs(x); }); break;
-    default: return false; // not a block operation: RunsInBlocks_ keeps these out
-    }
+    // Only block operations come here: RunsInBlocks_ keeps the others out.
+    if (!RunSimpleStep(step.Opcode, count, target, left, right, passed)) return false;
   }
   if (!passed) return false;
   std::copy_n(rows[RowOf(Result_)], count, values.begin());

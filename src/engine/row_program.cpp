@@ -364,32 +364,11 @@ bool TRowProgram::RunBlock(int count, const double* const* in, double* const* ou
       double* const target = out[step.Target];
       const double* const left = in[step.Left];
       const double* const right = in[step.Right];
-      switch (step.Opcode) {
-      case TOpcode::Add:
-        passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Sum(a, b); });
-        break;
-      case TOpcode::Subtract:
-        passed &= ForEachPoint(count, target, left, right,
-                               [](const double& a, const double& b) { return Difference(a, b); });
-        break;
-      case TOpcode::Multiply:
-        passed &= ForEachPoint(count, target, left, right,
-                               [](const double& a, const double& b) { return Product(a, b); });
-        break;
-      case TOpcode::Divide:
-        passed &= AllDivisors(count, right);
-        passed &= ForEachPoint(count, target, left, right,
-                               [](const double& a, const double& b) { return Quotient(a, b); });
-        break;
-      case TOpcode::Negate: std::transform(left, left + count, target, [](const double& x) { return Negate(x); }); break;
-      case TOpcode::Abs: std::transform(left, left + count, target, [](const double& x) { return Abs(x); }); break;
-      case TOpcode::WholePower:
-        if (std::abs(std::int64_t{step.Count}) <= std::int64_t{ExactPowerProducts}) {
-          passed &= InterleavedPower(count, target, left, step.Count);
-          break;
-        }
-        [[fallthrough]];
-      default:
+      if (RunSimpleStep(step.Opcode, count, target, left, right, passed)) {
+      } else if (step.Opcode == TOpcode::WholePower &&
+                 std::abs(std::int64_t{step.Count}) <= std::int64_t{ExactPowerProducts}) {
+        passed &= InterleavedPower(count, target, left, step.Count);
+      } else {
         for (int q = 0; q < count; ++q)
           if (!TPreparedPostfix::Apply(step, left[q], right[q], target[q])) return false;
       }
