@@ -7,18 +7,8 @@
 
 #include "draw2d.h"
 #include "redraw.h"
-#include "scan.h"
 
 namespace {
-
-class TRasterSink : public TRowSink {
-public:
-  explicit TRasterSink(TDraw2D& draw2D) : Draw2D(draw2D) {}
-  void Row(const TRowMarks& marks) override { ApplyMarks(Draw2D, marks); }
-
-private:
-  TDraw2D& Draw2D;
-};
 
 void Picture(benchmark::State& state) {
   TDraw2D Draw2D;
@@ -27,10 +17,7 @@ void Picture(benchmark::State& state) {
   const TWindow window{-10, 10, -10, 10};
   for (auto _ : state) {
     Draw2D.FillPlane(255, 255, 255);
-    TScanPlan plan = PrepareScan(Draw2D, curve, window);
-    plan.Threads = static_cast<int>(state.range(0));
-    TRasterSink sink(Draw2D);
-    StoreResult(Draw2D, RunScan(plan, sink));
+    DrawCurve(Draw2D, curve, window, static_cast<int>(state.range(0)));
   }
 }
 
