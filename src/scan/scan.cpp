@@ -5,14 +5,14 @@
 #include <span>
 #include <thread>
 
+#include "certified_scan.h"
+#include "compiler.h"
 #include "extended.h"
 #include "messages.h"
 #include "operations.h"
 #include "prepared.h"
 #include "row_pool.h"
 #include "row_program.h"
-#include "certified_scan.h"
-#include "compiler.h"
 #include "row_shape.h"
 
 namespace {
