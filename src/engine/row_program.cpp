@@ -251,7 +251,7 @@ bool TRowProgram::EvaluateShapedChunk(std::span<const TVariables> corners, const
   const std::uint64_t upper = std::bit_cast<std::uint64_t>(corners[1].VarY);
   const auto at = [&](int i, std::uint64_t bits) { return std::bit_cast<std::uint64_t>(corners[i].VarY) == bits; };
   bool shaped = n % 3 == 0;
-  for (int i = 0; i < n; i += 3) shaped &= at(i, lower) & at(i + 1, upper) & at(i + 2, upper);
+  for (int i = 0; i < n; i += 3) shaped = shaped && at(i, lower) && at(i + 1, upper) && at(i + 2, upper);
   if (!shaped) return false;
   if (cache.Count + 2 > YCacheSize) cache.Count = 0;
   const int entries[2] = {FindY(corners[0].VarY, cache), FindY(corners[1].VarY, cache)};

@@ -43,8 +43,12 @@ TEST(AxisTicks, StepIsTheFirstNearPowerOfTenHeldThreeTimes) {
   double step = 1e30;
   for (int pass = 1; pass <= 31; ++pass) {
     step = static_cast<double>(step * 0.1L);
-    if (pass == 30) EXPECT_EQ(FindTickStep(-5, 5).Step, step);
-    if (pass == 31) EXPECT_EQ(FindTickStep(-1.5, 1.5).Step, step);
+    if (pass == 30) {
+      EXPECT_EQ(FindTickStep(-5, 5).Step, step);
+    }
+    if (pass == 31) {
+      EXPECT_EQ(FindTickStep(-1.5, 1.5).Step, step);
+    }
   }
   EXPECT_NE(FindTickStep(-5, 5).Step, 1.0);
 }

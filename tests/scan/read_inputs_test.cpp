@@ -29,7 +29,9 @@ TEST(ReadBoundTest, AcceptsWholeDecimalNumbersOnly) {
   for (const auto& c : cases) {
     const auto value = ReadBound(c.Text);
     EXPECT_EQ(value.has_value(), c.Accepted) << '"' << c.Text << '"';
-    if (value && c.Accepted) EXPECT_EQ(*value, c.Value) << '"' << c.Text << '"';
+    if (value && c.Accepted) {
+      EXPECT_EQ(*value, c.Value) << '"' << c.Text << '"';
+    }
   }
 }
 
