@@ -12,6 +12,7 @@
 #include "draw2d.h"
 #include "headless_host.h"
 #include "native_presets.h"
+#include "preset_scan.h"
 #include "operations.h"
 
 #ifdef IMPLICURVE_HAVE_MUPARSER
@@ -53,17 +54,7 @@ struct TCorners {
   }
 };
 
-void Scan(benchmark::State& state) {
-  TPanelInputs inputs;
-  inputs.Equation = PresetEquations[state.range(0)];
-  THeadlessHost host(inputs);
-  TDraw2D Draw2D;
-  std::string EquationText;
-  Draw2D.SetPlaneSize(Cells, RowCount);
-  Draw2D.FillPlane(255, 255, 255);
-  for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
-  state.SetLabel(inputs.Equation);
-}
+void Scan(benchmark::State& state) { ScanPreset(state); }
 
 void Native(benchmark::State& state) {
   const TNative native = Natives[state.range(0)];

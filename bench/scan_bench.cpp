@@ -6,25 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "construction.h"
 #include "draw2d.h"
 #include "prepared.h"
-#include "headless_host.h"
+#include "preset_scan.h"
 
 namespace {
 
 constexpr int PresetCount = 6;
 
 void Scan(benchmark::State& state) {
-  TPanelInputs inputs;
-  inputs.Equation = PresetEquations[state.range(0)];
-  THeadlessHost host(inputs);
-  TDraw2D Draw2D;
-  std::string EquationText;
-  Draw2D.SetPlaneSize(500, 500); // allocated once, as in the program
-  Draw2D.FillPlane(255, 255, 255);
-  for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
-  state.SetLabel(inputs.Equation);
+  ScanPreset(state);
   state.counters["evals/s"] = benchmark::Counter(750000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 

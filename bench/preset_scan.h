@@ -1,0 +1,23 @@
+#pragma once
+// The whole headless scan of one preset over the default 500 x 500 picture on
+// one thread, as the scan benchmarks time it: the raster allocated once, as
+// in the program, and Start run again and again over it.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "construction.h"
+#include "draw2d.h"
+#include "headless_host.h"
+
+inline void ScanPreset(benchmark::State& state) {
+  TPanelInputs inputs;
+  inputs.Equation = PresetEquations[state.range(0)];
+  THeadlessHost host(inputs);
+  TDraw2D Draw2D;
+  std::string EquationText;
+  Draw2D.SetPlaneSize(500, 500);
+  Draw2D.FillPlane(255, 255, 255);
+  for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
+  state.SetLabel(inputs.Equation);
+}
