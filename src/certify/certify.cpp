@@ -10,6 +10,7 @@
 #include "box_decider.h"
 #include "exact_corners.h"
 #include "interval_program.h"
+#include "worker_threads.h"
 
 namespace {
 
@@ -150,17 +151,11 @@ void HandOver(const TCertifyRequest& request, int first, const std::vector<TPixe
                                                          request.Width));
 }
 
-int ThreadsFor(const TCertifyRequest& request) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int bands = (request.Height + BandRows - 1) / BandRows;
-  return std::clamp(request.Threads == 0 ? cores : request.Threads, 1, std::min(bands, 256));
-}
-
 } // namespace
 
 bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop) {
   const TIntervalProgram program(request.Program, request.Params);
-  const int threads = ThreadsFor(request);
+  const int threads = ThreadsFor(request.Threads, (request.Height + BandRows - 1) / BandRows);
   if (threads > 1) {
     TBandPool pool(request, program, stop, threads);
     for (int band = 0; band * BandRows < request.Height; ++band) {
