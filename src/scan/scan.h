@@ -18,7 +18,6 @@ struct TPixelMark {
   std::int32_t Column = 0;
   std::int32_t Row = 0;
   TRgb Colour;
-  int Threads = 0;            // rows evaluated on this many threads; 0: one per core, 1: none but the caller's
 };
 
 // The marks of one row in the order the scan writes them.
