@@ -142,9 +142,10 @@ TEST_F(ScanTest, EvaluatorFailureKeepsTheRowsAbove) {
   Start("sqrt(y)");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], "Záporný argument odmocniny");
+  // Row 250 starts at the y that 250 steps of 0.02 down from 5 leave, just
+  // above 0: row 251 is the first that starts below 0.
   const int rows = Host.RowsFinished;
-  EXPECT_GE(rows, 249);
-  EXPECT_LE(rows, 251);
+  EXPECT_EQ(rows, 251);
   EXPECT_EQ(Pixel(0, rows), MarkRed) << "the failing row was begun";
   EXPECT_EQ(Pixel(0, rows + 1), White);
   EXPECT_LT(Draw2D.Vars.VarY, 0.0) << "VarY holds the failing point";
