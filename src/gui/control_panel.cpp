@@ -16,10 +16,10 @@
 #include <QPushButton>
 
 #include "dialogs.h"
-#include "plain_text.h"
 #include "messages.h"
 #include "parameter_panel.h"
 #include "parameters.h"
+#include "plain_text.h"
 #include "plotter.h"
 #include "read_inputs.h"
 #include "run_command.h"
@@ -146,8 +146,8 @@ void TControl_Panel::CreateControls() {
 // The labels take no focus; the rest follow the panel from top to bottom,
 // left to right, the parameters' rows last.
 void TControl_Panel::SetTabOrder() {
-  std::vector<QWidget*> order = {Button1, Button3,   Button2, ComboBoxEq, EditX1,      EditX2,
-                                 EditY1,  EditY2,    CheckBox1, Button4,  CertifiedBox};
+  std::vector<QWidget*> order = {Button1, Button3, Button2,   ComboBoxEq, EditX1,      EditX2,
+                                 EditY1,  EditY2,  CheckBox1, Button4,    CertifiedBox};
   for (const TParameterPanel::TRow& row : Parameters->Rows)
     order.insert(order.end(), {row.Value, row.Slider, row.Low, row.High, row.Step});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);

@@ -85,7 +85,7 @@ void TParameterPanel::SliderMoved(int index, int position) {
   if (!value || !std::isfinite(static_cast<double>(*value))) return; // a range SliderSteps took cannot give one
   Rows[index].Value->setText(QString::fromStdString(text));
   Values_[index] = static_cast<double>(*value);
-  emit ValuesChanged(Values_);
+  AnnounceValue(index);
 }
 
 void TParameterPanel::ValueEntered(int index) {
@@ -97,6 +97,12 @@ void TParameterPanel::ValueEntered(int index) {
   Values_[index] = static_cast<double>(*value);
   const QSignalBlocker blocker(Rows[index].Slider);
   Rows[index].Slider->setValue(SliderPosition(Ranges[index], Values_[index]));
+  AnnounceValue(index);
+}
+
+// The note first: a redraw the new values start then says its own progress.
+void TParameterPanel::AnnounceValue(int index) {
+  emit Note(QStringLiteral("%1 = %2").arg(QChar(ParameterNames[index])).arg(Rows[index].Value->text().trimmed()));
   emit ValuesChanged(Values_);
 }
 

@@ -50,6 +50,7 @@ private:
   void MakeRow(int index);
   void SliderMoved(int index, int position);
   void ValueEntered(int index);
+  void AnnounceValue(int index);
   void RangeEdited(int index, QLineEdit* edit, std::string TSliderRange::*field, const char* name);
   void PlaceRows();
 

@@ -196,6 +196,13 @@ private slots:
          "No earlier view."},
         {"Home before any Start", [&] { QTest::keyClick(&panel.PlaneWindow(), Qt::Key_Home); },
          "No Start since Clear."},
+        {"parameter value",
+         [&] {
+           panel.ComboBoxEq->setEditText(QStringLiteral("x-r"));
+           panel.Parameters->Rows[1].Value->setText(QStringLiteral("2"));
+           QTest::keyClick(panel.Parameters->Rows[1].Value, Qt::Key_Return);
+         },
+         "R = 2"},
     };
     for (const auto& command : commands) {
       panel.StatusLine->setText(QStringLiteral("stale"));
