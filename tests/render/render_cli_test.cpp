@@ -266,7 +266,7 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
                  "(try --help)\n",
        {}},
       {"parameter beyond the doubles", {"--param", "R=1e400", "-o", dir + "out.png"}, 2,
-       program + "bad parameter 'R=1e400': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number "
+       program + "bad parameter 'R=1e400': the value overflows: a double holds at most 1.7976931348623157e308 "
                  "(try --help)\n",
        {}},
       {"parameter without a value", {"--param", "R", "-o", dir + "out.png"}, 2,
@@ -280,7 +280,7 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
                  "(try --help)\n",
        {}},
       {"missing session", {"--session", dir + "s.json", "-o", dir + "out.png"}, 2,
-       program + "cannot read '" + dir + "s.json'\n", {}},
+       program + "cannot read '" + dir + "s.json': No such file or directory\n", {}},
       {"both to standard output", {"--save-session", "-", "-o", "-"}, 2,
        program + "the picture and the session cannot both go to standard output (try --help)\n", {}},
       {"session only", {"--save-session", dir + "s.json"}, 0, "", {"s.json"}},
