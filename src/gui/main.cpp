@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -21,6 +22,9 @@ constexpr const char* Usage =
 } // namespace
 
 int main(int argc, char* argv[]) {
+  // A file-size limit then fails a save with EFBIG, which is reported,
+  // instead of killing the program and its unsaved curves.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Answered before any window opens, so they work without a display.
   QString session;
   for (int i = 1; i < argc; ++i) {
