@@ -204,8 +204,8 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   if (options.Output == "-" && options.SessionOut == "-")
     return "the picture and the session cannot both go to standard output";
   if (!options.Output.empty() && !options.SessionOut.empty() && SameDestination(options.Output, options.SessionOut))
-    return "'" + options.Output + "' and '" + options.SessionOut +
-           "' are the same file: the picture and the session need one each";
+    return "the picture (-o " + options.Output + ") and the session (--save-session " + options.SessionOut +
+           ") name the same file";
   if (!options.Output.empty() && !ImageFormatFor(options.Output, options.Format) && !IsStream(options.Output))
     return "cannot write '" + options.Output + "': the file name must end in .png or .ppm";
   if (options.Curves.empty()) {
