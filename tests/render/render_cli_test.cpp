@@ -383,8 +383,8 @@ TEST_F(RenderCliTest, FailedWritesLoseNothing) {
   };
   const TCase cases[] = {
       {"/dev/full through a symlink", "full.png", "", "No space left on device"},
-      {"file-size limit", "old.ppm", "trap '' XFSZ; ulimit -f 64; ", "File too large"},
-      {"file-size limit through a symlink", "link.ppm", "trap '' XFSZ; ulimit -f 64; ", "File too large"},
+      {"file-size limit", "old.ppm", "ulimit -f 64; ", "File too large"},
+      {"file-size limit through a symlink", "link.ppm", "ulimit -f 64; ", "File too large"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
