@@ -101,6 +101,9 @@ TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
       {"not UTF-8", WithCurve("{\"equation\": \"x\xff\"}"),
        "line 3, column 27: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
        "'\"x\xff'"},
+      {"overlong UTF-8", WithCurve("{\"equation\": \"x\xc0\x80\"}"),
+       "line 3, column 27: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+       "'\"x\xc0'"},
       {"not an object", "[1, 2]", "/: expected an object"},
       {"no format", R"({"version": 1})", "/: missing field \"format\""},
       {"another format", R"({"format": "x", "version": 1, "window": 0, "raster": 0, "curves": 0})",
