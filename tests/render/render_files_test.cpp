@@ -181,8 +181,9 @@ TEST_F(RenderFilesTest, SignalsLeaveNoTemporaryFile) {
     "curves": [)" + curve("ln(y)") + ", " + curve(slow) + "]}");
   ASSERT_EQ(mkfifo(At("pipe").c_str(), 0600), 0);
   const auto temporaries = [&] {
-    int found = 0;
-    for (const std::string& name : Files()) found += name.rfind(".out.png.", 0) == 0;
+    std::vector<std::string> found;
+    for (const std::string& name : Files())
+      if (name.rfind(".out.png.", 0) == 0) found.push_back(name);
     return found;
   };
   struct TCase {
@@ -193,6 +194,7 @@ TEST_F(RenderFilesTest, SignalsLeaveNoTemporaryFile) {
                         {SIGHUP, true}}) {
     SCOPED_TRACE(std::string(strsignal(c.Signal)) + (c.WhileWriting ? " while writing" : " while drawing"));
     WriteFile(Dir / "out.png", Old);
+    for (const std::string& left : temporaries()) fs::remove(Dir / left); // a failure of the case before
     TLaunch launch;
     launch.WithoutTmpfile = true;
     // The session to the pipe is written after the picture's temporary file
@@ -203,16 +205,16 @@ TEST_F(RenderFilesTest, SignalsLeaveNoTemporaryFile) {
                                  : std::vector<std::string>{"--session", At("s.json"), "-o", At("out.png")};
     const pid_t child = Launch(launch);
     const bool running = RunningWhen(child, [&] {
-      return c.WhileWriting ? temporaries() == 1 : Err().find("at x = ") != std::string::npos;
+      return c.WhileWriting ? !temporaries().empty() : Err().find("at x = ") != std::string::npos;
     });
     ASSERT_TRUE(running) << "the run ended too early: " << Err();
     if (!c.WhileWriting) {
-      EXPECT_EQ(temporaries(), 0) << "a temporary file during the scan";
+      EXPECT_TRUE(temporaries().empty()) << "a temporary file during the scan";
     }
     kill(child, c.Signal);
     EXPECT_EQ(Wait(child), 128 + c.Signal);
     if (reader >= 0) close(reader);
-    EXPECT_EQ(temporaries(), 0);
+    EXPECT_TRUE(temporaries().empty());
     EXPECT_EQ(ReadFile(Dir / "out.png"), Old);
   }
 }
