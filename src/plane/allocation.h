@@ -10,8 +10,10 @@
 // Thrown by NewBuffer. It is a std::bad_alloc, so every handler of that sees
 // it too; what() names the buffer and its size in one line, for example
 // "not enough memory for the raster (805306368 bytes)". Copying never throws.
-// The desktop program catches it (or any std::bad_alloc) around a resize or an
-// opened session and shows what() in a box, keeping its state.
+// A caller that must survive it (the desktop program resizing its raster for
+// a window or an opened session) catches TOutOfMemory, or any std::bad_alloc,
+// around the call, shows what() and keeps its state: a TRaster that could
+// not be resized is left as it was.
 class TOutOfMemory : public std::bad_alloc {
 public:
   // what: the buffer, such as "the raster"; bytes: its size, 0 when the size
