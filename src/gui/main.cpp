@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,9 @@ int Answer(const char* text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+  // A file-size limit then fails a save with EFBIG, which is reported,
+  // instead of killing the program and its unsaved curves.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Answered before any window opens, so they work without a display.
   QString session;
   for (int i = 1; i < argc; ++i) {

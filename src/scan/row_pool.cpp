@@ -2,10 +2,12 @@
 
 #include <system_error>
 
+#include "allocation.h"
+
 TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
                    std::stop_token stop, const TThreadStarter& start)
     : Plan(plan), Columns(columns), Stop(std::move(stop)), StopHalts(Stop, [this] { Halt.request_stop(); }),
-      Slots(static_cast<std::size_t>(Band) * (threads + 1)) {
+      Slots(NewBuffer<std::vector<TSlot>>(static_cast<std::size_t>(threads) + 1, Band, "the scan's row pool")) {
   try {
     NextY = TRowY::Of(plan, plan.Start.VarY, columns.Cells());
   } catch (const TArithFault&) {
