@@ -8,10 +8,12 @@
 #include "error_location.h"
 #include "error_report.h"
 #include "messages.h"
+#include "picture_recorder.h"
 #include "read_inputs.h"
 #include "redraw.h"
 #include "safe_file.h"
 #include "session.h"
+#include "vector_writer.h"
 
 namespace {
 
@@ -48,10 +50,12 @@ std::string Unsavable(const TSession& session) {
 }
 
 // Runs the Starts in order until one shows a box; returns what is printed:
-// the box's text and, under an engine message, where it points.
-std::string DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads) {
+// the box's text and, under an engine message, where it points. A recorder
+// keeps the picture as shapes too.
+std::string DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, TPictureRecorder* recorder) {
   for (const TCurve& curve : session.Curves) {
-    const TScanResult result = DrawCurve(Draw2D, curve, session.Window, threads);
+    const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)
+                                        : DrawCurve(Draw2D, curve, session.Window, threads);
     if (result.End == TScanEnd::Fault) return std::string(TArithFault(result.Fault).what()) + ".\n";
     if (result.End != TScanEnd::Message) continue;
     TPanelInputs inputs;
@@ -117,7 +121,10 @@ int RunRender(const TRenderOptions& options, std::ostream& err) {
   Draw2D.FillPlane(255, 255, 255);
   // A bound that does not read ends the run before the first Start, with
   // the bound it points at under its message.
-  std::string printed = shown.empty() ? DrawCurves(Draw2D, session, options.Threads) : shown + "\n";
+  std::optional<TPictureRecorder> recorder;
+  if (options.Vector) recorder.emplace();
+  std::string printed = shown.empty() ? DrawCurves(Draw2D, session, options.Threads, recorder ? &*recorder : nullptr)
+                                      : shown + "\n";
   if (shown == Messages::BadNumber)
     printed += ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
   int status = 0;
@@ -125,7 +132,13 @@ int RunRender(const TRenderOptions& options, std::ostream& err) {
     err << printed;
     status = 1;
   }
-  if (!picture->Commit(EncodeImage(Draw2D.Image1, options.Format))) {
+  const std::string bytes = recorder ? EncodeVectorPicture(recorder->Picture(), *options.Vector)
+                                     : EncodeImage(Draw2D.Image1, options.Format);
+  if (bytes.empty()) {
+    err << ProgramName << "cannot write '" << options.Output << "': the picture could not be encoded\n";
+    return 2;
+  }
+  if (!picture->Commit(bytes)) {
     err << ProgramName << picture->Problem() << '\n';
     return 2;
   }
