@@ -21,7 +21,8 @@ void TControl_Panel::SavePicture() {
   const std::optional<QString> path =
       Dialogs.AskSavePath(QStringLiteral("Save Picture As"), QString::fromLatin1(PictureFilter));
   if (!path) return;
-  const QString problem = ::SavePicture(Draw2D().Image1, *path);
+  const std::optional<QString> vector = ::SaveVectorPicture(Plotter_->Session(), *path);
+  const QString problem = vector ? *vector : ::SavePicture(Draw2D().Image1, *path);
   if (!problem.isEmpty()) Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), problem);
   else ShowStatus(QStringLiteral("Saved %1.").arg(*path));
 }
