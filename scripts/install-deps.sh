@@ -7,7 +7,7 @@ set -euo pipefail
 
 program=(
   cmake g++ make pkg-config
-  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev
+  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev libcairo2-dev
 )
 development=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libmpfr-dev
@@ -15,6 +15,7 @@ development=(
   xvfb xauth
   clang libclang-rt-14-dev
   help2man dpkg-dev file
+  libxml2-utils poppler-utils librsvg2-bin
 )
 
 packages=("${program[@]}")
