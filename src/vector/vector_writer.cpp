@@ -31,12 +31,16 @@ void SetColour(cairo_t* cr, TRgb colour) {
   cairo_set_source_rgb(cr, colour.Red / 255.0, colour.Green / 255.0, colour.Blue / 255.0);
 }
 
-void DrawLine(cairo_t* cr, const TVectorLine& line) {
-  SetColour(cr, line.Colour);
+// Lines of one colour are stroked as one path: the axes' ticks are many.
+void StrokeLines(cairo_t* cr, const std::vector<TVectorLine>& lines) {
+  if (lines.empty()) return;
+  for (const TVectorLine& line : lines) {
+    cairo_move_to(cr, line.From.X, line.From.Y);
+    cairo_line_to(cr, line.To.X, line.To.Y);
+  }
+  SetColour(cr, lines[0].Colour);
   cairo_set_line_width(cr, 1.0);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  cairo_move_to(cr, line.From.X, line.From.Y);
-  cairo_line_to(cr, line.To.X, line.To.Y);
   cairo_stroke(cr);
 }
 
@@ -81,11 +85,27 @@ void StrokePolylines(cairo_t* cr, const std::vector<TPolyline>& lines, TRgb colo
   cairo_stroke(cr);
 }
 
-void DrawLayer(cairo_t* cr, const TVectorLayer& layer) {
-  for (const TAxisMark& mark : layer.Axes) {
-    if (const auto* line = std::get_if<TVectorLine>(&mark)) DrawLine(cr, *line);
-    else DrawText(cr, std::get<TVectorText>(mark));
+// The axes' marks in order, except that lines wait to be stroked together
+// until the colour changes or an opaque text would cover them: lines and
+// transparent texts of one colour look the same in any order.
+void DrawAxes(cairo_t* cr, const std::vector<TAxisMark>& marks) {
+  std::vector<TVectorLine> lines;
+  for (const TAxisMark& mark : marks) {
+    const auto* line = std::get_if<TVectorLine>(&mark);
+    const auto* text = std::get_if<TVectorText>(&mark);
+    const TRgb colour = line ? line->Colour : text->Colour;
+    if (!lines.empty() && (colour != lines[0].Colour || (text && text->Opaque))) {
+      StrokeLines(cr, lines);
+      lines.clear();
+    }
+    if (line) lines.push_back(*line);
+    else DrawText(cr, *text);
   }
+  StrokeLines(cr, lines);
+}
+
+void DrawLayer(cairo_t* cr, const TVectorLayer& layer) {
+  DrawAxes(cr, layer.Axes);
   FillRects(cr, layer.Rects);
   StrokePolylines(cr, layer.Polylines, layer.CurveColour);
   FillRects(cr, layer.Squares);
