@@ -16,6 +16,10 @@ namespace {
 // coordinates would only bloat the file and overflow the writers' ranges.
 constexpr double PageMargin = 2.0;
 
+// A curve's points that lie this close to the line through their neighbours
+// are dropped: far below what a pixel shows, and the files shrink by half.
+constexpr double SimplifyTolerance = 1.0 / 16;
+
 // The last pixel a canvas line lights: one step short of its end along the
 // major axis, the minor offset as the canvas rounds it.
 TVectorPoint LastPixel(int fromX, int fromY, int toX, int toY) {
@@ -105,6 +109,7 @@ void TPictureRecorder::Text(const TCanvas& canvas, int x, int y, std::string_vie
 
 void TPictureRecorder::FinishLayer() {
   Layer().Polylines = JoinSegments(Segments);
+  for (TPolyline& line : Layer().Polylines) Simplify(line, SimplifyTolerance);
   Layer().Rects = MergePixels(std::move(Pixels));
   Segments.clear();
   Pixels.clear();

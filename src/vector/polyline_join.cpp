@@ -1,8 +1,8 @@
 #include "polyline_join.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 namespace {
 
@@ -32,9 +32,10 @@ struct TCandidate {
 // Every pair of ends of segments in distinct, touching squares that lie on
 // both squares, nearest first.
 std::vector<TCandidate> Candidates(const std::vector<TSquareSegment>& segments) {
-  std::unordered_multimap<TKey, int> bySquare;
+  std::vector<std::pair<TKey, int>> bySquare; // sorted: the segments of a square side by side
   bySquare.reserve(segments.size());
-  for (int i = 0; i < static_cast<int>(segments.size()); ++i) bySquare.emplace(KeyOf(segments[i].Column, segments[i].Row), i);
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) bySquare.push_back({KeyOf(segments[i].Column, segments[i].Row), i});
+  std::sort(bySquare.begin(), bySquare.end());
   std::vector<TCandidate> candidates;
   for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
     const TSquareSegment& s = segments[i];
@@ -42,8 +43,9 @@ std::vector<TCandidate> Candidates(const std::vector<TSquareSegment>& segments) 
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dy == 0) continue;
         const int column = s.Column + dx, row = s.Row + dy;
-        const auto [from, to] = bySquare.equal_range(KeyOf(column, row));
-        for (auto it = from; it != to; ++it) {
+        const TKey key = KeyOf(column, row);
+        auto it = std::lower_bound(bySquare.begin(), bySquare.end(), std::pair<TKey, int>{key, 0});
+        for (; it != bySquare.end() && it->first == key; ++it) {
           const int j = it->second;
           if (j < i) continue; // each pair once
           for (int a = 0; a < 2; ++a)
@@ -123,4 +125,42 @@ private:
 
 std::vector<TPolyline> JoinSegments(const std::vector<TSquareSegment>& segments) {
   return TJoiner(segments).Polylines();
+}
+
+namespace {
+
+// The distance from p to the line through a and b (to a, when they meet).
+double LineDistance(const TVectorPoint& p, const TVectorPoint& a, const TVectorPoint& b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
+  if (length == 0) return std::hypot(p.X - a.X, p.Y - a.Y);
+  return std::abs(dx * (p.Y - a.Y) - dy * (p.X - a.X)) / length;
+}
+
+} // namespace
+
+void Simplify(TPolyline& line, double tolerance) {
+  std::vector<TVectorPoint>& points = line.Points;
+  if (points.size() < 3) return;
+  std::vector<bool> keep(points.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> spans{{0, points.size() - 1}};
+  while (!spans.empty()) {
+    const auto [first, last] = spans.back();
+    spans.pop_back();
+    double farthest = tolerance;
+    std::size_t at = 0;
+    for (std::size_t k = first + 1; k < last; ++k)
+      if (const double d = LineDistance(points[k], points[first], points[last]); d > farthest) {
+        farthest = d;
+        at = k;
+      }
+    if (at == 0) continue;
+    keep[at] = true;
+    spans.push_back({first, at});
+    spans.push_back({at, last});
+  }
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < points.size(); ++k)
+    if (keep[k]) points[kept++] = points[k];
+  points.resize(kept);
 }

@@ -10,3 +10,8 @@
 #include "vector_picture.h"
 
 std::vector<TPolyline> JoinSegments(const std::vector<TSquareSegment>& segments);
+
+// The polyline without the points that lie within `tolerance` of the line
+// through the points kept around them (Douglas and Peucker): its ends and
+// corners stay, long runs of nearly straight steps become one segment.
+void Simplify(TPolyline& line, double tolerance);

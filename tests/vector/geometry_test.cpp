@@ -133,6 +133,27 @@ TEST(PolylineJoinTest, EndsOnASharedBorderJoinHalfwayNearestFirst) {
   }
 }
 
+TEST(PolylineJoinTest, SimplifyDropsOnlyPointsNearTheLineOfTheirNeighbours) {
+  struct TCase {
+    const char* Name;
+    std::vector<TVectorPoint> Points, Kept;
+  };
+  const std::vector<TCase> cases = {
+      {"a straight run", {{0, 0}, {1, 0.5}, {2, 1}, {3, 1.5}}, {{0, 0}, {3, 1.5}}},
+      {"a corner stays", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, {{0, 0}, {2, 0}, {2, 2}}},
+      {"a step within the tolerance", {{0, 0}, {1, 0.05}, {2, 0}}, {{0, 0}, {2, 0}}},
+      {"a step beyond it", {{0, 0}, {1, 0.07}, {2, 0}}, {{0, 0}, {1, 0.07}, {2, 0}}},
+      {"two points", {{0, 0}, {0, 0}}, {{0, 0}, {0, 0}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPolyline line{c.Points, true};
+    Simplify(line, 1.0 / 16);
+    EXPECT_TRUE(line.Closed);
+    EXPECT_EQ(line.Points, c.Kept);
+  }
+}
+
 constexpr TRgb Blue{0, 0, 200}, Pale{127, 127, 227}, Red{200, 0, 0};
 
 TEST(PixelRectsTest, RunsAlongRowsThenDownRows) {
