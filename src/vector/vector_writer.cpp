@@ -5,7 +5,11 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <new>
+#include <set>
+#include <string>
+#include <tuple>
 
 #include "pixel_font.h"
 
@@ -85,14 +89,23 @@ void StrokePolylines(cairo_t* cr, const std::vector<TPolyline>& lines, TRgb colo
   cairo_stroke(cr);
 }
 
+using TTextKey = std::tuple<int, int, std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
+
+TTextKey KeyOf(const TVectorText& text) {
+  return {text.X, text.Y, text.Text, text.Colour.Red, text.Colour.Green, text.Colour.Blue};
+}
+
 // The axes' marks in order, except that lines wait to be stroked together
 // until the colour changes or an opaque text would cover them: lines and
-// transparent texts of one colour look the same in any order.
-void DrawAxes(cairo_t* cr, const std::vector<TAxisMark>& marks) {
+// transparent texts of one colour look the same in any order. A transparent
+// text that a later layer writes again is left to that layer: its copies'
+// smoothed edges would add up to a bold text.
+void DrawAxes(cairo_t* cr, const std::vector<TAxisMark>& marks, const std::set<TTextKey>& writtenLater) {
   std::vector<TVectorLine> lines;
   for (const TAxisMark& mark : marks) {
     const auto* line = std::get_if<TVectorLine>(&mark);
     const auto* text = std::get_if<TVectorText>(&mark);
+    if (text && !text->Opaque && writtenLater.count(KeyOf(*text))) continue;
     const TRgb colour = line ? line->Colour : text->Colour;
     if (!lines.empty() && (colour != lines[0].Colour || (text && text->Opaque))) {
       StrokeLines(cr, lines);
@@ -104,8 +117,8 @@ void DrawAxes(cairo_t* cr, const std::vector<TAxisMark>& marks) {
   StrokeLines(cr, lines);
 }
 
-void DrawLayer(cairo_t* cr, const TVectorLayer& layer) {
-  DrawAxes(cr, layer.Axes);
+void DrawLayer(cairo_t* cr, const TVectorLayer& layer, const std::set<TTextKey>& writtenLater) {
+  DrawAxes(cr, layer.Axes, writtenLater);
   FillRects(cr, layer.Rects);
   StrokePolylines(cr, layer.Polylines, layer.CurveColour);
   FillRects(cr, layer.Squares);
@@ -132,7 +145,14 @@ std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat for
   cairo_paint(cr);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, VectorFontSize);
-  for (const TVectorLayer& layer : picture.Layers) DrawLayer(cr, layer);
+  // The texts each layer's successors write, from the last layer back.
+  std::vector<std::set<TTextKey>> writtenLater(picture.Layers.size());
+  for (std::size_t i = picture.Layers.size(); i-- > 1;) {
+    writtenLater[i - 1] = writtenLater[i];
+    for (const TAxisMark& mark : picture.Layers[i].Axes)
+      if (const auto* text = std::get_if<TVectorText>(&mark)) writtenLater[i - 1].insert(KeyOf(*text));
+  }
+  for (std::size_t i = 0; i < picture.Layers.size(); ++i) DrawLayer(cr, picture.Layers[i], writtenLater[i]);
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_finish(surface);

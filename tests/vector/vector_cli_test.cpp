@@ -150,6 +150,23 @@ TEST_F(VectorCliTest, DefaultPictureIsSmall) {
   EXPECT_LT(fs::file_size(Dir / "default.svg"), 60000u);
 }
 
+// Each Start draws the axes again; their texts are written once, or their
+// smoothed edges would add up to bold letters.
+TEST_F(VectorCliTest, AxesTextsAreWrittenOnce) {
+  const auto glyphsDrawn = [&](const std::vector<std::string>& curves) {
+    std::vector<std::string> args = curves;
+    args.insert(args.end(), {"-o", Path("t.svg")});
+    EXPECT_EQ(Render(args).Status, 0);
+    const std::string svg = ReadFile(Dir / "t.svg");
+    std::size_t count = 0;
+    for (std::size_t at = svg.find("<use "); at != std::string::npos; at = svg.find("<use ", at + 1)) ++count;
+    return count;
+  };
+  const std::size_t once = glyphsDrawn({"-e", "x-y"});
+  EXPECT_GT(once, 20u);
+  EXPECT_EQ(glyphsDrawn({"-e", "x-y", "-e", "x+y", "-e", "y"}), once);
+}
+
 // Exit status and messages are the raster's, for every kind of end.
 TEST_F(VectorCliTest, OutcomesAreTheRasters) {
   const std::vector<std::vector<std::string>> commands = {
