@@ -7,7 +7,7 @@ set -euo pipefail
 
 program=(
   cmake g++ make pkg-config
-  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev
+  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev libcairo2-dev
 )
 development=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libmpfr-dev
@@ -16,6 +16,7 @@ development=(
   clang libclang-rt-14-dev
   help2man dpkg-dev file
   locales
+  libxml2-utils poppler-utils librsvg2-bin
 )
 
 packages=("${program[@]}")

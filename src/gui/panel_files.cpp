@@ -27,7 +27,8 @@ void TControl_Panel::SavePicture() {
       Dialogs.AskSavePath(QStringLiteral("Save Picture As"), QString::fromLatin1(PictureFilter));
   if (!answer) return ShowStatus(QStringLiteral("Picture not saved."));
   const QString path = WithExtension(answer->Path, answer->Filter, QStringLiteral(".png"));
-  const QString problem = ::SavePicture(Draw2D().Image1, path);
+  const std::optional<QString> vector = ::SaveVectorPicture(Plotter_->Session(), path);
+  const QString problem = vector ? *vector : ::SavePicture(Draw2D().Image1, path);
   if (!problem.isEmpty()) {
     Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), problem);
     return ShowStatus(QStringLiteral("Picture not saved."));

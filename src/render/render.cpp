@@ -14,10 +14,12 @@
 #include "error_location.h"
 #include "error_report.h"
 #include "messages.h"
+#include "picture_recorder.h"
 #include "read_inputs.h"
 #include "redraw.h"
 #include "safe_file.h"
 #include "session.h"
+#include "vector_writer.h"
 
 namespace {
 
@@ -57,11 +59,15 @@ bool ReportEnd(const TCurve& curve, const TScanResult& result, std::ostream& err
 // Draws the curves in order, each message printed as it comes; returns
 // whether any ended with one. The command line's Starts stop at the first,
 // as the program's would; a session is drawn as the desktop program redraws
-// it, where such a curve ends only itself.
-bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stopAtFirst, std::ostream& err) {
+// it, where such a curve ends only itself. A recorder keeps the picture as
+// shapes too.
+bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stopAtFirst,
+                TPictureRecorder* recorder, std::ostream& err) {
   bool ended = false;
   for (const TCurve& curve : session.Curves) {
-    if (!ReportEnd(curve, DrawCurve(Draw2D, curve, session.Window, threads), err)) continue;
+    const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)
+                                        : DrawCurve(Draw2D, curve, session.Window, threads);
+    if (!ReportEnd(curve, result, err)) continue;
     ended = true;
     if (stopAtFirst) break;
   }
@@ -129,8 +135,11 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
     TDraw2D Draw2D;
     Draw2D.SetPlaneSize(session.Width, session.Height);
     Draw2D.FillPlane(255, 255, 255);
+    std::optional<TPictureRecorder> recorder;
+    if (options.Vector) recorder.emplace();
     if (shown.empty()) {
-      status = DrawCurves(Draw2D, session, options.Threads, options.SessionIn.empty(), err) ? 1 : 0;
+      const bool stopAtFirst = options.SessionIn.empty();
+      status = DrawCurves(Draw2D, session, options.Threads, stopAtFirst, recorder ? &*recorder : nullptr, err) ? 1 : 0;
     } else {
       // A bound that does not read ends the run before the first Start, with
       // the bound it points at under its message.
@@ -138,9 +147,9 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
       if (shown == Messages::BadNumber) err << ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
       status = 1;
     }
-    image = EncodeImage(Draw2D.Image1, options.Format);
+    image = recorder ? EncodeVectorPicture(recorder->Picture(), *options.Vector) : EncodeImage(Draw2D.Image1, options.Format);
     if (image.empty()) {
-      problem = "cannot write '" + options.Output + "': the picture could not be compressed";
+      problem = "cannot write '" + options.Output + "': the picture could not be encoded";
       return 2;
     }
   }

@@ -206,8 +206,10 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   if (!options.Output.empty() && !options.SessionOut.empty() && SameDestination(options.Output, options.SessionOut))
     return "the picture (-o " + options.Output + ") and the session (--save-session " + options.SessionOut +
            ") name the same file";
-  if (!options.Output.empty() && !ImageFormatFor(options.Output, options.Format) && !IsStream(options.Output))
-    return "cannot write '" + options.Output + "': the file name must end in .png or .ppm";
+  if (options.Output != "-") options.Vector = VectorFormatOf(options.Output);
+  if (!options.Output.empty() && !options.Vector && !ImageFormatFor(options.Output, options.Format) &&
+      !IsStream(options.Output))
+    return "cannot write '" + options.Output + "': the file name must end in .png, .ppm, .svg or .pdf";
   if (options.Curves.empty()) {
     curve.Equation = PresetEquations[0];
     options.Curves.push_back(curve);
@@ -234,8 +236,9 @@ std::string RenderUsage() {
          "  or:  implicurve-render --session FILE [-o FILE] [--save-session FILE]\n"
          "\n"
          "Plots the implicit curves f(x,y) = 0 on a 500 x 500 plane (or --size) and\n"
-         "writes the picture to FILE (.png or .ppm in any case; PNG for - (standard\n"
-         "output) and for a device or pipe of another name).\n"
+         "writes the picture to FILE (.png, .ppm, .svg or .pdf in any case; PNG for -\n"
+         "(standard output) and for a device or pipe of another name). SVG and PDF hold\n"
+         "the curves as lines and the axes' numbers as text.\n"
          "\n"
          "  -e, --equation TEXT     left-hand side f in X and Y; one Start per equation,\n"
          "                          drawn over each other (default: the first preset)\n"

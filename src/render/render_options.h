@@ -1,17 +1,20 @@
 #pragma once
 // The command line of implicurve-render.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "curve.h"
 #include "image_file.h"
 #include "panel_inputs.h"
+#include "vector_format.h"
 
 struct TRenderOptions {
   TPanelInputs Panel;      // the bound texts; its equation is unused
   TCurveList Curves;       // one Start each, in command-line order
   std::string Output;      // the picture, "-" for standard output; empty for none
   TImageFormat Format = TImageFormat::Png;
+  std::optional<TVectorFormat> Vector; // .svg or .pdf: the picture as shapes instead of Format
   std::string SessionIn;   // --session: draw this session instead of Curves; "-" standard input
   std::string SessionOut;  // --save-session
   int Width = 500, Height = 500; // --size: the raster

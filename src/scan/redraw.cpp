@@ -4,27 +4,33 @@ namespace {
 
 class TRasterSink : public TRowSink {
 public:
-  explicit TRasterSink(TDraw2D& draw2D) : Draw2D(draw2D) {}
-  void Row(const TRowMarks& marks) override { ApplyMarks(Draw2D, marks); }
+  TRasterSink(TDraw2D& draw2D, TRowSink* recorder) : Draw2D(draw2D), Recorder(recorder) {}
+  void Row(const TRowMarks& marks) override {
+    ApplyMarks(Draw2D, marks);
+    if (Recorder) Recorder->Row(marks);
+  }
 
 private:
   TDraw2D& Draw2D;
+  TRowSink* Recorder;
 };
 
 } // namespace
 
-TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads) {
+TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads,
+                      TRowSink* recorder) {
   TScanPlan plan;
   try {
     plan = PrepareScan(Draw2D, curve, window);
     plan.Threads = threads;
+    plan.KeepCells = recorder != nullptr;
   } catch (const TArithFault& fault) {
     TScanResult result;
     result.End = TScanEnd::Fault;
     result.Fault = fault.Kind();
     return result;
   }
-  TRasterSink sink(Draw2D);
+  TRasterSink sink(Draw2D, recorder);
   const TScanResult result = RunScan(plan, sink);
   StoreResult(Draw2D, result);
   return result;

@@ -8,8 +8,10 @@
 
 // Prepares and scans one curve over the window, its rows on `threads`
 // threads (0: every core). A fault in the preparation ends the curve with
-// End == Fault and nothing of the rows drawn.
-TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads = 0);
+// End == Fault and nothing of the rows drawn. A `recorder` sees each row
+// after the raster, with the marked cells' corner values kept.
+TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads = 0,
+                      TRowSink* recorder = nullptr);
 
 // Fills the plane white and draws every curve in order over the window; a
 // curve that ends with a message or a fault ends only itself.

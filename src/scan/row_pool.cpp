@@ -72,7 +72,7 @@ void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {
       slot.LastX.reset();
       try {
         BeginRowMarks(slot.Marks, slot.Row);
-        slot.Run = evaluator.Run(slot.Y, slot.Marks.Pixels, slot.LastX, halt);
+        slot.Run = evaluator.Run(slot.Y, slot.Marks, slot.LastX, halt);
       } catch (const std::bad_alloc&) {
         slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
       }

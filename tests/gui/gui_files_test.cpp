@@ -13,12 +13,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 
@@ -132,6 +134,48 @@ private slots:
     Panel->OpenSession();
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
+  }
+
+  // SVG and PDF come from the curve list over the view, as the renderer draws
+  // the same session; a path that cannot be written shows a box.
+  void SaveVectorPictures() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->CertifiedBox->setChecked(true);
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {50, 60}, {430, 410}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+
+    QTemporaryDir folder;
+    const QString session = folder.filePath(QStringLiteral("s.json"));
+    Dialogs->SavePath = session;
+    Panel->SaveSession();
+    for (const char* name : {"a.svg", "b.PDF"}) {
+      Dialogs->SavePath = folder.filePath(QString::fromLatin1(name));
+      Panel->SavePicture();
+    }
+    QVERIFY(Dialogs->Boxes.empty());
+    const QString rendered = folder.filePath(QStringLiteral("r.svg"));
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
+                                                                   QStringLiteral("-o"), rendered}),
+             0);
+    // Cairo numbers its surfaces through the process.
+    const auto svgOf = [](const QString& path) {
+      QFile file(path);
+      file.open(QIODevice::ReadOnly);
+      return QString::fromUtf8(file.readAll()).replace(QRegularExpression(QStringLiteral("surface[0-9]+")), QString());
+    };
+    QVERIFY(svgOf(rendered).startsWith(QStringLiteral("<?xml")));
+    QVERIFY(svgOf(folder.filePath(QStringLiteral("a.svg"))) == svgOf(rendered));
+    QFile pdf(folder.filePath(QStringLiteral("b.PDF")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF-"));
+
+    Dialogs->SavePath = folder.filePath(QStringLiteral("missing/c.svg"));
+    Panel->SavePicture();
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
   }
 
   void CertifiedCurvesStayCertifiedThroughZoomAndSessions() {
