@@ -195,8 +195,11 @@ int TRowProgram::FindY(double y, TYCache& cache) const {
     if (cache.Entries[e].Bits == bits) return e;
   if (cache.Count == YCacheSize) return -1;
   TYEntry& entry = cache.Entries[cache.Count];
+  // Only the registers in use: the variables and steps, then the constants.
   double r[RegisterCount];
-  std::copy(Base_.begin(), Base_.end(), r);
+  const int steps = TPreparedPostfix::TemporaryBase + Program_.StepCount_;
+  std::copy_n(Base_.begin(), steps, r);
+  std::copy_n(Base_.begin() + TPreparedPostfix::ConstantBase, Program_.ConstantCount_, r + TPreparedPostfix::ConstantBase);
   r[TPreparedPostfix::VariableBase + Y] = y;
   entry.Bits = bits;
   entry.Failed = !RunSteps(YSteps_, r);

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "normalizer.h"
 #include "read_inputs.h"
+#include "relation.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ double Read(const std::string& text) { return static_cast<double>(ReadBound(text
 
 std::optional<std::array<bool, ParameterCount>> UsedParameters(const std::string& equation) {
   if (equation.empty()) return std::array<bool, ParameterCount>{};
-  const std::string tokens = NormalizeExpression(equation);
+  const TRelation relation = ReadRelation(equation);
+  if (relation.Refusal) return std::nullopt;
+  const std::string tokens = NormalizeExpression(relation.Expression);
   if (tokens == Messages::BadExpression) return std::nullopt;
   // Names and PI have become codes, so a parameter's letter stands only for it.
   std::array<bool, ParameterCount> used{};
