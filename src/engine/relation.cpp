@@ -97,8 +97,10 @@ TRelation ReadRelation(std::string_view typed) {
     relation.Columns.push_back(stripped.End);
     return relation;
   }
-  // A side ends at the next sign, or at the end of the text.
+  // A side ends at the next sign, or at the end of the text. A refused
+  // relation keeps its first sign: an inequality is a region even then.
   const TSign& sign = signs[0];
+  relation.Sign = sign.Sign;
   const std::size_t rightBegin = sign.At + sign.Length;
   const std::size_t rightEnd = signs.size() > 1 ? signs[1].At : stripped.Text.size();
   if (RefuseSide(stripped, 0, sign.At, relation) || RefuseSide(stripped, rightBegin, rightEnd, relation))
@@ -108,7 +110,6 @@ TRelation ReadRelation(std::string_view typed) {
     relation.RefusalColumn = stripped.ColumnAt(signs[1].At);
     return relation;
   }
-  relation.Sign = sign.Sign;
   const auto put = [&](char c, int column) {
     relation.Expression += c;
     relation.Columns.push_back(column);

@@ -20,7 +20,7 @@ enum class TRelationSign {
 };
 
 struct TRelation {
-  TRelationSign Sign = TRelationSign::None;
+  TRelationSign Sign = TRelationSign::None; // the first sign, also of a refused text
   // f in the engine's language; empty when the text is refused here.
   std::string Expression;
   // For each byte of Expression, and one past its end: the column (in
