@@ -56,7 +56,8 @@ std::size_t TPreparedPostfix::EvaluateEach(std::span<const TVariables> points, s
   // No operand is ever a NaN, so this pattern matches none before it is set.
   // Only the slots of the steps are ever read.
   TMemo memo;
-  std::fill_n(memo.begin(), StepCount_, TStepMemo{std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0.0});
+  const TStepMemo unset{std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0.0};
+  std::fill_n(memo.begin(), StepCount_, unset);
   for (std::size_t i = 0; i < points.size(); ++i) {
     values[i] = Run<true>(points[i], ErrorText, &memo);
     if (!ErrorText.empty()) return i + 1;

@@ -34,7 +34,9 @@ TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_to
         for (std::size_t column = 0; column < classes.size(); ++column) {
           if (classes[column] == TPixelClass::Empty) continue;
           const TPixelClass pixel = classes[column];
-          const TRgb colour = pixel == TPixelClass::Proven ? plan.Colour : pixel == TPixelClass::Inside ? inside : possible;
+          const TRgb colour = pixel == TPixelClass::Proven   ? plan.Colour
+                              : pixel == TPixelClass::Inside ? inside
+                                                             : possible;
           marks.Pixels.push_back({static_cast<std::int32_t>(column), row, colour});
         }
         ++result.RowsBegun;

@@ -147,7 +147,8 @@ TEST(FunctionNames, EachEntryReadsAsWhatItNames) {
     const auto meaning = std::find_if(std::begin(functions), std::end(functions),
                                       [&](const TMeaning& m) { return m.Name == name; });
     ASSERT_NE(meaning, std::end(functions));
-    const double value = EvaluatePostfix({.VarX = meaning->At}, CompilePostfix(std::string(name) + "(x)", message), message);
+    const TPostfixProgram program = CompilePostfix(std::string(name) + "(x)", message);
+    const double value = EvaluatePostfix({.VarX = meaning->At}, program, message);
     EXPECT_EQ(message, "");
     EXPECT_NEAR(value, meaning->Reference(meaning->At), 1e-15 * std::fabs(meaning->Reference(meaning->At)));
   }

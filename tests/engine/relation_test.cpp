@@ -122,7 +122,8 @@ std::string HintOf(const std::string& typed, const TVariables& at) {
 
 TEST(HintFor, NamesTheSlipUnderTheCaret) {
   const std::string product = "write 2*x, not 2x", exp = "write exp(x), not e^x", power = "write x^2, not x**2",
-                    ln = "write ln(, not log(", certified = "tick Certified (--certified) to draw only where f is defined";
+                    ln = "write ln(, not log(",
+                    certified = "tick Certified (--certified) to draw only where f is defined";
   const THintCase cases[] = {
       {"2x", {}, product},
       {"y = 3 x", {}, product},

@@ -118,7 +118,8 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       {{"--y2", "\t5,5"}, 1, "Chybne cislo\n  --y2 \t5,5\n       \t ^\n"},
       // A domain error also names the corner whose evaluation raised it, and
       // hints at the certified picture.
-      {{"-e", "ln(y)"}, 1, "Nepřípustný argument logaritmu\n  ln(y)\n  ^\n  at x = -5, y = -0.019999999999981966\n" + Certify},
+      {{"-e", "ln(y)"}, 1,
+       "Nepřípustný argument logaritmu\n  ln(y)\n  ^\n  at x = -5, y = -0.019999999999981966\n" + Certify},
       {{"-e", "x-y", "-e", "y/x", "--x1=-1", "--x2=1"}, 1,
        "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n" + Certify},
       // A fault has no place.
