@@ -42,7 +42,9 @@ public:
   int Run(const std::vector<std::string>& args, std::string& err) const {
     std::string command = Quote(IMPLICURVE_RENDER);
     for (const auto& arg : args) command += " " + Quote(arg);
-    command += " 2>" + Quote(Dir / "err.txt") + " </dev/null >/dev/null";
+    command += " 2>";
+    command += Quote(Dir / "err.txt");
+    command += " </dev/null >/dev/null";
     const int raw = std::system(command.c_str());
     err = ReadFile(Dir / "err.txt");
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -100,7 +100,6 @@ TEST_F(RenderCliTest, PngDecodesToThePicturesPixels) {
 }
 
 TEST_F(RenderCliTest, OutcomesOfStarts) {
-  const std::string Certify = "  hint: tick Certified (--certified) to draw only where f is defined\n";
   struct TCase {
     std::vector<std::string> Args;
     int Status;
@@ -119,9 +118,11 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       // A domain error also names the corner whose evaluation raised it, and
       // hints at the certified picture.
       {{"-e", "ln(y)"}, 1,
-       "Nepřípustný argument logaritmu\n  ln(y)\n  ^\n  at x = -5, y = -0.019999999999981966\n" + Certify},
+       "Nepřípustný argument logaritmu\n  ln(y)\n  ^\n  at x = -5, y = -0.019999999999981966\n"
+       "  hint: tick Certified (--certified) to draw only where f is defined\n"},
       {{"-e", "x-y", "-e", "y/x", "--x1=-1", "--x2=1"}, 1,
-       "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n" + Certify},
+       "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"
+       "  hint: tick Certified (--certified) to draw only where f is defined\n"},
       // A fault has no place.
       {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\n"},
       {{"--y2", "1e400"}, 1, "Floating point overflow.\n"},
