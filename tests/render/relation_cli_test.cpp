@@ -41,7 +41,10 @@ public:
   // The exit status; err receives standard error.
   int Run(const std::vector<std::string>& args, std::string& err) const {
     std::string command = Quote(IMPLICURVE_RENDER);
-    for (const auto& arg : args) command += " " + Quote(arg);
+    for (const auto& arg : args) {
+      command += ' ';
+      command += Quote(arg);
+    }
     command += " 2>";
     command += Quote(Dir / "err.txt");
     command += " </dev/null >/dev/null";
