@@ -4,12 +4,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "box_decider.h"
 #include "exact_corners.h"
 #include "interval_program.h"
+#include "region_decider.h"
 #include "worker_threads.h"
 
 namespace {
@@ -44,7 +46,9 @@ public:
   TBandDecider(const TCertifyRequest& request, const TIntervalProgram& program, std::stop_token stop)
       : Width_(request.Width), Stop_(stop), Pixels_(program), Corners_(request),
         XEdges_(Edges(request.XMin, request.XMax, request.Width)),
-        YEdges_(Edges(request.YMax, request.YMin, request.Height)) {}
+        YEdges_(Edges(request.YMax, request.YMin, request.Height)) {
+    if (request.Region != 0) Region_.emplace(request, program);
+  }
 
   // Decides rows first..last-1 into classes (row-major, Width per row); false
   // when stopped.
@@ -62,10 +66,18 @@ private:
     Between(XEdges_[c0], XEdges_[c1], outer.X, inner.X);
     Between(YEdges_[r0], YEdges_[r1], outer.Y, inner.Y);
     if (c1 - c0 == 1 && r1 - r0 == 1) {
-      (*Classes_)[static_cast<std::size_t>(r0 - First_) * Width_ + c0] = Pixel(c0, r0, outer, inner);
+      (*Classes_)[static_cast<std::size_t>(r0 - First_) * Width_ + c0] =
+          Region_ ? Region_->DecidePixel(c0, r0, outer, inner) : Pixel(c0, r0, outer, inner);
       return true;
     }
-    if (Pixels_.Excludes(outer)) return true;
+    if (Region_) {
+      const TPixelClass whole = Region_->DecideBlock(outer);
+      for (int r = r0; whole == TPixelClass::Inside && r < r1; ++r)
+        std::fill_n(Classes_->begin() + static_cast<std::ptrdiff_t>(r - First_) * Width_ + c0, c1 - c0, whole);
+      if (whole != TPixelClass::Possible) return true;
+    } else if (Pixels_.Excludes(outer)) {
+      return true;
+    }
     if (c1 - c0 >= r1 - r0) {
       const int middle = c0 + (c1 - c0) / 2;
       return Block(c0, middle, r0, r1) && Block(middle, c1, r0, r1);
@@ -89,6 +101,7 @@ private:
   std::stop_token Stop_;
   TBoxDecider Pixels_;
   TExactCorners Corners_;
+  std::optional<TRegionDecider> Region_; // for a region instead of a curve
   std::vector<TInterval> XEdges_, YEdges_;
   int First_ = 0;
   std::vector<TPixelClass>* Classes_ = nullptr;

@@ -18,4 +18,5 @@ public:
 private:
   TCertifyRequest Request_;
   bool Polynomial_ = false;
+  int Depth_ = 0; // the most values the program holds at once
 };
