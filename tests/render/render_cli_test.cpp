@@ -418,8 +418,9 @@ TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
                  session.string()}).Status, 0);
   const TRun run = Run({"--session", session.string(), "-o", out});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_EQ(run.Err, "Nepřípustný argument logaritmu\n  y-ln(x)\n    ^\n  at x = -1, y = 5\n"
-                     "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n");
+  const std::string hint = "  hint: tick Certified (--certified) to draw only where f is defined\n";
+  EXPECT_EQ(run.Err, "Nepřípustný argument logaritmu\n  y-ln(x)\n    ^\n  at x = -1, y = 5\n" + hint +
+                         "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n" + hint);
   const std::string picture = ReadFile(out);
   // The circle is drawn between the two.
   const std::string circle = Ppm(*this, Dir / "circle.ppm", {"--no-axes", "-e", "x^2+y^2-4", "--x1=-1", "--x2=1"});
