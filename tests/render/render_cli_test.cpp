@@ -435,7 +435,7 @@ TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
   // The command line's own Starts still stop at the first message.
   const TRun line = Run({"-e", "y-ln(x)", "-e", "x^2+y^2-4", "-e", "y/x", "--x1=-1", "--x2=1", "-o", out});
   EXPECT_EQ(line.Status, 1);
-  EXPECT_EQ(line.Err, "Nepřípustný argument logaritmu\n  y-ln(x)\n    ^\n  at x = -1, y = 5\n");
+  EXPECT_EQ(line.Err, "Nepřípustný argument logaritmu\n  y-ln(x)\n    ^\n  at x = -1, y = 5\n" + hint);
 }
 
 // The session a command line saves draws its picture again, at the
