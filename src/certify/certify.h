@@ -6,6 +6,7 @@
 #include <span>
 #include <stop_token>
 
+#include "band_pool.h"
 #include "postfix.h"
 #include "variables.h"
 
@@ -34,5 +35,8 @@ using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClas
 // the evaluator refuses as ill-formed gives Empty everywhere. Returns false
 // when `stop` was requested, within 0.1 s of the request, having handed over
 // only whole rows. With several threads, bands of rows are decided ahead on
-// them; the rows still reach `row` in order, on the calling thread.
-bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop);
+// them (started by `start`; a thread the system refuses leaves fewer, down to
+// the caller's alone); the rows still reach `row` in order, on the calling
+// thread. Raises nothing but std::bad_alloc.
+bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop,
+                    const TThreadStarter& start = StartThread);

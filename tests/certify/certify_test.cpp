@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "compiler.h"
@@ -26,7 +27,7 @@ struct TPicture {
   TPixelClass At(int c, int r) const { return Classes[static_cast<std::size_t>(r) * Size + c]; }
 };
 
-TPicture Certify(const std::string& equation, int threads = 1) {
+TPicture Certify(const std::string& equation, int threads = 1, const TThreadStarter& start = StartThread) {
   std::string message;
   TCertifyRequest request{CompilePostfix(equation, message), {}, -5.0, 5.0, -5.0, 5.0, Size, Size, threads};
   EXPECT_EQ(message, "");
@@ -38,7 +39,7 @@ TPicture Certify(const std::string& equation, int threads = 1) {
                                          EXPECT_EQ(classes.size(), static_cast<std::size_t>(Size));
                                          picture.Classes.insert(picture.Classes.end(), classes.begin(), classes.end());
                                        },
-                                       {});
+                                       {}, start);
   EXPECT_TRUE(finished);
   EXPECT_EQ(expectedRow, Size);
   return picture;
@@ -202,11 +203,25 @@ TEST(CertifiedPicture, AStopRequestEndsItBeforeTheNextRow) {
 }
 
 // Bands decided on several threads reach the caller in order (Certify checks
-// it) and make the same picture.
+// it) and make the same picture; so do fewer threads than asked for, where
+// the system refuses some or all of them.
 TEST(CertifiedPicture, BandsOnSeveralThreadsMakeTheSamePicture) {
-  for (const char* equation : {"x^2+y^2-4", "y-1/x", "y-sin(x)*x"})
+  int started = 0;
+  const TThreadStarter refuseAfterOne = [&started](std::function<void()> work) {
+    if (started++ > 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::jthread(std::move(work));
+  };
+  const TThreadStarter refuseAll = [](std::function<void()>) -> std::jthread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  for (const char* equation : {"x^2+y^2-4", "y-1/x", "y-sin(x)*x"}) {
+    const TPicture one = Certify(equation);
     for (const int threads : {2, 3})
-      EXPECT_TRUE(Certify(equation, threads).Classes == Certify(equation).Classes) << equation << " " << threads;
+      EXPECT_TRUE(Certify(equation, threads).Classes == one.Classes) << equation << " " << threads;
+    started = 0;
+    EXPECT_TRUE(Certify(equation, 4, refuseAfterOne).Classes == one.Classes) << equation;
+    EXPECT_TRUE(Certify(equation, 4, refuseAll).Classes == one.Classes) << equation;
+  }
 }
 
 } // namespace
