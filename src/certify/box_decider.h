@@ -1,7 +1,8 @@
 #pragma once
 // Decides single pixels: excluded where the equation's enclosure over a box
 // holds no 0, proven where it is continuous on a box and takes both signs at
-// points inside the pixel, and otherwise refined by quarters.
+// points of the closed pixel, or is exactly 0 at one, and otherwise refined by
+// quarters.
 #include "certify.h"
 #include "interval_program.h"
 
@@ -30,8 +31,9 @@ public:
 
 private:
   TPixelClass Refine(const TBox& box, const TBox& inner, int depth, int deepest, Extended parentWidth) const;
-  // What the signs of f at a few points of the box within the pixel show.
-  enum class TPointSigns { Both, One, NoneCertain };
+  // What the signs of f at a few points of the box within the pixel show:
+  // both signs, an exact 0, one sign only, or no sign certain anywhere.
+  enum class TPointSigns { Both, Zero, One, NoneCertain };
   TPointSigns SignsAtPoints(const TBox& box, const TBox& inner) const;
   const TIntervalProgram& Program_;
 };

@@ -185,10 +185,11 @@ TEST(Enclosure, HoldsEveryOperationAt256Bits) {
                         << double(e.Hull().Lo) << ", " << double(e.Hull().Hi) << "]";
         }
       }
-      // Far from 0 the periods blur; 170! and high powers gather a margin per
-      // product.
+      // 170! and high powers gather a margin per product; the periodic
+      // functions are reduced exactly at any size.
       const TInterval h = e.Hull();
-      if (a.Lo == a.Hi && b.Lo == b.Hi && std::fabs(a.Lo) < 1e9L && std::fabs(b.Lo) < 100 && e.Defined &&
+      const bool periodic = tag == Token::Sin || tag == Token::Cos || tag == Token::Tan;
+      if (a.Lo == a.Hi && b.Lo == b.Hi && (std::fabs(a.Lo) < 1e9L || periodic) && std::fabs(b.Lo) < 100 && e.Defined &&
           std::isfinite(h.Hi) && std::fabs(h.Hi) > 1e-4000L) {
         EXPECT_LE(h.Hi - h.Lo, std::max(std::fabs(h.Lo), std::fabs(h.Hi)) * 0x1p-45L) << double(a.Lo);
       }
@@ -295,6 +296,55 @@ TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
   ASSERT_TRUE(cubic.MeanValue({1.0L, 1.001L}, {0.5L, 0.501L}, form));
   const TInterval plain = cubic.Evaluate({1.0L, 1.001L}, {0.5L, 0.501L}).Hull();
   EXPECT_LT(form.Hi - form.Lo, (plain.Hi - plain.Lo) / 2);
+}
+
+} // namespace
+
+namespace {
+
+// Far beyond 2^64, where x / pi has no fraction left in extended precision,
+// sin, cos and tan at a point stay narrow and hold the value, up to the end
+// of the extended range.
+TEST(Enclosure, PeriodicFunctionsAtHugePoints) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> exponent(20, 16383), fraction(1, 2);
+  TReal value;
+  for (int trial = 0; trial < 300; ++trial) {
+    const Extended x = (trial % 2 ? -1 : 1) * std::ldexp(Extended(fraction(random)), int(exponent(random)));
+    for (const unsigned char tag : {Token::Sin, Token::Cos, Token::Tan}) {
+      SCOPED_TRACE(std::to_string(int(tag)) + " at 2^" + std::to_string(std::ilogb(x)));
+      const TEnclosure e = ApplyOperation(tag, Enclose(Interval::Point(x)), {});
+      ASSERT_TRUE(Reference(tag, x, 0, value));
+      EXPECT_TRUE(Holds(e, value));
+      EXPECT_TRUE(e.Defined);
+      EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::max(1.0L, std::fabs(e.Hull().Hi)) * 0x1p-50L);
+    }
+  }
+}
+
+// Over 5 units around 10^15 to 10^18 the extremes and poles lie where they
+// are: the enclosure holds sin, cos and tan at every extended number of the
+// interval and is no wider than their range there, with the step's slack.
+TEST(Enclosure, PeriodicFunctionsOverHugeIntervals) {
+  TReal value;
+  for (const Extended start : {1e15L, 123456789012345678.0L, 1e18L, -7.5e17L, 0x1p62L}) {
+    const Extended end = start + 5;
+    for (const unsigned char tag : {Token::Sin, Token::Cos, Token::Tan}) {
+      SCOPED_TRACE(std::to_string(int(tag)) + " from " + std::to_string(double(start)));
+      const TEnclosure e = ApplyOperation(tag, Enclose({start, end}), {});
+      Extended lowest = Interval::Infinity, highest = -Interval::Infinity, step = end - start;
+      for (Extended x = start; x <= end; x = std::nextafter(x, Interval::Infinity)) {
+        if (!Reference(tag, x, 0, value)) continue;
+        EXPECT_TRUE(Holds(e, value)) << double(x);
+        lowest = std::min(lowest, mpfr_get_ld(value.Value, MPFR_RNDN));
+        highest = std::max(highest, mpfr_get_ld(value.Value, MPFR_RNDN));
+        step = std::min(step, std::nextafter(x, Interval::Infinity) - x);
+      }
+      if (tag == Token::Tan) continue; // across a pole: two branches to the infinities
+      EXPECT_GE(e.Hull().Lo, lowest - step * step);
+      EXPECT_LE(e.Hull().Hi, highest + step * step);
+    }
+  }
 }
 
 } // namespace
