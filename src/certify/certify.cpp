@@ -61,47 +61,74 @@ public:
         XEdges_(Edges(request.XMin, request.XMax, request.Width)),
         YEdges_(Edges(request.YMax, request.YMin, request.Height)) {}
 
+  // The room Decide needs for the signs at the corners of rows first..last-1.
+  std::size_t CornerCount(int first, int last) const {
+    return static_cast<std::size_t>(last - first + 1) * (Width_ + 1);
+  }
+
   // Decides rows first..last-1 into classes (row-major, Width per row, from
-  // row `first`); false when halted.
-  bool Decide(int first, int last, std::span<TPixelClass> classes, const std::stop_token& halt) const {
+  // row `first`), keeping the signs at pixel corners in `corners`; false when
+  // halted.
+  bool Decide(int first, int last, std::span<TPixelClass> classes, std::span<unsigned char> corners,
+              const std::stop_token& halt) const {
     std::fill(classes.begin(), classes.end(), TPixelClass::Empty);
-    return Block({first, classes, halt}, 0, Width_, first, last);
+    std::fill(corners.begin(), corners.end(), 0);
+    return Block({first, classes, corners, halt}, 0, Width_, first, last, Interval::Infinity, true);
   }
 
 private:
   struct TBand {
     int First;
     std::span<TPixelClass> Classes;
+    std::span<unsigned char> Corners;
     const std::stop_token& Halt;
   };
 
-  bool Block(const TBand& band, int c0, int c1, int r0, int r1) const {
+  // A block whose enclosure is hardly narrower than its parent's is
+  // saturated (f oscillates across it, or is at the floor of the rounding):
+  // its halves would be too, and are halved again without being enclosed.
+  // Which blocks are enclosed changes only the cost: every pixel that no
+  // block excludes is decided on its own.
+  static constexpr Extended Saturated = 0.9L;
+
+  bool Block(const TBand& band, int c0, int c1, int r0, int r1, Extended parentWidth, bool enclose) const {
     if (band.Halt.stop_requested()) return false;
     TBox outer, inner;
     Between(XEdges_[c0], XEdges_[c1], outer.X, inner.X);
     Between(YEdges_[r0], YEdges_[r1], outer.Y, inner.Y);
     if (c1 - c0 == 1 && r1 - r0 == 1) {
-      band.Classes[static_cast<std::size_t>(r0 - band.First) * Width_ + c0] = Pixel(c0, r0, outer, inner);
+      band.Classes[static_cast<std::size_t>(r0 - band.First) * Width_ + c0] = Pixel(band, c0, r0, outer, inner);
       return true;
     }
-    if (Pixels_.Excludes(outer)) return true;
+    Extended width = parentWidth;
+    bool encloseHalves = true;
+    if (enclose) {
+      const TEnclosure f = Pixels_.Over(outer);
+      if (!f.MayBeZero()) return true;
+      width = f.Hull().Hi - f.Hull().Lo;
+      encloseHalves = !(width >= Saturated * parentWidth);
+    }
     if (c1 - c0 >= r1 - r0) {
       const int middle = c0 + (c1 - c0) / 2;
-      return Block(band, c0, middle, r0, r1) && Block(band, middle, c1, r0, r1);
+      return Block(band, c0, middle, r0, r1, width, encloseHalves) &&
+             Block(band, middle, c1, r0, r1, width, encloseHalves);
     }
     const int middle = r0 + (r1 - r0) / 2;
-    return Block(band, c0, c1, r0, middle) && Block(band, c0, c1, middle, r1);
+    return Block(band, c0, c1, r0, middle, width, encloseHalves) && Block(band, c0, c1, middle, r1, width, encloseHalves);
   }
 
   // A pixel the whole box does not decide may meet the curve at a corner
   // only: its exact corners are tried before the quarters, which would be
-  // refined to the deepest level in vain there.
-  TPixelClass Pixel(int c, int r, const TBox& outer, const TBox& inner) const {
-    const TPixelClass whole = Pixels_.DecidePixel(outer, inner, 0);
-    if (whole != TPixelClass::Possible) return whole;
+  // refined to the deepest level in vain there. The signs at the corners are
+  // kept for the neighbours that share them.
+  TPixelClass Pixel(const TBand& band, int c, int r, const TBox& outer, const TBox& inner) const {
+    const auto kept = [&](int k, int j) { return &band.Corners[static_cast<std::size_t>(j - band.First) * (Width_ + 1) + k]; };
+    const TBoxDecider::TWhole whole =
+        Pixels_.DecideWhole(outer, inner, {kept(c, r), kept(c + 1, r + 1), kept(c + 1, r), kept(c, r + 1)});
+    if (whole.Class != TPixelClass::Possible) return whole.Class;
     for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
       if (Corners_.IsZeroAt(k, j)) return TPixelClass::Proven;
-    return Pixels_.DecidePixel(outer, inner, TBoxDecider::RefineDepth);
+    return whole.Refinable ? Pixels_.DecideQuarters(outer, inner, whole.Width) : TPixelClass::Possible;
   }
 
   int Width_;
@@ -129,18 +156,18 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
                     const TThreadStarter& start) {
   const TIntervalProgram program(request.Program, request.Params);
   const TBandDecider decider(request, program);
-  std::vector<TPixelClass> classes(static_cast<std::size_t>(request.Width) * request.Height);
-  const auto bandOf = [&](int band) {
-    const int first = band * BandRows, last = std::min(first + BandRows, request.Height);
-    return std::span<TPixelClass>(classes).subspan(static_cast<std::size_t>(first) * request.Width,
-                                                   static_cast<std::size_t>(last - first) * request.Width);
-  };
   const int bands = (request.Height + BandRows - 1) / BandRows;
+  std::vector<TPixelClass> classes(static_cast<std::size_t>(request.Width) * request.Height);
+  const std::size_t cornersPerBand = decider.CornerCount(0, BandRows);
+  std::vector<unsigned char> corners(cornersPerBand * bands);
   TBandPool pool(
       bands, ThreadsFor(request) - 1,
       [&](int band, const std::stop_token& halt) {
-        const int first = band * BandRows;
-        return decider.Decide(first, std::min(first + BandRows, request.Height), bandOf(band), halt);
+        const int first = band * BandRows, last = std::min(first + BandRows, request.Height);
+        const auto pixels = std::span<TPixelClass>(classes).subspan(static_cast<std::size_t>(first) * request.Width,
+                                                                    static_cast<std::size_t>(last - first) * request.Width);
+        const auto signs = std::span<unsigned char>(corners).subspan(band * cornersPerBand, decider.CornerCount(first, last));
+        return decider.Decide(first, last, pixels, signs, halt);
       },
       stop, start);
   for (int band = 0; band < bands; ++band) {

@@ -45,13 +45,31 @@ void Turns(const TInterval& x, Extended shift, Extended& tLo, Extended& tHi) {
   tHi = Up(Up(start.Hi + width) + shift);
 }
 
+// sin x, or cos x with `quarter` 1, at a point: of the rest of x after whole
+// quarter turns where there is one, sin(k pi/2 + r) being sin r, cos r,
+// -sin r or -cos r as k is 0, 1, 2 or 3 modulo 4. The rest's error moves the
+// value as much at most.
+TInterval SineAt(Extended x, int quarter) {
+  TQuarterTurns turns;
+  if (!QuarterTurns(x, turns)) return Around(quarter == 0 ? std::sin(x) : std::cos(x));
+  const long long k = (turns.Quarters + quarter) & 3;
+  const Extended value = (k % 2 == 0 ? std::sin(turns.Rest) : std::cos(turns.Rest)) * (k >= 2 ? -1 : 1);
+  const TInterval r = Around(value);
+  return {NearDown(r.Lo - turns.Error), NearUp(r.Hi + turns.Error)};
+}
+
+TInterval SinAt(Extended x) { return SineAt(x, 0); }
+TInterval CosAt(Extended x) { return SineAt(x, 1); }
+
 // sin or cos over x from its values at the ends and the extremes inside:
 // t runs over x/pi shifted so that the function is (-1)^t at every whole t.
-TInterval Periodic(const TInterval& x, Extended (*f)(Extended), Extended shift) {
+TInterval Periodic(const TInterval& x, TInterval (*f)(Extended), Extended shift) {
   if (!(x.Hi - x.Lo < 6.28L)) return {-1.0L, 1.0L};
+  TInterval r = f(x.Lo);
+  if (x.Lo == x.Hi) return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};
+  r = Hull(r, f(x.Hi));
   Extended tLo, tHi;
   Turns(x, shift, tLo, tHi);
-  TInterval r = Hull(Around(f(x.Lo)), Around(f(x.Hi)));
   // x is shorter than 2 pi, so at most two whole t lie in it.
   for (Extended k = std::ceil(tLo); k <= tHi; ++k) {
     if (std::fmod(k, 2.0L) == 0)
@@ -62,12 +80,9 @@ TInterval Periodic(const TInterval& x, Extended (*f)(Extended), Extended shift) 
   return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};
 }
 
-Extended SinL(Extended x) { return std::sin(x); }
-Extended CosL(Extended x) { return std::cos(x); }
-
 // |cos x| is certainly above the threshold of TAN's domain test.
 bool CosineClear(Extended x) {
-  const TInterval c = Around(std::cos(x));
+  const TInterval c = CosAt(x);
   return c.Lo > Threshold || c.Hi < -Threshold;
 }
 
@@ -171,8 +186,8 @@ void Power(const TInterval& a, const TInterval& b, TPieceList& out) {
     WholePower({a.Lo, std::min(a.Hi, Threshold)}, static_cast<std::int32_t>(k), out);
 }
 
-void Sin(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, SinL, -0.5L)); }
-void Cos(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, CosL, 0.0L)); }
+void Sin(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, SinAt, -0.5L)); }
+void Cos(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, CosAt, 0.0L)); }
 
 // Poles lie where x/pi + 1/2 is whole. Between two poles tan increases; across
 // one it is its two branches, each running off to an infinity, and 0 may be

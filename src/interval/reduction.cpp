@@ -136,4 +136,19 @@ TInterval HalfTurns(Extended x) {
   return x < 0 ? Negate(result) : result;
 }
 
+// pi/2 = P1 + P2 + P3 + less than 2^-145, P1 and P2 of 40 bits each: k P1
+// and k P2 are exact for |k| < 2^21, x - k P1 is exact (the two are within a
+// factor of 2), and the two roundings after it, of k P3 and the truncation
+// add at most |Rest| 2^-63 + 2^-121.
+bool QuarterTurns(Extended x, TQuarterTurns& turns) {
+  constexpr Extended TwoOverPi = 0xa.2f9836e4e44152ap-4L;
+  constexpr Extended P1 = 0x1.921fb54442p+0L, P2 = 0xd.18469898cp-44L, P3 = 0xc.51701b839a25205p-84L;
+  if (!(std::fabs(x) > 0.8L && std::fabs(x) < 0x1p20L)) return false;
+  turns.Quarters = std::llrint(x * TwoOverPi);
+  const auto k = static_cast<Extended>(turns.Quarters);
+  turns.Rest = ((x - k * P1) - k * P2) - k * P3;
+  turns.Error = std::fabs(turns.Rest) * 0x1p-61L + 0x1p-118L;
+  return true;
+}
+
 } // namespace Interval

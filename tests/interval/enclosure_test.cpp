@@ -322,6 +322,31 @@ TEST(Enclosure, PeriodicFunctionsAtHugePoints) {
   }
 }
 
+// Next to the zeros of sin and cos at k pi/2, up to 2^20, where the rest
+// after the quarter turns is tiny: the enclosure holds the value and keeps
+// its sign.
+TEST(Enclosure, PeriodicFunctionsNextToTheirZeros) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<long> quarter(-667000, 667000);
+  TReal value, point;
+  for (int trial = 0; trial < 400; ++trial) {
+    const long k = quarter(random);
+    mpfr_const_pi(point.Value, MPFR_RNDN);
+    mpfr_mul_si(point.Value, point.Value, k, MPFR_RNDN);
+    mpfr_div_2ui(point.Value, point.Value, 1, MPFR_RNDN);
+    Extended x = mpfr_get_ld(point.Value, MPFR_RNDN);
+    for (int step = 0; step < 3; ++step, x = std::nextafter(x, Interval::Infinity)) {
+      for (const unsigned char tag : {Token::Sin, Token::Cos}) {
+        SCOPED_TRACE(std::to_string(k) + " quarters, step " + std::to_string(step) + ", code " + std::to_string(tag));
+        const TEnclosure e = ApplyOperation(tag, Enclose(Interval::Point(x)), {});
+        ASSERT_TRUE(Reference(tag, x, 0, value));
+        EXPECT_TRUE(Holds(e, value));
+        EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::fabs(mpfr_get_ld(value.Value, MPFR_RNDN)) * 0x1p-50L);
+      }
+    }
+  }
+}
+
 // Over 5 units around 10^15 to 10^18 the extremes and poles lie where they
 // are: the enclosure holds sin, cos and tan at every extended number of the
 // interval and is no wider than their range there, with the step's slack.
