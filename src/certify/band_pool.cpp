@@ -2,8 +2,6 @@
 
 #include <system_error>
 
-std::jthread StartThread(std::function<void()> work) { return std::jthread(std::move(work)); }
-
 TBandPool::TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, const TThreadStarter& start)
     : Bands_(bands), Decide_(std::move(decide)), Done_(static_cast<std::size_t>(bands), 0),
       HaltOnStop_(stop, THaltOnStop{&Halt_}) {

@@ -11,10 +11,7 @@
 #include <thread>
 #include <vector>
 
-// Starts a thread running work; raises std::system_error when the system
-// refuses one.
-using TThreadStarter = std::function<std::jthread(std::function<void()>)>;
-std::jthread StartThread(std::function<void()> work);
+#include "worker_threads.h"
 
 class TBandPool {
 public:

@@ -8,6 +8,7 @@
 #include "box_decider.h"
 #include "exact_corners.h"
 #include "interval_program.h"
+#include "worker_threads.h"
 
 namespace {
 
@@ -144,12 +145,6 @@ void HandOver(const TCertifyRequest& request, int first, std::span<const TPixelC
     row(r, classes.subspan(static_cast<std::size_t>(r) * request.Width, request.Width));
 }
 
-int ThreadsFor(const TCertifyRequest& request) {
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int bands = (request.Height + BandRows - 1) / BandRows;
-  return std::clamp(request.Threads == 0 ? cores : request.Threads, 1, std::min(bands, 256));
-}
-
 } // namespace
 
 bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop,
@@ -161,7 +156,7 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
   const std::size_t cornersPerBand = decider.CornerCount(0, BandRows);
   std::vector<unsigned char> corners(cornersPerBand * bands);
   TBandPool pool(
-      bands, ThreadsFor(request) - 1,
+      bands, ThreadsFor(request.Threads, bands) - 1,
       [&](int band, const std::stop_token& halt) {
         const int first = band * BandRows, last = std::min(first + BandRows, request.Height);
         const auto pixels = std::span<TPixelClass>(classes).subspan(static_cast<std::size_t>(first) * request.Width,

@@ -26,17 +26,19 @@ struct TCertifyRequest {
 
 using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;
 
-// Decides every pixel and hands the rows to `row` strictly in order from row 0
-// (top) to Height - 1, each as soon as it is decided. Pixel (c, r) is the
-// closed box [x1 + (x2-x1)c/W, x1 + (x2-x1)(c+1)/W] x
+// Decides every pixel, a band of consecutive rows at a time, and hands the
+// rows to `row` strictly in order from row 0 (top) to Height - 1: a band's
+// rows go over one after the other once the whole band is decided, so the
+// first row arrives only with its band. Pixel (c, r) is the closed box [x1 + (x2-x1)c/W, x1 + (x2-x1)(c+1)/W] x
 // [y2 - (y2-y1)(r+1)/H, y2 - (y2-y1)r/H] with x1 = XMin, x2 = XMax, y1 = YMin,
 // y2 = YMax. A point where f is not defined is no zero; values beyond the
 // double range are bounds like others: no message, no fault. A program that
 // the evaluator refuses as ill-formed gives Empty everywhere. Returns false
 // when `stop` was requested, within 0.1 s of the request, having handed over
-// only whole rows. With several threads, bands of rows are decided ahead on
-// them (started by `start`; a thread the system refuses leaves fewer, down to
-// the caller's alone); the rows still reach `row` in order, on the calling
-// thread. Raises nothing but std::bad_alloc.
+// only whole bands. With several threads, bands are decided ahead on them
+// (started by `start`; a thread the system refuses leaves fewer, down to the
+// caller's alone, which decides bands too while it waits); the rows still
+// reach `row` in order, on the calling thread. Raises nothing but
+// std::bad_alloc.
 bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop,
                     const TThreadStarter& start = StartThread);

@@ -45,10 +45,3 @@ double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, s
 }
 
 double IntPower(double x, std::int32_t n) { return Operations::IntPower(x, n); }
-
-std::int32_t Factorial(std::int32_t n) {
-  // Unsigned, so that arguments above 12 wrap instead of overflowing.
-  std::uint32_t product = 1;
-  for (std::int32_t k = 2; k <= n; ++k) product *= static_cast<std::uint32_t>(k);
-  return static_cast<std::int32_t>(product);
-}

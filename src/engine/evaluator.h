@@ -33,7 +33,3 @@ double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, s
 // between a value and a fault. Raises TArithFault on overflow, and on
 // division by zero when the product has underflowed to 0.
 double IntPower(double x, std::int32_t n);
-
-// 1 for n <= 1, else 2 * 3 * ... * n in 32-bit arithmetic: exact up to 12,
-// wrapping modulo 2^32 above (FA does not use it there; see operations.h).
-std::int32_t Factorial(std::int32_t n);

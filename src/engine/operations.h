@@ -219,7 +219,7 @@ inline bool ArcCos(const double& x, double& result) {
 }
 
 // n! for a whole n from 0 to 170: the product in extended precision, rounded
-// once (exact up to 12!, where it equals Factorial).
+// once (exact up to 22!).
 inline double FactorialAsDouble(std::int32_t n) {
   Extended product = 1.0L;
   for (std::int32_t k = 2; k <= n; ++k) product *= k;

@@ -1,8 +1,10 @@
 // The two coordinate axes: the line, a tick mark and number at every tick,
 // and the "*10" note with its power of ten.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "axis_ticks.h"
@@ -141,7 +143,24 @@ private:
   const TAxisLayout& Layout_;
 };
 
+// The axis line's pixel across the axis: the row of an x axis, the column of
+// a y axis. Nothing when it rounds outside 32 bits: such a line lies over two
+// billion pixels off the raster, so nothing of its axis could show.
+std::optional<std::int32_t> LinePixel(const TDraw2D& plane, TAxis axis, double position) {
+  const long double exact = axis == TAxis::X ? plane.ExactPixelY(position) : plane.ExactPixelX(position);
+  const long double nearest = std::nearbyint(exact);
+  if (!(nearest >= std::numeric_limits<std::int32_t>::min() && nearest <= std::numeric_limits<std::int32_t>::max()))
+    return std::nullopt;
+  return static_cast<std::int32_t>(nearest);
+}
+
 void DrawAxis(TDraw2D& plane, TAxis axis, double low, double high, double position, TRgb color) {
+  const std::optional<std::int32_t> across = LinePixel(plane, axis, position);
+  if (!across) {
+    // Left out, but an empty or reversed range faults as a drawn axis would.
+    FindTickStep(low, high);
+    return;
+  }
   if (axis == TAxis::X)
     plane.DrawHSegment(low, high, position, color.Red, color.Green, color.Blue);
   else
@@ -152,9 +171,7 @@ void DrawAxis(TDraw2D& plane, TAxis axis, double low, double high, double positi
   // May raise its fault; the axis line stays drawn.
   const TTickStep tick = FindTickStep(low, high);
 
-  // The line has already computed this pixel, so it cannot fault here.
-  const std::int32_t across = axis == TAxis::X ? plane.PixelY(position) : plane.PixelX(position);
-  TAxisPainter painter(plane, axis, across);
+  TAxisPainter painter(plane, axis, *across);
   // Set before the loop, which may draw no tick for far windows, so that the
   // note is transparent too.
   plane.Canvas.TextBackground = TTextBackground::Transparent;

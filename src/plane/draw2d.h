@@ -74,9 +74,11 @@ public:
   void DrawVSegment(double y1, double y2, double x, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // Axis line, ticks, tick numbers and the "*10" note. high < low raises
   // "Floating point division by zero" after the line is drawn (high = low:
-  // "Invalid floating point operation"). Ticks that cannot reach the raster
-  // or whose index lies outside 32 bits are not drawn, nor more than 65536
-  // ticks, so every window ends at once. No repaint.
+  // "Invalid floating point operation"). An axis whose line lies at a pixel
+  // outside 32 bits cannot show: nothing of it is drawn and its position
+  // raises nothing (the range still faults as above). Ticks that cannot reach
+  // the raster or whose index lies outside 32 bits are not drawn, nor more
+  // than 65536 ticks, so every window ends at once. No repaint.
   void DrawXAxis(double low, double high, double position, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void DrawYAxis(double low, double high, double position, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 };

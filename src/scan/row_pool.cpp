@@ -3,7 +3,7 @@
 #include <system_error>
 
 TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
-                   std::stop_token stop)
+                   std::stop_token stop, const TThreadStarter& start)
     : Plan(plan), Columns(columns), Stop(std::move(stop)), StopHalts(Stop, [this] { Halt.request_stop(); }),
       Slots(static_cast<std::size_t>(Band) * (threads + 1)) {
   try {
@@ -12,14 +12,18 @@ TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRow
     Formed = false;
   }
   for (int t = 0; t < threads; ++t) Evaluators.push_back(std::make_unique<TRowEvaluator>(plan, columns, rows));
-  // Nothing may raise once a worker runs but the start of another: a worker
-  // ends only through Halt, which the destructor, not yet armed, requests.
   Workers.reserve(Evaluators.size());
   try {
     for (const auto& evaluator : Evaluators)
-      Workers.emplace_back([this, &evaluator = *evaluator] { Work(evaluator, Halt.get_token()); });
+      Workers.push_back(start([this, &evaluator = *evaluator] { Work(evaluator, Halt.get_token()); }));
   } catch (const std::system_error&) {
     // Fewer workers than asked for, or none: the caller looks at Running.
+  } catch (...) {
+    // A worker ends only through Halt, which the destructor would request;
+    // it does not run when the constructor raises.
+    Halt.request_stop();
+    Workers.clear();
+    throw;
   }
 }
 

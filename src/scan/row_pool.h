@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "row_evaluator.h"
+#include "worker_threads.h"
 
 class TRowPool {
 public:
@@ -27,12 +28,13 @@ public:
     bool Ready = false;
   };
 
-  // Starts up to `threads` workers on the rows from the plan's first (fewer
-  // if the system refuses threads: see Running). They stop at a request on
-  // `stop` or when this is destroyed. The plan, the columns and the row
-  // program must outlive this. Raises std::bad_alloc.
+  // Starts up to `threads` workers on the rows from the plan's first, each by
+  // `start`; when that refuses one, the pool runs with the workers it has
+  // (see Running). They stop at a request on `stop` or when this is
+  // destroyed. The plan, the columns and the row program must outlive this.
+  // Raises std::bad_alloc.
   TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
-           std::stop_token stop);
+           std::stop_token stop, const TThreadStarter& start = StartThread);
   ~TRowPool();
   TRowPool(const TRowPool&) = delete;
   TRowPool& operator=(const TRowPool&) = delete;

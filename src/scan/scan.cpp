@@ -1,9 +1,7 @@
 #include "scan.h"
 
-#include <algorithm>
 #include <optional>
 #include <span>
-#include <thread>
 
 #include "certified_scan.h"
 #include "compiler.h"
@@ -27,21 +25,13 @@ using Operations::Subtract;
 // The cell-by-cell path looks at the stop request once per this many cells.
 constexpr int CellsPerChunk = 64;
 
-// Threads past the rows, or past any machine's cores, would only wait.
-constexpr int MaxThreads = 256;
-
-int ThreadsFor(const TScanPlan& plan) {
-  const int threads = plan.Threads > 0 ? plan.Threads : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(threads, 1, std::clamp(plan.Height, 1, MaxThreads));
-}
-
 // The rows in order, each committed through the sink. A row is evaluated at
 // once, on this thread or ahead of time by the pool; a row that fails there
 // is run again here cell by cell, as the scan is defined, which finds the
 // message or the fault exactly where it arises.
 class TRowScan {
 public:
-  TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop)
+  TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, const TThreadStarter& startThread)
       : Plan(plan), Sink(sink), Stop(std::move(stop)), Program(plan.Program) {
     Result.Vars = plan.Start;
     ErrorText = plan.CompileMessage;
@@ -50,9 +40,9 @@ public:
     Columns = TColumnPlan::Make(plan);
     if (!Columns) return;
     Rows.emplace(Program, Columns->Corners);
-    const int threads = ThreadsFor(plan);
+    const int threads = ThreadsFor(plan.Threads, plan.Height);
     if (threads > 1) {
-      Pool.emplace(plan, *Columns, *Rows, threads, Stop);
+      Pool.emplace(plan, *Columns, *Rows, threads, Stop, startThread);
       if (!Pool->Running()) Pool.reset();
     }
     if (!Pool) Evaluator.emplace(plan, *Columns, *Rows);
@@ -246,9 +236,9 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   return plan;
 }
 
-TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop) {
+TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, const TThreadStarter& startThread) {
   if (plan.Mode == TDrawMode::Certified) return RunCertifiedScan(plan, sink, std::move(stop));
-  return TRowScan(plan, sink, std::move(stop)).Run();
+  return TRowScan(plan, sink, std::move(stop), startThread).Run();
 }
 
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks) {

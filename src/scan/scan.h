@@ -11,13 +11,13 @@
 #include "arith_fault.h"
 #include "curve.h"
 #include "draw2d.h"
+#include "worker_threads.h"
 
 // A pixel that a row writes: a progress mark or a curve pixel.
 struct TPixelMark {
   std::int32_t Column = 0;
   std::int32_t Row = 0;
   TRgb Colour;
-  int Threads = 0;            // rows evaluated on this many threads; 0: one per core, 1: none but the caller's
 };
 
 // The marks of one row in the order the scan writes them.
@@ -71,11 +71,13 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // fault (the marks of that row up to it are handed over first), or at a stop
 // request, checked between rows and within long rows (the unfinished row is
 // dropped). With plan.Threads other than 1, rows are evaluated ahead on that
-// many threads; they still reach the sink one by one, in order and on the
-// calling thread, and end exactly where the rows one at a time would. A
-// certified curve's rows are decided by RunCertifiedScan (certified_scan.h)
-// instead. Raises nothing but std::bad_alloc.
-TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {});
+// many threads, each started by `startThread`; they still reach the sink one
+// by one, in order and on the calling thread, and end exactly where the rows
+// one at a time would. Threads the system refuses leave fewer, down to none
+// but the caller's. A certified curve's rows are decided by RunCertifiedScan
+// (certified_scan.h) instead. Raises nothing but std::bad_alloc.
+TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {},
+                    const TThreadStarter& startThread = StartThread);
 
 // Writes a row's marks into the raster (no repaint).
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks);

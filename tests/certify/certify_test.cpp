@@ -228,13 +228,35 @@ TEST(CertifiedPicture, EquationsWithoutZerosDrawNothing) {
   }
 }
 
-// What overflows, divides by 0 or is invalid in the engine is a bound or
-// outside the domain here.
-TEST(CertifiedPicture, EquationsThatFaultInTheEngineRaiseNothing) {
-  for (const char* equation : {"exp(x*1000)-y", "10^(x*100)-y", "0.5^(-1100*x)-y", "x^3000000000-y",
-                               "sqr(sqr(sqr(sqr(x*1000000000))))-y", "fa(x*100)-y", "fa(3000000000)-y"}) {
-    SCOPED_TRACE(equation);
-    EXPECT_NO_THROW(Certify(equation));
+// What overflows in the engine is a bound here, like any other value: where
+// f lies beyond the doubles, far above 0, nothing is drawn, and the curve
+// stays where it is. Where the engine finds an invalid operation, f is not
+// defined, and no zero.
+TEST(CertifiedPicture, ValuesBeyondTheDoublesAreBounds) {
+  const struct {
+    const char* Equation;
+    int Column;    // drawn in rows 0..199 (y from 1 to 5); -1: none
+    int EmptyFrom; // every pixel from this column on is Empty
+  } cases[] = {
+      {"exp(x*1000)-y", 250, 252},   // overflows in the engine from column 286
+      {"10^(x*100)-y", 250, 252},    // from column 405
+      {"0.5^(-1100*x)-y", 250, 252}, // from column 297
+      {"sqr(sqr(sqr(sqr(x*1000000000))))-y", 250, 251},
+      {"fa(x*100)-y", -1, 252},      // from column 336
+      {"fa(200)-y", -1, 0},          // everywhere
+      {"fa(3000000000)-y", -1, 0},   // invalid: the argument leaves 32 bits
+      {"x^3000000000-y", -1, 0},     // invalid: the power leaves 32 bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Equation);
+    const TPicture picture = Certify(c.Equation);
+    for (int r = 0; r < Size; ++r) {
+      if (c.Column >= 0 && r < 200) {
+        EXPECT_TRUE(Drawn(picture.At(c.Column, r))) << c.Column << "," << r;
+      }
+      for (int column = c.EmptyFrom; column < Size; ++column)
+        ASSERT_EQ(picture.At(column, r), TPixelClass::Empty) << column << "," << r;
+    }
   }
 }
 

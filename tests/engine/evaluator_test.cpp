@@ -419,12 +419,4 @@ TEST(StoreDouble, RaisesExactlyWhereTheRoundingLeavesTheDoubleRange) {
   EXPECT_EQ(StoreDouble(5e-324L), 5e-324);
 }
 
-TEST(Factorial, IsExactUpToTwelve) {
-  EXPECT_EQ(Factorial(-5), 1);
-  EXPECT_EQ(Factorial(0), 1);
-  EXPECT_EQ(Factorial(1), 1);
-  EXPECT_EQ(Factorial(5), 120);
-  EXPECT_EQ(Factorial(12), 479001600);
-}
-
 } // namespace

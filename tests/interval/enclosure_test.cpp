@@ -256,7 +256,8 @@ TEST(IntervalProgram, ReadsParametersAndRefusesIllFormedPrograms) {
 namespace {
 
 // The mean value form holds f's values: at random points of random small
-// boxes it meets the enclosure of f at the point, for every operation with a
+// boxes it holds the whole enclosure of f at the point (the decider calls a
+// box empty when the form leaves out 0), for every operation with a
 // derivative, and it is tighter than the plain enclosure on a small box.
 TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
   const char* equations[] = {
@@ -285,7 +286,9 @@ TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
       for (int k = 0; k < 8; ++k) {
         const Extended px = x0 + w * along(random), py = y0 + w * along(random);
         const TInterval value = program.Evaluate(Interval::Point(px), Interval::Point(py)).Hull();
-        EXPECT_TRUE(value.Lo <= form.Hi && form.Lo <= value.Hi) << double(px) << ", " << double(py);
+        EXPECT_TRUE(form.Lo <= value.Lo && value.Hi <= form.Hi)
+            << double(px) << ", " << double(py) << ": [" << double(value.Lo) << ", " << double(value.Hi)
+            << "] not within [" << double(form.Lo) << ", " << double(form.Hi) << "]";
       }
     }
     EXPECT_GT(formed, 50);

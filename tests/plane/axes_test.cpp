@@ -230,11 +230,55 @@ TEST(Axes, ReversedRangeDrawsTheLineThenFaults) {
   EXPECT_EQ(RasterDifference(plane.Image1, lineOnly), "");
 }
 
-TEST(Axes, AxisFarFromTheWindowFaultsInItsLine) {
+// An axis whose line lies beyond 32 bits of pixels is left out without a
+// fault; the other axis is drawn as ever.
+TEST(Axes, AxisLineBeyond32BitsIsLeftOut) {
+  TRaster white;
+  white.SetSize(500, 500);
+  FillRaster(white, White);
+  // A y range of 500/512 makes 512 rows per unit: the x axis lies at row
+  // 512 * (y to), exactly. The y axis lies far off in these windows.
+  const double span = 500.0 / 512;
+  const auto below = [&](double high) { return TRange{high - span, high}; };
+  const TRange far{1e9, 1e9 + 1};
+  struct TCase {
+    const char* Name;
+    TRange X, Y;
+    TRaster Picture;
+  } cases[] = {
+      {"x axis at row 5e11", Standard, {1e9, 1e9 + 1}, ExpectedAxis(TAxis::Y, 250, {}, "-1")},
+      {"y axis at column -5e11", {1e9, 1e9 + 1}, Standard, ExpectedAxis(TAxis::X, 250, {}, "-1")},
+      {"both near (1, 1)", {0.9999999, 1.0000001}, {0.9999999, 1.0000001}, white},
+      {"x axis at row 2^31", far, below(4194304), white},
+      {"x axis at row -2^31 - 1", far, below(-4194304 - 1.0 / 512), white},
+      // Just within 32 bits: drawn, off the raster.
+      {"x axis at row 2^31 - 1", far, below(4194304 - 1.0 / 512), white},
+      {"x axis at row -2^31", far, below(-4194304), white},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDraw2D plane;
+    plane.SetPlaneSize(500, 500);
+    plane.FillPlane(255, 255, 255);
+    plane.SetWorld(c.X.Low, c.X.High, c.Y.Low, c.Y.High);
+    EXPECT_NO_THROW(plane.DrawXAxis(c.X.Low, c.X.High, 0, 200, 0, 0));
+    EXPECT_NO_THROW(plane.DrawYAxis(c.Y.Low, c.Y.High, 0, 200, 0, 0));
+    EXPECT_EQ(RasterDifference(plane.Image1, c.Picture), "");
+  }
+}
+
+// An axis left out still needs a range that holds its ticks.
+TEST(Axes, AxisLeftOutStillFaultsOnAReversedRange) {
   TDraw2D plane;
   plane.SetPlaneSize(500, 500);
-  plane.SetWorld(-5, 5, 1e9, 1e9 + 1);
-  EXPECT_THROW(plane.DrawXAxis(-5, 5, 0, 200, 0, 0), TArithFault);
+  plane.FillPlane(255, 255, 255);
+  plane.SetWorld(5, -5, 1e9, 1e9 + 1);
+  try {
+    plane.DrawXAxis(5, -5, 0, 200, 0, 0);
+    ADD_FAILURE() << "no fault";
+  } catch (const TArithFault& fault) {
+    EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero);
+  }
 }
 
 // A window so wide that the 32-bit indices all fall on one pixel ends in

@@ -86,7 +86,7 @@ TEST(HostileInputTest, EveryRunEndsWithADescribedOutcome) {
       {"bound 1e400", {"--x2", "1e400"}, 1, Overflow},
       {"bound -1e-400", {"--y1", "-1e-400"}, 0, ""},
       {"empty and blank bounds", {"--x1", "", "--x2", "   "}, 1, DivisionByZero},
-      {"far window with axes", {"--y1", "1e9", "--y2", "1000000001"}, 1, Invalid},
+      {"far window with axes", {"--y1", "1e9", "--y2", "1000000001"}, 0, ""}, // the x axis is left out
       {"far window without axes", {"--no-axes", "--y1", "1e9", "--y2", "1000000001"}, 0, ""},
       {"far window both ways", {"--x1", "1e9", "--x2", "1000000001", "--y1", "1e9", "--y2", "1000000001",
                                 "--no-axes", "-e", "x-y"}, 0, ""},

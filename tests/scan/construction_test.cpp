@@ -97,6 +97,33 @@ TEST_F(ScanTest, EqualBoundsFaultBeforeAnythingIsDrawn) {
   }
 }
 
+// Zoomed in far from the origin, an axis whose line lies beyond 32 bits of
+// pixels is left out without a fault; the other axis and the curve are drawn.
+TEST_F(ScanTest, AxisBeyond32BitsIsLeftOutAndTheCurveDrawn) {
+  struct TCase {
+    const char *Y1, *Y2, *Equation;
+    bool XAxis; // the x axis (row 250) shows
+  } cases[] = {
+      {"0.9999999", "1.0000001", "x-y", false}, // both axes over 2e9 pixels away
+      {"-5", "5", "y-1", true},                 // only the y axis far off
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Equation);
+    Draw2D.FillPlane(255, 255, 255);
+    Host.RowsFinished = 0;
+    Window("0.9999999", "1.0000001", c.Y1, c.Y2);
+    EXPECT_NO_THROW(Start(c.Equation, true));
+    EXPECT_TRUE(Host.Errors.empty());
+    EXPECT_GE(Host.RowsFinished, 499) << "to the last row the steps reach";
+    EXPECT_GT(Count(CurveBlue), 450) << "a line across the window";
+    int redAbove = 0; // above the x axis's numbers, right of the stripe
+    for (int row = 0; row < 245; ++row)
+      for (int column = 2; column < 500; ++column) redAbove += Pixel(column, row) == MarkRed;
+    EXPECT_EQ(redAbove, 0) << "no y axis";
+    EXPECT_EQ(Pixel(100, 250), c.XAxis ? MarkRed : White);
+  }
+}
+
 TEST_F(ScanTest, RefusedEquationShowsAfterRowZeroMarks) {
   for (const char* equation : {"sinx", "1..2", "", "x+"}) {
     Draw2D.FillPlane(255, 255, 255);
@@ -115,9 +142,10 @@ TEST_F(ScanTest, EvaluatorFailureKeepsTheRowsAbove) {
   Start("sqrt(y)");
   ASSERT_EQ(Host.Errors.size(), 1u);
   EXPECT_EQ(Host.Errors[0], "Záporný argument odmocniny");
+  // Row 250 starts at the y that 250 steps of 0.02 down from 5 leave, just
+  // above 0: row 251 is the first that starts below 0.
   const int rows = Host.RowsFinished;
-  EXPECT_GE(rows, 249);
-  EXPECT_LE(rows, 251);
+  EXPECT_EQ(rows, 251);
   EXPECT_EQ(Pixel(0, rows), MarkRed) << "the failing row was begun";
   EXPECT_EQ(Pixel(0, rows + 1), White);
   EXPECT_LT(Draw2D.Vars.VarY, 0.0) << "VarY holds the failing point";

@@ -3,7 +3,10 @@
 // none after the first that fails.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <system_error>
 #include <thread>
+#include <tuple>
 
 #include "scan.h"
 #include "scan_fixture.h"
@@ -22,8 +25,13 @@ struct TSeenRow {
 
 class TThreadSink : public TRowSink {
 public:
-  void Row(const TRowMarks& marks) override { Rows.push_back({marks.Row, marks.Complete, std::this_thread::get_id()}); }
+  void Row(const TRowMarks& marks) override {
+    Rows.push_back({marks.Row, marks.Complete, std::this_thread::get_id()});
+    for (const TPixelMark& mark : marks.Pixels)
+      Pixels.emplace_back(mark.Column, mark.Row, mark.Colour.Red, mark.Colour.Green, mark.Colour.Blue);
+  }
   std::vector<TSeenRow> Rows;
+  std::vector<std::tuple<int, int, int, int, int>> Pixels;
 };
 
 TEST_F(ScanTest, ParallelRowsReachTheSinkInOrderOnTheCallingThread) {
@@ -52,6 +60,56 @@ TEST_F(ScanTest, ParallelRowsReachTheSinkInOrderOnTheCallingThread) {
       EXPECT_EQ(result.RowsBegun, static_cast<int>(expected.size()));
     }
   }
+}
+
+// A system that refuses threads: the scan goes on with those it has, down to
+// none but the calling thread, and draws exactly what one thread draws.
+TEST_F(ScanTest, RefusedThreadsLeaveFewerAndTheSamePicture) {
+  for (const char* equation : {"x^2+y^2-4", "sqrt(y)"}) {
+    TScanPlan plan = PrepareScan(Draw2D, TCurve{equation}, TWindow{});
+    plan.Threads = 1;
+    TThreadSink alone;
+    const TScanResult expected = RunScan(plan, alone);
+    for (const int allowed : {0, 1, 3}) {
+      SCOPED_TRACE(std::string(equation) + ", " + std::to_string(allowed) + " of 4 threads");
+      int started = 0;
+      const TThreadStarter refusing = [&](std::function<void()> work) {
+        if (started == allowed) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        ++started;
+        return std::jthread(std::move(work));
+      };
+      plan.Threads = 4;
+      TThreadSink sink;
+      const TScanResult result = RunScan(plan, sink, {}, refusing);
+      EXPECT_EQ(started, allowed);
+      EXPECT_EQ(result.End, expected.End);
+      EXPECT_EQ(result.RowsBegun, expected.RowsBegun);
+      EXPECT_EQ(sink.Rows, alone.Rows);
+      EXPECT_EQ(sink.Pixels, alone.Pixels);
+    }
+  }
+}
+
+// A stop while the scan waits for a row that no worker will hand over (its
+// only worker is stalled: it never gets to take a row) still ends the scan.
+TEST_F(ScanTest, StopWhileWaitingForARowEndsTheScan) {
+  TScanPlan plan = PrepareScan(Draw2D, TCurve{"x^2+y^2-4"}, TWindow{});
+  plan.Threads = 2;
+  std::stop_source stop;
+  int started = 0;
+  const TThreadStarter stalled = [&](std::function<void()>) {
+    if (started++ > 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::jthread([&stop] {
+      // Not a time limit: only makes it likely that the scan waits by now.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      stop.request_stop();
+    });
+  };
+  TThreadSink sink;
+  const TScanResult result = RunScan(plan, sink, stop.get_token(), stalled);
+  EXPECT_EQ(result.End, TScanEnd::Stopped);
+  EXPECT_EQ(result.RowsBegun, 1);
+  EXPECT_TRUE(sink.Rows.empty());
 }
 
 } // namespace

@@ -44,8 +44,12 @@ TEST(SizesTest, AxesLieWhereZeroMapsOnEverySize) {
     EXPECT_TRUE(redRow(c.AxisRow));
     for (int row = 1; row < c.Height; ++row) EXPECT_TRUE(red(c.AxisColumn, row)) << "row " << row;
     if (c.Width >= 1000) {
-      if (c.AxisRow > 0) EXPECT_FALSE(redRow(c.AxisRow - 1));
-      if (c.AxisRow + 1 < c.Height) EXPECT_FALSE(redRow(c.AxisRow + 1));
+      if (c.AxisRow > 0) {
+        EXPECT_FALSE(redRow(c.AxisRow - 1));
+      }
+      if (c.AxisRow + 1 < c.Height) {
+        EXPECT_FALSE(redRow(c.AxisRow + 1));
+      }
     }
   }
 }
