@@ -375,4 +375,43 @@ TEST(Enclosure, PeriodicFunctionsOverHugeIntervals) {
   }
 }
 
+// Sums, differences and products at points keep no margin exactly where the
+// result is exact (a pixel edge or an exact 0 relies on it), and otherwise
+// hold the value within a unit or two: operands of a few bits, of 64 bits,
+// powers of 2, far apart and near the ends of the range.
+TEST(Enclosure, ExactAtPointsWhereTheResultIsExact) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<int> bits(1, 64), exponent(-16400, 16380), small(-70, 70), kind(0, 2);
+  const auto draw = [&] {
+    const int b = bits(random);
+    const auto mantissa = static_cast<Extended>(random() >> (64 - b)) + 1;
+    const int e = kind(random) == 0 ? exponent(random) : small(random);
+    return (random() % 2 ? -1 : 1) * std::ldexp(mantissa, e - b);
+  };
+  // Enough bits for the exact sum of any two extended numbers.
+  TReal value, rounded;
+  mpfr_set_prec(value.Value, 33000);
+  int exactCases = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const Extended a = draw(), b = draw();
+    for (const unsigned char tag : {'+', '-', '*'}) {
+      const TEnclosure e = ApplyOperation(tag, Enclose(Interval::Point(a)), Enclose(Interval::Point(b)));
+      ASSERT_TRUE(Reference(tag, a, b, value));
+      ASSERT_TRUE(Holds(e, value)) << tag << " " << double(a) << " " << double(b);
+      const Extended nearest = mpfr_get_ld(value.Value, MPFR_RNDN);
+      mpfr_set_ld(rounded.Value, nearest, MPFR_RNDN);
+      // Products within 2^384 of the range's ends may keep a margin.
+      const bool farFromTheEnds = tag != '*' || (std::fabs(a) < 0x1p16000L && std::fabs(b) < 0x1p16000L &&
+                                                 std::fabs(nearest) < 0x1p16000L && std::fabs(nearest) > 0x1p-16000L);
+      const bool exact = mpfr_equal_p(rounded.Value, value.Value) && farFromTheEnds;
+      exactCases += exact;
+      if (exact) {
+        EXPECT_EQ(e.Hull().Lo, nearest) << tag << " " << double(a) << " " << double(b);
+        EXPECT_EQ(e.Hull().Hi, nearest) << tag << " " << double(a) << " " << double(b);
+      }
+    }
+  }
+  EXPECT_GT(exactCases, 10000);
+}
+
 } // namespace
