@@ -405,6 +405,9 @@ TEST(Enclosure, ExactAtPointsWhereTheResultIsExact) {
                                                  std::fabs(nearest) < 0x1p16000L && std::fabs(nearest) > 0x1p-16000L);
       const bool exact = mpfr_equal_p(rounded.Value, value.Value) && farFromTheEnds;
       exactCases += exact;
+      if (farFromTheEnds && std::fabs(nearest) < 0x1p16000L && std::fabs(nearest) > 0x1p-16000L) {
+        EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::fabs(nearest) * 0x1p-60L) << tag << " " << double(a) << " " << double(b);
+      }
       if (exact) {
         EXPECT_EQ(e.Hull().Lo, nearest) << tag << " " << double(a) << " " << double(b);
         EXPECT_EQ(e.Hull().Hi, nearest) << tag << " " << double(a) << " " << double(b);
