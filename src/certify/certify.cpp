@@ -1,7 +1,6 @@
 #include "certify.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "band_pool.h"
