@@ -130,10 +130,20 @@ unsigned char TBoxDecider::SignsAtPoints(const TBox& box, const TBox& inner, con
   const std::array<TPoint, 4> middles = {{{midX, top}, {midX, bottom}, {left, midY}, {right, midY}}};
   const std::span<const TPoint> points =
       which == TPoints::Middles ? std::span<const TPoint>(middles) : std::span<const TPoint>(cornersAndCentre);
+  // The signs kept from the neighbours cost nothing: they go first.
+  std::array<bool, 5> known{};
+  if (which == TPoints::CornersAndCentre) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      if (corners[i] == nullptr || *corners[i] == 0) continue;
+      known[i] = true;
+      seen |= *corners[i];
+    }
+    if (Proves(seen, continuous)) return seen;
+  }
   for (std::size_t i = 0; i < points.size(); ++i) {
+    if (known[i]) continue;
     unsigned char* kept = which == TPoints::CornersAndCentre && i < corners.size() ? corners[i] : nullptr;
-    unsigned char sign = kept != nullptr ? *kept : 0;
-    if (sign == 0) sign = SignAt(points[i][0], points[i][1]);
+    const unsigned char sign = SignAt(points[i][0], points[i][1]);
     if (kept != nullptr) *kept = sign;
     seen |= sign;
     if (Proves(seen, continuous)) break;
