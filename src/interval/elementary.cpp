@@ -186,8 +186,10 @@ void Power(const TInterval& a, const TInterval& b, TPieceList& out) {
     WholePower({a.Lo, std::min(a.Hi, Threshold)}, static_cast<std::int32_t>(k), out);
 }
 
-void Sin(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, SinAt, -0.5L)); }
-void Cos(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, CosAt, 0.0L)); }
+TInterval SinOf(const TInterval& x) { return Periodic(x, SinAt, -0.5L); }
+TInterval CosOf(const TInterval& x) { return Periodic(x, CosAt, 0.0L); }
+void Sin(const TInterval& x, TPieceList& out) { out.Add(SinOf(x)); }
+void Cos(const TInterval& x, TPieceList& out) { out.Add(CosOf(x)); }
 
 // Poles lie where x/pi + 1/2 is whole. Between two poles tan increases; across
 // one it is its two branches, each running off to an infinity, and 0 may be
