@@ -1,4 +1,6 @@
 // implicurve-render: draws implicit curves headless into a PNG or PPM file.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,5 +24,5 @@ int main(int argc, char** argv) {
     std::cout << "implicurve-render " << IMPLICURVE_VERSION << '\n';
     return 0;
   }
-  return RunRender(options, std::cerr);
+  return RunRender(options, std::cerr, isatty(STDERR_FILENO) == 1);
 }

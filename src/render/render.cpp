@@ -8,6 +8,7 @@
 #include "error_location.h"
 #include "error_report.h"
 #include "messages.h"
+#include "progress_line.h"
 #include "read_inputs.h"
 #include "redraw.h"
 #include "safe_file.h"
@@ -49,9 +50,14 @@ std::string Unsavable(const TSession& session) {
 
 // Runs the Starts in order until one shows a box; returns what is printed:
 // the box's text and, under an engine message, where it points.
-std::string DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads) {
-  for (const TCurve& curve : session.Curves) {
-    const TScanResult result = DrawCurve(Draw2D, curve, session.Window, threads);
+std::string DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, TProgressLine* progress) {
+  const double curves = static_cast<double>(session.Curves.size());
+  for (std::size_t i = 0; i < session.Curves.size(); ++i) {
+    const TCurve& curve = session.Curves[i];
+    const auto rowDone = [&](int row) {
+      if (progress != nullptr) progress->Show((static_cast<double>(i) + (row + 1.0) / session.Height) / curves);
+    };
+    const TScanResult result = DrawCurve(Draw2D, curve, session.Window, threads, rowDone);
     if (result.End == TScanEnd::Fault) return std::string(TArithFault(result.Fault).what()) + ".\n";
     if (result.End != TScanEnd::Message) continue;
     TPanelInputs inputs;
@@ -96,7 +102,7 @@ std::string OpenOutput(const std::string& path, std::optional<TSafeFile>& file) 
 
 } // namespace
 
-int RunRender(const TRenderOptions& options, std::ostream& err) {
+int RunRender(const TRenderOptions& options, std::ostream& err, bool showProgress) {
   std::string problem, shown;
   const TSession session = PlannedSession(options, problem, shown);
   if (problem.empty()) problem = Refusal(options, session, shown);
@@ -117,7 +123,11 @@ int RunRender(const TRenderOptions& options, std::ostream& err) {
   Draw2D.FillPlane(255, 255, 255);
   // A bound that does not read ends the run before the first Start, with
   // the bound it points at under its message.
-  std::string printed = shown.empty() ? DrawCurves(Draw2D, session, options.Threads) : shown + "\n";
+  std::optional<TProgressLine> progress;
+  if (showProgress) progress.emplace(err);
+  std::string printed =
+      shown.empty() ? DrawCurves(Draw2D, session, options.Threads, progress ? &*progress : nullptr) : shown + "\n";
+  progress.reset();
   if (shown == Messages::BadNumber)
     printed += ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
   int status = 0;

@@ -14,4 +14,6 @@
 // costs no scan. Returns the exit status: 0 all drawn, 1 a Start ended with a
 // message or fault, 2 an output could not be written or the session could
 // not be read or drawn (nothing drawn then).
-int RunRender(const TRenderOptions& options, std::ostream& err);
+// With showProgress (stderr is a terminal), a render that lasts over half a
+// second shows a progress line on err while it draws (progress_line.h).
+int RunRender(const TRenderOptions& options, std::ostream& err, bool showProgress = false);

@@ -4,16 +4,22 @@ namespace {
 
 class TRasterSink : public TRowSink {
 public:
-  explicit TRasterSink(TDraw2D& draw2D) : Draw2D(draw2D) {}
-  void Row(const TRowMarks& marks) override { ApplyMarks(Draw2D, marks); }
+  explicit TRasterSink(TDraw2D& draw2D, const std::function<void(int row)>& rowDone = {})
+      : Draw2D(draw2D), RowDone(rowDone) {}
+  void Row(const TRowMarks& marks) override {
+    ApplyMarks(Draw2D, marks);
+    if (marks.Complete && RowDone) RowDone(marks.Row);
+  }
 
 private:
   TDraw2D& Draw2D;
+  const std::function<void(int row)>& RowDone;
 };
 
 } // namespace
 
-TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads) {
+TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads,
+                      const std::function<void(int row)>& rowDone) {
   TScanPlan plan;
   try {
     plan = PrepareScan(Draw2D, curve, window);
@@ -24,7 +30,7 @@ TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
     result.Fault = fault.Kind();
     return result;
   }
-  TRasterSink sink(Draw2D);
+  TRasterSink sink(Draw2D, rowDone);
   const TScanResult result = RunScan(plan, sink);
   StoreResult(Draw2D, result);
   return result;
