@@ -28,7 +28,7 @@ public:
     std::fprintf(stderr, "unexpected box: %s: %s\n", qPrintable(caption), qPrintable(text));
   }
   std::optional<QColor> PickColor(const QColor&) override { return std::nullopt; }
-  std::optional<QString> AskSavePath(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<TSaveAnswer> AskSavePath(const QString&, const QString&) override { return std::nullopt; }
   std::optional<QString> AskOpenPath(const QString&, const QString&) override { return std::nullopt; }
 };
 

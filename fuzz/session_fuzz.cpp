@@ -23,11 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(read.Session == TSession{});
     return 0;
   }
+  // Whatever the reader takes, the writer writes: WriteSession throws for
+  // nothing UnsavableReason does not name.
+  Check(UnsavableReason(read.Session).empty());
   const std::string written = WriteSession(read.Session);
   const TSessionRead again = ReadSession(written);
   Check(again.Problem.empty());
-  // Equations with bytes that are not UTF-8 cannot be in a session that read,
-  // so the writer changes nothing.
   Check(again.Session == read.Session);
   Check(WriteSession(again.Session) == written);
   return 0;

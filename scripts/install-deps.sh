@@ -7,7 +7,7 @@ set -euo pipefail
 
 program=(
   cmake g++ make pkg-config
-  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev
+  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev libcairo2-dev
 )
 development=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libmpfr-dev
@@ -15,6 +15,8 @@ development=(
   xvfb xauth
   clang libclang-rt-14-dev
   help2man dpkg-dev file
+  locales
+  libxml2-utils poppler-utils librsvg2-bin
 )
 
 packages=("${program[@]}")
@@ -25,10 +27,18 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The desktop program's tests run once more under a locale whose decimal
+# separator is a comma.
+if [ "${1:-}" != "--program" ] && ! locale -a 2>/dev/null | grep -ix 'cs_CZ\.utf-\?8' >/dev/null; then
+  echo "Generating the locale cs_CZ.UTF-8"
+  "${sudo_cmd[@]}" localedef -i cs_CZ -c -f UTF-8 -A /usr/share/locale/locale.alias cs_CZ.UTF-8
 fi

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "messages.h"
 #include "parameter_panel.h"
 #include "parameters.h"
+#include "plain_text.h"
 #include "plotter.h"
 #include "read_inputs.h"
 #include "run_command.h"
@@ -58,8 +60,14 @@ QLabel* PlaceLabel(QWidget* parent, const char* text, int left, int top, int wid
   return label;
 }
 
+// A bound's edit is narrow: its tooltip shows the whole text, as plain text
+// whatever the user typed.
 QLineEdit* MakeEdit(QWidget* parent, const std::string& text) {
-  return new QLineEdit(QString::fromStdString(text), parent);
+  auto* edit = new QLineEdit(QString::fromStdString(text), parent);
+  auto showWhole = [edit](const QString& whole) { edit->setToolTip(PlainToolTip(whole)); };
+  QObject::connect(edit, &QLineEdit::textChanged, edit, showWhole);
+  showWhole(edit->text());
+  return edit;
 }
 
 } // namespace
@@ -120,6 +128,7 @@ void TControl_Panel::CreateControls() {
   ColorIndicator = Place(new QLabel(this), 104, 200, SwatchSize.width(), SwatchSize.height());
   StatusLine = new QLabel(this);
   StatusLine->setGeometry(StatusPlace);
+  StatusLine->setTextFormat(Qt::PlainText); // it shows equations and paths
   CertifiedBox = new QCheckBox(QStringLiteral("Certified"), this);
   CertifiedBox->setGeometry(CertifiedPlace);
   CertifiedBox->setToolTip(QStringLiteral("Draw the next curves with interval arithmetic: a pixel is drawn only where "
@@ -134,11 +143,14 @@ void TControl_Panel::CreateControls() {
   connect(ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowParameters);
 }
 
-// The labels take no focus; the rest follow the form's tab order.
+// The labels take no focus; the rest follow the panel from top to bottom,
+// left to right, the parameters' rows last.
 void TControl_Panel::SetTabOrder() {
-  QWidget* const order[] = {Button1, Button2, EditX1, EditX2, EditY1, EditY2,
-                            CheckBox1, Button3, Button4, ComboBoxEq};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  std::vector<QWidget*> order = {Button1, Button3, Button2,   ComboBoxEq, EditX1,      EditX2,
+                                 EditY1,  EditY2,  CheckBox1, Button4,    CertifiedBox};
+  for (const TParameterPanel::TRow& row : Parameters->Rows)
+    order.insert(order.end(), {row.Value, row.Slider, row.Low, row.High, row.Step});
+  for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TControl_Panel::SetDraw2D() {
@@ -187,8 +199,13 @@ TPanelInputs TControl_Panel::ReadPanel() const {
   return inputs;
 }
 
+void TControl_Panel::Run(const std::function<void()>& command) {
+  const QString fault = RunCommand(Dialogs, command);
+  if (!fault.isEmpty()) ShowStatus(fault);
+}
+
 void TControl_Panel::Construction() {
-  RunCommand(Dialogs, [this] {
+  Run([this] {
     const TPanelInputs inputs = ReadPanel();
     StartInputs = inputs;
     if (!ReadInputs(inputs, Draw2D(), EquationText)) {
@@ -203,7 +220,21 @@ void TControl_Panel::Construction() {
     curve.Params = Parameters->Values();
     curve.Mode = CertifiedBox->isChecked() ? TDrawMode::Certified : TDrawMode::SignChange;
     Plotter_->Start(curve, {Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax});
+    PointAtEqualBounds();
   });
+}
+
+// Equal bounds end the Start with the division's fault box, which does not
+// say which bounds: the "to" edit of the pair is selected and the status line
+// names them.
+void TControl_Panel::PointAtEqualBounds() {
+  QLineEdit* edit = nullptr;
+  if (Draw2D().XMin == Draw2D().XMax) edit = EditX2;
+  else if (Draw2D().YMin == Draw2D().YMax) edit = EditY2;
+  if (edit == nullptr) return;
+  edit->setFocus();
+  edit->selectAll();
+  ShowStatus(edit == EditX2 ? QStringLiteral("x from equals x to") : QStringLiteral("y from equals y to"));
 }
 
 void TControl_Panel::Finish() {
@@ -212,7 +243,7 @@ void TControl_Panel::Finish() {
 }
 
 void TControl_Panel::Clear() {
-  RunCommand(Dialogs, [this] { Plotter_->Clear(); });
+  Run([this] { Plotter_->Clear(); });
 }
 
 QColor TControl_Panel::CurveColour() {
@@ -220,13 +251,20 @@ QColor TControl_Panel::CurveColour() {
 }
 
 void TControl_Panel::ColorChange() {
-  RunCommand(Dialogs, [this] {
-    if (const std::optional<QColor> accepted = Dialogs.PickColor(CurveColour())) {
+  Run([this] {
+    const std::optional<QColor> accepted = Dialogs.PickColor(CurveColour());
+    if (accepted) {
       Draw2D().CurveRed = static_cast<std::uint8_t>(accepted->red());
       Draw2D().CurveGreen = static_cast<std::uint8_t>(accepted->green());
       Draw2D().CurveBlue = static_cast<std::uint8_t>(accepted->blue());
     }
     PaintSwatch();
+    const QColor colour = CurveColour();
+    ShowStatus(QStringLiteral("Curve colour %1%2, %3, %4.")
+                   .arg(accepted ? QString() : QStringLiteral("unchanged: "))
+                   .arg(colour.red())
+                   .arg(colour.green())
+                   .arg(colour.blue()));
   });
 }
 

@@ -3,7 +3,9 @@
 // the curve colour swatch and the commands Start, Clear, Curve Color and Exit,
 // with a status line below them. Creating it creates and shows the plotting
 // plane. Closing the panel only hides it (Qt's default for a window); the
-// program goes on with the plane.
+// program goes on with the plane, whose menu and Ctrl+P show it again. The
+// end of every command sets the status line.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -81,7 +83,12 @@ public slots:
   void CopyPicture();
   void SaveSession();
   // Opens a session file: the one given, or the one the dialog chooses.
+  // Only a regular file is read, and opening it never waits for a writer:
+  // anything else is refused on the status line. A session whose picture
+  // memory cannot hold is refused with a box, the picture kept.
   void OpenSession(const QString& path = {});
+  // Shows the panel again, in front, also after it was closed.
+  void ShowPanelAgain();
 
 private:
   void CreateControls();
@@ -94,6 +101,10 @@ private:
   void ShowStatus(const QString& text);
   void ShowCursor(QPoint at);
   void PointAtError(const std::string& message, const TVariables& at);
+  void PointAtEqualBounds();
+  // Runs a command through RunCommand; a fault's text goes to the status
+  // line too.
+  void Run(const std::function<void()>& command);
   void ShowParameters();
 
   TDialogs& Dialogs;

@@ -11,18 +11,26 @@ inline constexpr const char* ApplicationTitle = "implicurve";
 // Caption of the box that shows the equation's error text.
 inline constexpr const char* ErrorCaption = "Error";
 
+// What a save dialog answered: the path as chosen, and the filter that was
+// selected when it was chosen (one entry of the dialog's filter text).
+struct TSaveAnswer {
+  QString Path;
+  QString Filter;
+};
+
 class TDialogs {
 public:
   virtual ~TDialogs() = default;
-  // A modal box with the error icon, the caption, the text and one OK button;
-  // returns when it is closed.
+  // A modal box with the error icon, the caption, the text shown as plain
+  // text (never as markup) and one OK button; returns when it is closed.
   virtual void ShowErrorBox(const QString& caption, const QString& text) = 0;
   // The modal colour dialog preset to `initial`; the accepted colour, or
   // nothing when the dialog was cancelled or closed.
   virtual std::optional<QColor> PickColor(const QColor& initial) = 0;
-  // The modal file dialog for saving a picture; the chosen path, or nothing
-  // when it was cancelled.
-  virtual std::optional<QString> AskSavePath(const QString& caption, const QString& filter) = 0;
+  // The modal file dialog for saving; the chosen path with the selected
+  // filter, or nothing when it was cancelled. A name typed without an
+  // extension may come back without one (see WithExtension).
+  virtual std::optional<TSaveAnswer> AskSavePath(const QString& caption, const QString& filter) = 0;
   // The modal file dialog for opening a file; the chosen path, or nothing.
   virtual std::optional<QString> AskOpenPath(const QString& caption, const QString& filter) = 0;
 };

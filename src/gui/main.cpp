@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -18,20 +20,29 @@ constexpr const char* Usage =
     "session (the window and the curves), Ctrl+O opens one; a SESSION file given\n"
     "here is opened at start-up.\n";
 
+// Writes an answer to standard output. A failed write (a full disk, a closed
+// output) is said on standard error with exit status 2, as the answer did
+// not arrive.
+int Answer(const char* text) {
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "implicurve: cannot write to standard output: %s\n", std::strerror(errno));
+    return 2;
+  }
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+  // A file-size limit then fails a save with EFBIG, which is reported,
+  // instead of killing the program and its unsaved curves.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Answered before any window opens, so they work without a display.
   QString session;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(Usage, stdout);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("implicurve %s\n", IMPLICURVE_VERSION);
-      return 0;
-    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Answer(Usage);
+    if (std::strcmp(argv[i], "--version") == 0) return Answer("implicurve " IMPLICURVE_VERSION "\n");
     if (argv[i][0] == '-' || !session.isEmpty()) {
       std::fprintf(stderr, "implicurve: unexpected argument '%s'\n%s", argv[i], Usage);
       return 2;

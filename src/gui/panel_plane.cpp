@@ -19,15 +19,18 @@ void TControl_Panel::ConnectPlane() {
   TPlaneWindow* plane = Plane.get();
   TPlotter* plotter = Plotter_.get();
   auto sized = [plane] { return QSize(plane->Draw2D.Image1.Width(), plane->Draw2D.Image1.Height()); };
+  // A zoomed window is drawn, and shown, with its bounds rounded to short
+  // decimals; a pan moves the exact window.
   connect(plane, &TPlaneWindow::DragZoomRequested, this, [=](QPoint from, QPoint to) {
     const QSize size = sized();
     if (const auto window = DragZoom(plotter->View(), size.width(), size.height(), from.x(), from.y(), to.x(), to.y()))
-      plotter->ShowWindow(*window);
+      plotter->ShowWindow(RoundWindow(*window, size.width(), size.height()));
   });
   connect(plane, &TPlaneWindow::WheelZoomRequested, this, [=](QPointF at, double notches) {
     const QSize size = sized();
-    plotter->ShowWindow(ZoomAbout(plotter->View(), size.width(), size.height(), at.x(), at.y(),
-                                  std::pow(WheelZoomFactor, notches)));
+    const TWindow zoomed = ZoomAbout(plotter->View(), size.width(), size.height(), at.x(), at.y(),
+                                     std::pow(WheelZoomFactor, notches));
+    plotter->ShowWindow(RoundWindow(zoomed, size.width(), size.height()));
   });
   connect(plane, &TPlaneWindow::PanRequested, this, [=](QPointF by) {
     const QSize size = sized();
@@ -41,6 +44,7 @@ void TControl_Panel::ConnectPlane() {
   connect(plane, &TPlaneWindow::CopyRequested, this, &TControl_Panel::CopyPicture);
   connect(plane, &TPlaneWindow::SaveSessionRequested, this, &TControl_Panel::SaveSession);
   connect(plane, &TPlaneWindow::OpenSessionRequested, this, [this] { OpenSession(); });
+  connect(plane, &TPlaneWindow::ShowPanelRequested, this, &TControl_Panel::ShowPanelAgain);
   connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
   connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
   connect(plane, &TPlaneWindow::Resized, this, [plotter](QSize size) {
@@ -55,6 +59,14 @@ void TControl_Panel::ConnectPlane() {
   AddShortcuts(plane);
   auto* copy = new QShortcut(QKeySequence::Copy, plane);
   connect(copy, &QShortcut::activated, this, &TControl_Panel::CopyPicture);
+  auto* showPanel = new QShortcut(QKeySequence(ShowPanelKey), plane);
+  connect(showPanel, &QShortcut::activated, this, &TControl_Panel::ShowPanelAgain);
+}
+
+void TControl_Panel::ShowPanelAgain() {
+  show();
+  raise();
+  activateWindow();
 }
 
 // The keys that work in both windows.

@@ -1,5 +1,8 @@
 #include "parameter_panel.h"
 
+#include <cmath>
+#include <tuple>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -18,7 +21,7 @@ void TParameterPanel::MakeRow(int index) {
   row.Name = new QLabel(QString(QChar(ParameterNames[index])), this);
   row.Value = new QLineEdit(QStringLiteral("0"), this);
   row.Slider = new QSlider(Qt::Horizontal, this);
-  const TSliderRange range;
+  const TSliderRange& range = Ranges[index];
   row.Low = new QLineEdit(QString::fromStdString(range.Low), this);
   row.High = new QLineEdit(QString::fromStdString(range.High), this);
   row.Step = new QLineEdit(QString::fromStdString(range.Step), this);
@@ -26,12 +29,15 @@ void TParameterPanel::MakeRow(int index) {
   row.Low->setToolTip(QStringLiteral("The slider's lowest value"));
   row.High->setToolTip(QStringLiteral("The slider's highest value"));
   row.Step->setToolTip(QStringLiteral("The slider's step"));
-  row.Slider->setRange(0, *SliderSteps(range));
+  row.Slider->setRange(0, SliderSteps(range).value_or(0));
   row.Slider->setValue(SliderPosition(range, 0.0));
   connect(row.Slider, &QSlider::valueChanged, this, [this, index](int position) { SliderMoved(index, position); });
   connect(row.Value, &QLineEdit::returnPressed, this, [this, index] { ValueEntered(index); });
-  for (QLineEdit* edit : {row.Low, row.High, row.Step})
-    connect(edit, &QLineEdit::returnPressed, this, [this, index] { RangeEntered(index); });
+  const std::tuple<QLineEdit*, std::string TSliderRange::*, const char*> boxes[] = {
+      {row.Low, &TSliderRange::Low, "low"}, {row.High, &TSliderRange::High, "high"}, {row.Step, &TSliderRange::Step, "step"}};
+  for (const auto& [edit, field, name] : boxes)
+    connect(edit, &QLineEdit::editingFinished, this,
+            [this, index, edit = edit, field = field, name = name] { RangeEdited(index, edit, field, name); });
 }
 
 void TParameterPanel::SetUsed(const std::array<bool, ParameterCount>& used) {
@@ -69,20 +75,17 @@ void TParameterPanel::SetValues(const TParameters& values) {
   for (int i = 0; i < ParameterCount; ++i) {
     const QSignalBlocker blocker(Rows[i].Slider);
     Rows[i].Value->setText(QString::fromStdString(BoundText(values[i])));
-    Rows[i].Slider->setValue(SliderPosition(RangeOf(i), values[i]));
+    Rows[i].Slider->setValue(SliderPosition(Ranges[i], values[i]));
   }
 }
 
-TSliderRange TParameterPanel::RangeOf(int index) const {
-  return {Rows[index].Low->text().toStdString(), Rows[index].High->text().toStdString(),
-          Rows[index].Step->text().toStdString()};
-}
-
 void TParameterPanel::SliderMoved(int index, int position) {
-  const std::string text = SliderText(RangeOf(index), position);
+  const std::string text = SliderText(Ranges[index], position);
+  const std::optional<long double> value = ReadBound(text);
+  if (!value || !std::isfinite(static_cast<double>(*value))) return; // a range SliderSteps took cannot give one
   Rows[index].Value->setText(QString::fromStdString(text));
-  Values_[index] = static_cast<double>(*ReadBound(text));
-  emit ValuesChanged(Values_);
+  Values_[index] = static_cast<double>(*value);
+  AnnounceValue(index);
 }
 
 void TParameterPanel::ValueEntered(int index) {
@@ -93,18 +96,35 @@ void TParameterPanel::ValueEntered(int index) {
   }
   Values_[index] = static_cast<double>(*value);
   const QSignalBlocker blocker(Rows[index].Slider);
-  Rows[index].Slider->setValue(SliderPosition(RangeOf(index), Values_[index]));
+  Rows[index].Slider->setValue(SliderPosition(Ranges[index], Values_[index]));
+  AnnounceValue(index);
+}
+
+// The note first: a redraw the new values start then says its own progress.
+void TParameterPanel::AnnounceValue(int index) {
+  emit Note(QStringLiteral("%1 = %2").arg(QChar(ParameterNames[index])).arg(Rows[index].Value->text().trimmed()));
   emit ValuesChanged(Values_);
 }
 
-void TParameterPanel::RangeEntered(int index) {
-  const std::optional<int> steps = SliderSteps(RangeOf(index));
-  if (!steps) {
-    emit Note(QStringLiteral("%1: the range needs numbers, low below high and a positive step.")
-                  .arg(QChar(ParameterNames[index])));
+void TParameterPanel::RangeEdited(int index, QLineEdit* edit, std::string TSliderRange::*field, const char* name) {
+  TSliderRange range = Ranges[index];
+  const std::string old = range.*field;
+  range.*field = edit->text().toStdString();
+  if (range.*field == old) return;
+  const std::string problem = RangeProblem(range);
+  if (!problem.empty()) {
+    edit->setText(QString::fromStdString(old));
+    emit Note(QStringLiteral("%1: %2; %3 stays %4.")
+                  .arg(QString(QChar(ParameterNames[index])), QString::fromStdString(problem),
+                       QString::fromLatin1(name), QString::fromStdString(old)));
     return;
   }
+  Ranges[index] = range;
   const QSignalBlocker blocker(Rows[index].Slider);
-  Rows[index].Slider->setRange(0, *steps);
-  Rows[index].Slider->setValue(SliderPosition(RangeOf(index), Values_[index]));
+  Rows[index].Slider->setRange(0, SliderSteps(range).value_or(1));
+  Rows[index].Slider->setValue(SliderPosition(range, Values_[index]));
+  emit Note(QStringLiteral("%1 slider: %2 to %3 by %4.")
+                .arg(QString(QChar(ParameterNames[index])), QString::fromStdString(range.Low),
+                     QString::fromStdString(range.High),
+                     QString::fromStdString(range.Step)));
 }

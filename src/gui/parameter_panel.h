@@ -1,7 +1,11 @@
 #pragma once
 // The panel's section for the parameters T, R, S, Z, K, N: a row for each one
 // the equation uses, with its value, a slider and the slider's range. Moving
-// a slider or typing a value (Enter) sets the parameter at once.
+// a slider or typing a value (Enter) sets the parameter at once. A range box
+// takes its text when its editing ends (Enter or leaving it) only if the
+// range stays one a slider can take (RangeProblem); else the box shows its
+// old text again and a note says why. The slider steps only through the
+// range taken, so its values are always finite numbers.
 #include <array>
 
 #include <QWidget>
@@ -39,16 +43,17 @@ public:
 
 signals:
   void ValuesChanged(const TParameters& values);
-  // A text that is not a number, said in a few words.
+  // A refused text, or a value set, said in a few words.
   void Note(const QString& text);
 
 private:
   void MakeRow(int index);
   void SliderMoved(int index, int position);
   void ValueEntered(int index);
-  void RangeEntered(int index);
-  TSliderRange RangeOf(int index) const;
+  void AnnounceValue(int index);
+  void RangeEdited(int index, QLineEdit* edit, std::string TSliderRange::*field, const char* name);
   void PlaceRows();
 
   TParameters Values_{};
+  std::array<TSliderRange, ParameterCount> Ranges; // what each slider steps through
 };

@@ -6,6 +6,8 @@
 #include "image_file.h"
 #include "raster.h"
 #include "safe_file.h"
+#include "vector_file.h"
+#include "vector_format.h"
 
 QImage RasterImage(const TRaster& raster) {
   if (raster.Bits() == nullptr) return {};
@@ -37,10 +39,17 @@ QString SavePicture(const TRaster& raster, const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const char* qtFormat = suffix == u"bmp" ? "BMP" : (suffix == u"jpg" || suffix == u"jpeg") ? "JPEG" : nullptr;
     if (qtFormat == nullptr)
-      return QStringLiteral("Cannot save as %1: the name must end in .png, .ppm, .bmp, .jpg or .jpeg.").arg(path);
+      return QStringLiteral("Cannot save as %1: the name must end in .png, .ppm, .bmp, .jpg, .jpeg, .svg or .pdf.").arg(path);
     bytes = EncodeWithQt(raster, qtFormat);
   }
   if (bytes.empty()) return QStringLiteral("Cannot encode the picture for %1.").arg(path);
   const std::string problem = WriteFileSafely(name, bytes);
+  return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
+}
+
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path) {
+  const std::string name = path.toStdString();
+  if (!VectorFormatOf(name)) return std::nullopt;
+  const std::string problem = SaveVectorPicture(session, name);
   return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }

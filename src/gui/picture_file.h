@@ -1,9 +1,12 @@
 #pragma once
 // The picture leaving the program: as a file or as a clipboard image.
+#include <optional>
+
 #include <QImage>
 #include <QString>
 
 class TRaster;
+struct TSession;
 
 // A copy of the raster's pixels.
 QImage RasterImage(const TRaster& raster);
@@ -14,6 +17,13 @@ QImage RasterImage(const TRaster& raster);
 // an empty text, or what went wrong.
 QString SavePicture(const TRaster& raster, const QString& path);
 
+// The session's picture as shapes, when the path names .svg or .pdf (in any
+// case): the curve list drawn again over the session's window, headless, and
+// recorded (vector_file.h). Nothing when the path names another format; else
+// an empty text, or what went wrong.
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path);
+
 // The file dialog's filter for the formats above.
 inline constexpr const char* PictureFilter =
-    "PNG picture (*.png);;PPM picture (*.ppm);;BMP picture (*.bmp);;JPEG picture (*.jpg *.jpeg)";
+    "PNG picture (*.png);;PPM picture (*.ppm);;BMP picture (*.bmp);;JPEG picture (*.jpg *.jpeg);;"
+    "SVG picture (*.svg);;PDF document (*.pdf)";

@@ -24,6 +24,7 @@ TPlaneWindow::TPlaneWindow() : Band(new QRubberBand(QRubberBand::Rectangle, this
   setFocusPolicy(Qt::StrongFocus);
   // repaint() paints synchronously, so a committed row is on screen at once.
   Draw2D.OnRepaint = [this] { repaint(); };
+  BuildMenu();
 }
 
 void TPlaneWindow::paintEvent(QPaintEvent* event) {
@@ -117,17 +118,23 @@ void TPlaneWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Mouse) ShowMenu(event->globalPos());
 }
 
-void TPlaneWindow::ShowMenu(QPoint at) {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Save Picture As…"), this, &TPlaneWindow::SaveRequested);
-  menu.addAction(QStringLiteral("Copy Picture"), this, &TPlaneWindow::CopyRequested);
-  menu.addAction(QStringLiteral("Save Session As…"), this, &TPlaneWindow::SaveSessionRequested);
-  menu.addAction(QStringLiteral("Open Session…"), this, &TPlaneWindow::OpenSessionRequested);
-  menu.addSeparator();
-  menu.addAction(QStringLiteral("Back"), this, &TPlaneWindow::BackRequested);
-  menu.addAction(QStringLiteral("Forward"), this, &TPlaneWindow::ForwardRequested);
-  menu.addAction(QStringLiteral("Reset View"), this, &TPlaneWindow::HomeRequested);
-  menu.addSeparator();
-  menu.addAction(QStringLiteral("Stop"), this, &TPlaneWindow::StopRequested);
-  menu.exec(at);
+void TPlaneWindow::BuildMenu() {
+  Menu = new QMenu(this);
+  Menu->addAction(QStringLiteral("Save Picture As…"), this, &TPlaneWindow::SaveRequested);
+  Menu->addAction(QStringLiteral("Copy Picture"), this, &TPlaneWindow::CopyRequested);
+  Menu->addAction(QStringLiteral("Save Session As…"), this, &TPlaneWindow::SaveSessionRequested);
+  Menu->addAction(QStringLiteral("Open Session…"), this, &TPlaneWindow::OpenSessionRequested);
+  Menu->addSeparator();
+  Menu->addAction(QStringLiteral("Back"), this, &TPlaneWindow::BackRequested);
+  Menu->addAction(QStringLiteral("Forward"), this, &TPlaneWindow::ForwardRequested);
+  Menu->addAction(QStringLiteral("Reset View"), this, &TPlaneWindow::HomeRequested);
+  Menu->addSeparator();
+  Menu->addAction(QStringLiteral("Stop"), this, &TPlaneWindow::StopRequested);
+  Menu->addSeparator();
+  // The shortcut itself lives with the panel's other keys; the menu shows it.
+  QAction* showPanel = Menu->addAction(QStringLiteral("Show Control Panel"), this, &TPlaneWindow::ShowPanelRequested);
+  showPanel->setShortcut(QKeySequence(ShowPanelKey));
+  showPanel->setShortcutContext(Qt::WidgetShortcut);
 }
+
+void TPlaneWindow::ShowMenu(QPoint at) { Menu->exec(at); }

@@ -8,7 +8,11 @@
 
 #include "draw2d.h"
 
+class QMenu;
 class QRubberBand;
+
+// Shows the control panel again, also after it was closed.
+inline constexpr QKeyCombination ShowPanelKey = Qt::CTRL | Qt::Key_P;
 
 class TPlaneWindow : public QWidget {
   Q_OBJECT
@@ -35,6 +39,7 @@ signals:
   void CopyRequested();
   void SaveSessionRequested();
   void OpenSessionRequested();
+  void ShowPanelRequested();
   // The cursor over a raster position, or gone from the window.
   void CursorMoved(QPoint at);
   void CursorLeft();
@@ -54,9 +59,11 @@ protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+  void BuildMenu();
   void ShowMenu(QPoint at);
 
   QRubberBand* Band = nullptr;
+  QMenu* Menu = nullptr; // the right click's menu
   QPoint Pressed;
   Qt::MouseButton Dragging = Qt::NoButton;
 };

@@ -16,6 +16,12 @@ TPlotter::~TPlotter() {
   Abandoned.clear(); // each waits for its thread
 }
 
+TCurveList TPlotter::Curves() const {
+  TCurveList curves;
+  for (const TListed& listed : List) curves.push_back(listed.Curve);
+  return curves;
+}
+
 bool TPlotter::Settled() const {
   return std::all_of(Abandoned.begin(), Abandoned.end(), [](const auto& worker) { return worker->Ended(); });
 }
@@ -30,12 +36,12 @@ void TPlotter::Start(const TCurve& curve, const TWindow& window) {
   // A window that cannot be drawn is left to the curve's own Start, which
   // reports it; the picture and the view stay.
   const bool drawable = WindowProblem(window, Plane.Image1.Width(), Plane.Image1.Height()).empty();
-  if (drawable && !Curves_.empty() && (window != View_ || incomplete)) {
+  if (drawable && !List.empty() && (window != View_ || incomplete)) {
     if (window != View_) SetView(window, true);
     return DrawList(window, std::move(queue));
   }
   if (drawable) {
-    if (Curves_.empty() && !HomeView) {
+    if (List.empty() && !HomeView) {
       HomeView = window;
       History = {window};
       HistoryIndex = 0;
@@ -58,17 +64,19 @@ bool TPlotter::ShowWindow(const TWindow& window) {
 }
 
 void TPlotter::Back() {
-  if (HistoryIndex == 0 || History.empty()) return;
+  if (HistoryIndex == 0 || History.empty()) return emit Status(QStringLiteral("No earlier view."));
   Restart(History[--HistoryIndex]);
 }
 
 void TPlotter::Forward() {
-  if (HistoryIndex + 1 >= History.size()) return;
+  if (HistoryIndex + 1 >= History.size()) return emit Status(QStringLiteral("No later view."));
   Restart(History[++HistoryIndex]);
 }
 
 void TPlotter::Home() {
-  if (HomeView && *HomeView != View_) ShowWindow(*HomeView);
+  if (!HomeView) return emit Status(QStringLiteral("No Start since Clear."));
+  if (*HomeView == View_) return emit Status(QStringLiteral("The first view is shown."));
+  ShowWindow(*HomeView);
 }
 
 void TPlotter::Restart(const TWindow& window) {
@@ -88,7 +96,8 @@ void TPlotter::Resize(int width, int height) {
 }
 
 void TPlotter::Stop() {
-  if (!Drawing()) return;
+  if (!Drawing()) return emit Status(QStringLiteral("Nothing is being drawn."));
+  if (CurrentListed) List.back().Stopped = true;
   Abandon();
   Queue.clear();
   Plane.Repaint();
@@ -97,42 +106,46 @@ void TPlotter::Stop() {
 }
 
 void TPlotter::Clear() {
-  Curves_.clear();
+  const bool drawing = Drawing();
+  Abandon();
   Queue.clear();
+  List.clear();
   History.clear();
   HistoryIndex = 0;
   HomeView.reset();
-  if (Worker && Current->FromStart) {
-    // The described scan goes on after Clear: its curve stays.
-    Curves_.push_back(Current->Curve);
-    HomeView = View_;
-    History = {View_};
-  }
   Plane.FillPlane(255, 255, 255);
   Plane.Repaint();
+  emit Status(QStringLiteral("Cleared."));
+  if (drawing) emit Finished();
 }
 
 void TPlotter::SetParameters(const TParameters& params) {
-  if (Curves_.empty()) return;
-  for (TCurve& curve : Curves_) curve.Params = params;
+  if (List.empty()) return;
+  for (TListed& listed : List) listed.Curve.Params = params;
   Redraw();
 }
 
 TSession TPlotter::Session() const {
-  return {View_, Plane.Image1.Width(), Plane.Image1.Height(), Curves_};
+  TSession session{View_, Plane.Image1.Width(), Plane.Image1.Height(), {}};
+  for (const TListed& listed : List)
+    if (!listed.Stopped) session.Curves.push_back(listed.Curve);
+  return session;
 }
 
 void TPlotter::Load(const TSession& session) {
+  // Before anything changes: the old raster stays when the new one cannot
+  // be had. No row of a running drawing reaches the new raster, as the
+  // drawing is abandoned before the GUI thread takes rows again.
+  Plane.SetPlaneSize(session.Width, session.Height);
   Abandon();
   Queue.clear();
-  Curves_ = session.Curves;
+  List.clear();
+  for (const TCurve& curve : session.Curves) List.push_back({curve});
   View_ = session.Window;
   History = {View_};
   HistoryIndex = 0;
   HomeView = View_;
   emit ViewChanged(View_);
-  if (session.Width != Plane.Image1.Width() || session.Height != Plane.Image1.Height())
-    Plane.SetPlaneSize(session.Width, session.Height);
   Redraw();
 }
 
@@ -147,7 +160,8 @@ void TPlotter::SetView(const TWindow& window, bool record) {
 void TPlotter::DrawList(const TWindow& window, std::deque<TQueued> then) {
   Abandon();
   std::deque<TQueued> queue;
-  for (const TCurve& curve : Curves_) queue.push_back({curve, window, false});
+  for (const TListed& listed : List)
+    if (!listed.Stopped) queue.push_back({listed.Curve, window, false});
   for (TQueued& item : then) queue.push_back(std::move(item));
   Plane.FillPlane(255, 255, 255);
   Begin(std::move(queue));
@@ -176,7 +190,8 @@ void TPlotter::RunNext() {
       Report(item, QString::fromUtf8(fault.what()) + u'.', true);
       continue;
     }
-    if (item.FromStart && plan.CompileMessage.empty()) Curves_.push_back(item.Curve);
+    CurrentListed = item.FromStart && plan.CompileMessage.empty();
+    if (CurrentListed) List.push_back({item.Curve});
     Current = item;
     Worker = std::make_unique<TScanWorker>(std::move(plan), this, [this] { TakeRows(); });
     return;
@@ -209,6 +224,7 @@ void TPlotter::TakeRows() {
   StoreResult(Plane, *result);
   const TQueued item = *Current;
   Current.reset();
+  CurrentListed = false;
   if (result->End == TScanEnd::Message || result->End == TScanEnd::Fault) {
     Plane.Repaint();
     if (result->End == TScanEnd::Message) ReportMessage(item, result->Message, result->Vars);
@@ -221,6 +237,7 @@ void TPlotter::Report(const TQueued& item, const QString& text, bool fault) {
   if (item.FromStart) {
     BoxShown = true;
     Dialogs.ShowErrorBox(QString::fromLatin1(fault ? ApplicationTitle : ErrorCaption), text);
+    emit Status(text);
     return;
   }
   if (JobNote.isEmpty())
@@ -239,5 +256,6 @@ void TPlotter::Abandon() {
     Abandoned.push_back(std::move(Worker));
   }
   Current.reset();
+  CurrentListed = false;
   std::erase_if(Abandoned, [](const std::unique_ptr<TScanWorker>& worker) { return worker->Ended(); });
 }

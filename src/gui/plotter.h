@@ -28,16 +28,17 @@ public:
   TPlotter(TDraw2D& plane, TDialogs& dialogs);
   ~TPlotter() override;
 
-  const TCurveList& Curves() const { return Curves_; }
+  // Every curve since Clear, the stopped ones included.
+  TCurveList Curves() const;
   const TWindow& View() const { return View_; }
   bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
   // True once no thread of a stopped drawing is still running.
   bool Settled() const;
 
-  // Draws the curve over the window; its message or fault goes to a box. When
-  // the window differs from the view, or a running drawing had to be stopped,
-  // the list is drawn again over it first. The curve joins the list once its
-  // equation has compiled.
+  // Draws the curve over the window; its message or fault goes to a box and
+  // to the status line. When the window differs from the view, or a running
+  // drawing had to be stopped, the list is drawn again over it first. The
+  // curve joins the list once its equation has compiled.
   void Start(const TCurve& curve, const TWindow& window);
   // A new view: refused with a note on the status line when it cannot be
   // drawn; else it joins the history and the list is drawn again over it.
@@ -47,20 +48,27 @@ public:
   // The window of the first Start since Clear.
   void Home();
   // Fills the plane white and draws the list again over the view (after a
-  // resize of the raster, or a change of the curves' settings).
+  // resize of the raster, or a change of the curves' settings). A curve that
+  // Stop ended before its Start had drawn it whole is not drawn again.
   void Redraw();
   // Sizes the raster to the window's client area and draws the list again
   // over the same window of the plane.
   void Resize(int width, int height);
-  // Ends the running drawing; what was drawn stays.
+  // Ends the running drawing; what was drawn stays. A Start's curve stopped
+  // so stays in the list as it was drawn, but no redraw draws it again.
   void Stop();
-  // White plane, empty list and history; a curve still being drawn stays.
+  // Ends the running drawing, fills the plane white and forgets every curve,
+  // the running one included, and the history.
   void Clear();
   // Sets the parameters of every curve and redraws.
   void SetParameters(const TParameters& params);
-  // The session of the picture: the view, the raster's size, the curves.
+  // The session of the picture: the view, the raster's size, and the curves
+  // a redraw draws.
   TSession Session() const;
-  // Takes the session's window, raster size and curves, and draws them.
+  // Takes the session's window, raster size and curves, and draws them. The
+  // raster is sized first: when memory cannot hold it, the allocation's
+  // exception (std::bad_alloc or another std::exception) leaves the picture,
+  // the curves and the view as they were.
   void Load(const TSession& session);
 
 signals:
@@ -74,6 +82,10 @@ signals:
   void StartMessage(const std::string& message, const TVariables& at);
 
 private:
+  struct TListed {
+    TCurve Curve;
+    bool Stopped = false; // Stop ended its Start's drawing
+  };
   struct TQueued {
     TCurve Curve;
     TWindow Window;
@@ -92,7 +104,7 @@ private:
 
   TDraw2D& Plane;
   TDialogs& Dialogs;
-  TCurveList Curves_;
+  std::vector<TListed> List;
   TWindow View_;
   std::vector<TWindow> History; // views, the current one at HistoryIndex
   std::size_t HistoryIndex = 0;
@@ -100,6 +112,7 @@ private:
 
   std::deque<TQueued> Queue;
   std::optional<TQueued> Current;
+  bool CurrentListed = false; // Current is a Start's curve, the last of List
   std::unique_ptr<TScanWorker> Worker;
   std::vector<std::unique_ptr<TScanWorker>> Abandoned;
   int CurveNumber = 0, CurveCount = 0;

@@ -17,6 +17,5 @@ int RunProgram(TDialogs& dialogs, const std::function<void(TControl_Panel&)>& pr
   QObject::connect(&panel.PlaneWindow(), &TPlaneWindow::Closed, [] { EndProgram(); });
   panel.ShowPanel();
   if (prepare) prepare(panel);
-  QCoreApplication::exec();
-  return 0;
+  return QCoreApplication::exec();
 }

@@ -7,7 +7,8 @@ class TControl_Panel;
 class TDialogs;
 
 // Needs a QApplication. Creates the panel (which creates, fills and shows the
-// plane), shows the panel, runs `prepare` if given, and runs the event loop
-// until the plane window is closed. Returns the exit code, 0. Exit ends the
-// process from inside and never returns here.
+// plane), shows the panel, runs `prepare` if given, and runs the event loop.
+// Exit and closing the plane window end the process from inside with code 0
+// and never return here; only QCoreApplication::exit(code), called by a tool
+// that drives the windows, ends the loop, and then RunProgram returns that code.
 int RunProgram(TDialogs& dialogs, const std::function<void(TControl_Panel&)>& prepare = {});

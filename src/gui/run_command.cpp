@@ -4,10 +4,13 @@
 
 #include "dialogs.h"
 
-void RunCommand(TDialogs& dialogs, const std::function<void()>& command) {
+QString RunCommand(TDialogs& dialogs, const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& fault) {
-    dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), QString::fromUtf8(fault.what()) + u'.');
+    const QString text = QString::fromUtf8(fault.what()) + u'.';
+    dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), text);
+    return text;
   }
+  return {};
 }

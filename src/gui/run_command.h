@@ -4,9 +4,12 @@
 // loop.
 #include <functional>
 
+#include <QString>
+
 class TDialogs;
 
 // Runs the command. An arithmetic fault (or any other std::exception) that
 // ends it is shown in the fault box: its message followed by ".", the
 // program's title as caption. What the command changed before stays changed.
-void RunCommand(TDialogs& dialogs, const std::function<void()>& command);
+// Returns the text the box showed, empty when the command ended normally.
+QString RunCommand(TDialogs& dialogs, const std::function<void()>& command);

@@ -1,5 +1,6 @@
 #include "scan_worker.h"
 
+#include <exception>
 #include <new>
 
 #include <QMetaObject>
@@ -50,6 +51,10 @@ TScanWorker::TScanWorker(TScanPlan plan, QObject* receiver, std::function<void()
     } catch (const std::bad_alloc&) {
       result.End = TScanEnd::Message;
       result.Message = "Not enough memory for the scan";
+    } catch (const std::exception& error) {
+      // Nothing else is expected, but nothing may leave the thread.
+      result.End = TScanEnd::Message;
+      result.Message = error.what();
     }
     channel->End(std::move(result));
   });

@@ -50,17 +50,17 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
-  bool written = false;
   TQtDialogs dialogs;
-  RunProgram(dialogs, [&](TControl_Panel& panel) {
+  // Closing the plane would end the process with 0 from inside: the loop is
+  // left with the tool's own code instead.
+  return RunProgram(dialogs, [&](TControl_Panel& panel) {
     QTimer::singleShot(0, &panel, [&] {
       panel.Button1->click();
       while (panel.Plotter().Drawing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       QCoreApplication::processEvents();
-      written = Compose({&panel, &panel.PlaneWindow()}).save(output, "PNG");
-      panel.PlaneWindow().close();
+      const bool written = Compose({&panel, &panel.PlaneWindow()}).save(output, "PNG");
+      if (!written) std::fprintf(stderr, "implicurve_screenshot: cannot write %s\n", argv[1]);
+      QCoreApplication::exit(written ? 0 : 1);
     });
   });
-  if (!written) std::fprintf(stderr, "implicurve_screenshot: cannot write %s\n", argv[1]);
-  return written ? 0 : 1;
 }

@@ -53,6 +53,7 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 void TCanvas::LineTo(int x, int y) {
+  if (Listener) Listener->Line(*this, PenX_, PenY_, x, y);
   const std::int64_t dx = std::int64_t{x} - PenX_;
   const std::int64_t dy = std::int64_t{y} - PenY_;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -100,6 +101,7 @@ int TCanvas::TextWidth(std::string_view text) {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
+  if (Listener) Listener->Text(*this, x, y, text);
   if (TextBackground == TTextBackground::Opaque)
     FillRect(x, y, std::int64_t{x} + TextWidth(text), std::int64_t{y} + FontLineHeight, BrushColor);
 

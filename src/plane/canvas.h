@@ -20,6 +20,19 @@ enum class TTextBackground {
   Transparent, // a text sets only the pixels of its letters
 };
 
+class TCanvas;
+
+// Sees each line and text as the canvas is asked to draw it, before the clip,
+// with the canvas's colours in force: for pictures that keep them as lines
+// and texts instead of pixels.
+class TCanvasListener {
+public:
+  virtual ~TCanvasListener() = default;
+  // The pixels from (fromX, fromY) up to, not including, (toX, toY).
+  virtual void Line(const TCanvas& canvas, int fromX, int fromY, int toX, int toY) = 0;
+  virtual void Text(const TCanvas& canvas, int x, int y, std::string_view text) = 0;
+};
+
 class TCanvas {
 public:
   explicit TCanvas(TRaster& raster) : Raster_(raster) {}
@@ -30,6 +43,7 @@ public:
   TRgb FontColor{0, 0, 0};
   TRgb BrushColor{255, 255, 255};
   TTextBackground TextBackground = TTextBackground::Opaque;
+  TCanvasListener* Listener = nullptr; // not owned
 
   int PenX() const { return PenX_; }
   int PenY() const { return PenY_; }

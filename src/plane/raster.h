@@ -11,7 +11,7 @@ public:
   // Resizes the raster. The memory is reallocated only when the size changes,
   // and then every byte starts as 0 (black pixels, zero padding). A negative
   // width or height counts as 0. A raster too large for memory throws
-  // std::bad_alloc or std::length_error.
+  // TOutOfMemory (allocation.h) and leaves the raster as it was.
   void SetSize(int width, int height);
 
   int Width() const { return Width_; }

@@ -1,6 +1,9 @@
 #include "error_report.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "utf8.h"
 
 namespace {
 
@@ -12,15 +15,46 @@ std::string Shortest(double value) {
   return std::string(digits, result.ptr);
 }
 
-// Blanks up to the column, a tab where the line has one so that the caret
+// A control character: C0 but the tab, DEL, and C1 whether written as UTF-8
+// or as a lone byte (which an 8-bit terminal obeys as well).
+bool IsControl(std::string_view text, std::size_t at, std::size_t length) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  if (length == 2 && lead == 0xC2) return static_cast<unsigned char>(text[at + 1]) < 0xA0;
+  return (lead < 0x20 && lead != '\t') || lead == 0x7F || (length == 0 && lead >= 0x80 && lead < 0xA0);
+}
+
+// Blanks under the printed line up to the byte at column, one per character
+// as the line is printed, a tab where the line has one so that the caret
 // stays under its character in a terminal.
 std::string CaretLine(const std::string& line, std::size_t column) {
   std::string caret;
-  for (std::size_t i = 0; i < column; ++i) caret += i < line.size() && line[i] == '\t' ? '\t' : ' ';
+  for (const char c : Printable(line.substr(0, std::min(column, line.size()))))
+    if (c == '\t') caret += '\t';
+    else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) caret += ' ';
+  caret.append(column > line.size() ? column - line.size() : 0, ' ');
   return caret + "^\n";
 }
 
 } // namespace
+
+std::string Printable(std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string printed;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, at);
+    const std::size_t bytes = std::max<std::size_t>(length, 1);
+    if (IsControl(text, at, length)) {
+      for (std::size_t k = at; k < at + bytes; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        printed += {'\\', 'x', Hex[c >> 4], Hex[c & 15]};
+      }
+    } else {
+      printed.append(text.substr(at, bytes));
+    }
+    at += bytes;
+  }
+  return printed;
+}
 
 std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inputs, const TVariables& at) {
   std::string shown;  // the line that names the text, without its indent
@@ -34,7 +68,7 @@ std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inpu
   } else {
     return {};
   }
-  std::string report = "  " + shown + "\n";
+  std::string report = "  " + Printable(shown) + "\n";
   if (location.Column >= 0) report += "  " + CaretLine(shown, offset + location.Column);
   if (location.AtPoint) report += "  at x = " + Shortest(at.VarX) + ", y = " + Shortest(at.VarY) + "\n";
   return report;

@@ -2,6 +2,7 @@
 // The lines the renderer prints under a Start's message to say where it
 // points.
 #include <string>
+#include <string_view>
 
 #include "error_location.h"
 #include "panel_inputs.h"
@@ -9,7 +10,13 @@
 
 // Nothing for a location without a place. Otherwise, each line after two
 // blanks: the equation as given, or the bound's option and its text
-// ("--x1 abc"); a caret under the column, when it is known; and for a domain
-// error "at x = ..., y = ..." with the shortest decimals that read back to
-// the point's doubles. Every line ends in '\n'.
+// ("--x1 abc"), through Printable; a caret under the column, when it is
+// known; and for a domain error "at x = ..., y = ..." with the shortest
+// decimals that read back to the point's doubles. Every line ends in '\n'.
 std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inputs, const TVariables& at);
+
+// Text from the user or a file as it may be echoed on a terminal: each byte
+// of a control character (C0 but the tab, DEL, C1 as UTF-8 or as a lone byte)
+// written as \xHH, so that no escape sequence or line break of the text
+// reaches the terminal; everything else as it is.
+std::string Printable(std::string_view text);

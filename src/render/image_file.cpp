@@ -8,6 +8,7 @@
 
 #include <libdeflate.h>
 
+#include "allocation.h"
 #include "raster.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using TBytes = std::vector<unsigned char>;
 
 constexpr unsigned char UpFilter = 2;
+constexpr std::size_t ChunkFrame = 12; // length, type and CRC around a chunk's data
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
   if (text.size() < suffix.size()) return false;
@@ -22,18 +24,21 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// The raster's rows as red, green, blue triples, each row led by the byte
-// of a PNG row filter when filter is set: 2 ("up"), every byte then stored as
-// its difference to the byte above, so the rows that repeat the one above
-// (the white background, the lines of an axis) become zeros that compress in
-// a fraction of the time.
-TBytes RgbRows(const TRaster& raster, std::optional<unsigned char> filter) {
+// Bytes from the start of one RGB row to the next, with the filter's byte.
+std::size_t RgbLine(const TRaster& raster, bool filtered) {
+  return (filtered ? 1 : 0) + 3 * static_cast<std::size_t>(raster.Width());
+}
+
+// Writes the raster's rows to `to` as red, green, blue triples, each row led
+// by the byte of a PNG row filter when filter is set: 2 ("up"), every byte
+// then stored as its difference to the byte above, so the rows that repeat the
+// one above (the white background, the lines of an axis) become zeros that
+// compress in a fraction of the time.
+void PutRgbRows(const TRaster& raster, std::optional<unsigned char> filter, unsigned char* to) {
   const std::size_t width = static_cast<std::size_t>(raster.Width());
-  const std::size_t lead = filter ? 1 : 0;
-  const std::size_t line = lead + 3 * width;
-  TBytes out(line * static_cast<std::size_t>(raster.Height()));
+  const std::size_t line = RgbLine(raster, filter.has_value());
+  unsigned char* const first = to;
   for (int row = 0; row < raster.Height(); ++row) {
-    unsigned char* to = out.data() + static_cast<std::size_t>(row) * line;
     if (filter) *to++ = *filter;
     const unsigned char* bgr = raster.ScanLine(row);
     for (std::size_t column = 0; column < width; ++column, bgr += 3, to += 3) {
@@ -43,54 +48,69 @@ TBytes RgbRows(const TRaster& raster, std::optional<unsigned char> filter) {
     }
   }
   if (filter == UpFilter)
-    for (std::size_t row = out.size() / line; row-- > 1;) {
-      unsigned char* to = out.data() + row * line;
-      for (std::size_t i = 1; i < line; ++i) to[i] = static_cast<unsigned char>(to[i] - to[i - line]);
+    for (std::size_t row = static_cast<std::size_t>(raster.Height()); row-- > 1;) {
+      unsigned char* at = first + row * line;
+      for (std::size_t i = 1; i < line; ++i) at[i] = static_cast<unsigned char>(at[i] - at[i - line]);
     }
-  return out;
 }
 
-void PutBigEndian32(TBytes& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+char* PutBigEndian32(char* to, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) *to++ = static_cast<char>(value >> shift);
+  return to;
 }
 
-void PutChunk(TBytes& out, const char type[4], const TBytes& data) {
-  PutBigEndian32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t typeStart = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutBigEndian32(out, libdeflate_crc32(0, out.data() + typeStart, 4 + data.size()));
+// Writes the chunk at `to` (ChunkFrame + size bytes); returns the end.
+char* PutChunk(char* to, const char type[4], const unsigned char* data, std::size_t size) {
+  to = PutBigEndian32(to, static_cast<std::uint32_t>(size));
+  char* const typeStart = to;
+  to = std::copy(type, type + 4, to);
+  to = std::copy(data, data + size, to);
+  return PutBigEndian32(to, libdeflate_crc32(0, typeStart, 4 + size));
 }
 
-// libdeflate at its default level: as small as zlib's default, in half the time.
-bool EncodePng(const TRaster& raster, TBytes& out) {
-  const TBytes rows = RgbRows(raster, UpFilter);
+// libdeflate at its default level: as small as zlib's default, in half the
+// time. Every buffer comes through NewBuffer, so a picture too large for
+// memory ends in TOutOfMemory.
+bool EncodePng(const TRaster& raster, std::string& out) {
+  TBytes rows = NewBuffer<TBytes>(static_cast<std::size_t>(raster.Height()), RgbLine(raster, true),
+                                  "the picture's rows");
+  PutRgbRows(raster, UpFilter, rows.data());
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
-  if (compressor == nullptr) return false;
-  TBytes packed(libdeflate_zlib_compress_bound(compressor, rows.size()));
+  if (compressor == nullptr) throw TOutOfMemory("the compressor", 0);
+  TBytes packed;
+  try {
+    packed = NewBuffer<TBytes>(1, libdeflate_zlib_compress_bound(compressor, rows.size()), "the compressed picture");
+  } catch (...) {
+    libdeflate_free_compressor(compressor);
+    throw;
+  }
   packed.resize(libdeflate_zlib_compress(compressor, rows.data(), rows.size(), packed.data(), packed.size()));
   libdeflate_free_compressor(compressor);
   if (packed.empty()) return false;
+  TBytes().swap(rows);
 
-  TBytes header;
-  PutBigEndian32(header, static_cast<std::uint32_t>(raster.Width()));
-  PutBigEndian32(header, static_cast<std::uint32_t>(raster.Height()));
-  header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
+  unsigned char header[13] = {};
+  PutBigEndian32(reinterpret_cast<char*>(header), static_cast<std::uint32_t>(raster.Width()));
+  PutBigEndian32(reinterpret_cast<char*>(header) + 4, static_cast<std::uint32_t>(raster.Height()));
+  header[8] = 8; // 8-bit RGB, no interlace
+  header[9] = 2;
 
-  static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out.assign(signature, signature + 8);
-  PutChunk(out, "IHDR", header);
-  PutChunk(out, "IDAT", packed);
-  PutChunk(out, "IEND", {});
+  static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  out = NewBuffer<std::string>(1, sizeof signature + 3 * ChunkFrame + sizeof header + packed.size(), "the PNG file");
+  char* to = std::copy(signature, signature + 8, out.data());
+  to = PutChunk(to, "IHDR", header, sizeof header);
+  to = PutChunk(to, "IDAT", packed.data(), packed.size());
+  PutChunk(to, "IEND", nullptr, 0);
   return true;
 }
 
-TBytes EncodePpm(const TRaster& raster) {
+std::string EncodePpm(const TRaster& raster) {
   const std::string header =
       "P6\n" + std::to_string(raster.Width()) + " " + std::to_string(raster.Height()) + "\n255\n";
-  TBytes out(header.begin(), header.end());
-  const TBytes rows = RgbRows(raster, std::nullopt);
-  out.insert(out.end(), rows.begin(), rows.end());
+  const std::size_t rows = static_cast<std::size_t>(raster.Height()) * RgbLine(raster, false);
+  std::string out = NewBuffer<std::string>(1, header.size() + rows, "the PPM file");
+  std::copy(header.begin(), header.end(), out.begin());
+  PutRgbRows(raster, std::nullopt, reinterpret_cast<unsigned char*>(out.data() + header.size()));
   return out;
 }
 
@@ -113,11 +133,8 @@ bool ImageFormatFor(const std::string& path, TImageFormat& format) {
 }
 
 std::string EncodeImage(const TRaster& raster, TImageFormat format) {
-  TBytes bytes;
-  if (format == TImageFormat::Png) {
-    if (!EncodePng(raster, bytes)) return {};
-  } else {
-    bytes = EncodePpm(raster);
-  }
-  return std::string(bytes.begin(), bytes.end());
+  if (format == TImageFormat::Ppm) return EncodePpm(raster);
+  std::string bytes;
+  if (!EncodePng(raster, bytes)) return {};
+  return bytes;
 }

@@ -11,5 +11,6 @@ enum class TImageFormat { Png, Ppm };
 bool ImageFormatFor(const std::string& path, TImageFormat& format);
 
 // The raster as the bytes of an 8-bit RGB PNG or a binary PPM (P6); empty
-// only if compression fails.
+// only if compression fails. Throws TOutOfMemory (allocation.h) when the
+// file's buffers cannot be had.
 std::string EncodeImage(const TRaster& raster, TImageFormat format);

@@ -1,28 +1,53 @@
 // implicurve-render: draws implicit curves headless into a PNG or PPM file.
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "error_report.h"
 #include "render.h"
 #include "render_options.h"
+#include "safe_file.h"
+
+namespace {
+
+constexpr const char* ProgramName = "implicurve-render: ";
+
+// Writes the text to standard output; exit status 2 with a message when it
+// cannot be written (a closed descriptor, /dev/full), else 0.
+int PrintOut(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      std::cerr << ProgramName << "cannot write standard output: " << std::strerror(errno) << '\n';
+      return 2;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the write with EFBIG, which is reported,
+  // instead of killing the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporariesOnSignals();
   const std::vector<std::string> args(argv + 1, argv + argc);
   TRenderOptions options;
   const std::string problem = ParseRenderOptions(args, options);
   if (!problem.empty()) {
-    std::cerr << "implicurve-render: " << problem << " (try --help)\n";
+    std::cerr << ProgramName << Printable(problem) << " (try --help)\n";
     return 2;
   }
-  if (options.Help) {
-    std::cout << RenderUsage();
-    return 0;
-  }
-  if (options.Version) {
-    std::cout << "implicurve-render " << IMPLICURVE_VERSION << '\n';
-    return 0;
-  }
+  if (options.Help) return PrintOut(RenderUsage());
+  if (options.Version) return PrintOut(std::string("implicurve-render ") + IMPLICURVE_VERSION + '\n');
   return RunRender(options, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -1,18 +1,26 @@
 #include "render.h"
 
+#include <unistd.h>
+
+#include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "allocation.h"
 #include "arith_fault.h"
 #include "draw2d.h"
 #include "error_location.h"
 #include "error_report.h"
 #include "messages.h"
+#include "picture_recorder.h"
 #include "progress_line.h"
 #include "read_inputs.h"
 #include "redraw.h"
 #include "safe_file.h"
 #include "session.h"
+#include "vector_writer.h"
 
 namespace {
 
@@ -32,40 +40,58 @@ std::string ReadWindow(const TPanelInputs& inputs, TWindow& window) {
   return {};
 }
 
-// Why the session cannot be saved, empty if it can.
-std::string Unsavable(const TSession& session) {
-  for (std::size_t i = 0; i < session.Curves.size(); ++i) {
-    const std::string& text = session.Curves[i].Equation;
-    for (std::size_t at = 0; at < text.size();) {
-      const unsigned char lead = static_cast<unsigned char>(text[at]);
-      const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : lead >> 3 == 30 ? 4 : 0;
-      bool valid = length > 0 && at + length <= text.size();
-      for (std::size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[at + k]) >> 6) == 2;
-      if (!valid) return "equation " + std::to_string(i + 1) + " is not UTF-8 text";
-      at += length;
-    }
-  }
-  return {};
-}
-
-// Runs the Starts in order until one shows a box; returns what is printed:
-// the box's text and, under an engine message, where it points.
-std::string DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, TProgressLine* progress) {
-  const double curves = static_cast<double>(session.Curves.size());
-  for (std::size_t i = 0; i < session.Curves.size(); ++i) {
-    const TCurve& curve = session.Curves[i];
-    const auto rowDone = [&](int row) {
-      if (progress != nullptr) progress->Show((static_cast<double>(i) + (row + 1.0) / session.Height) / curves);
-    };
-    const TScanResult result = DrawCurve(Draw2D, curve, session.Window, threads, rowDone);
-    if (result.End == TScanEnd::Fault) return std::string(TArithFault(result.Fault).what()) + ".\n";
-    if (result.End != TScanEnd::Message) continue;
+// Prints what a Start's box shows for a curve that ended with a message or a
+// fault, with ErrorReport under a message; returns whether it so ended.
+bool ReportEnd(const TCurve& curve, const TScanResult& result, std::ostream& err) {
+  if (result.End == TScanEnd::Fault) {
+    err << TArithFault(result.Fault).what() << ".\n";
+  } else if (result.End == TScanEnd::Message) {
     TPanelInputs inputs;
     inputs.Equation = curve.Equation;
     // After a message the variables hold the point where it arose.
-    return result.Message + "\n" + ErrorReport(LocateError(result.Message, inputs, result.Vars), inputs, result.Vars);
+    err << result.Message << '\n' << ErrorReport(LocateError(result.Message, inputs, result.Vars), inputs, result.Vars);
+  } else {
+    return false;
   }
-  return {};
+  err.flush();
+  return true;
+}
+
+// Tells the progress line of each complete row of curve `index` of `count`.
+class TProgressSink : public TRowSink {
+public:
+  TProgressSink(TProgressLine& line, std::size_t index, std::size_t count, int height)
+      : Line(line), Index(static_cast<double>(index)), Count(static_cast<double>(count)), Height(height) {}
+  void Row(const TRowMarks& marks) override {
+    if (marks.Complete) Line.Show((Index + (marks.Row + 1.0) / Height) / Count);
+  }
+
+private:
+  TProgressLine& Line;
+  double Index, Count;
+  int Height;
+};
+
+// Draws the curves in order, each message printed as it comes; returns
+// whether any ended with one. The command line's Starts stop at the first,
+// as the program's would; a session is drawn as the desktop program redraws
+// it, where such a curve ends only itself. A recorder keeps the picture as
+// shapes too; without one, a progress line may tell how far the rows are.
+bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stopAtFirst,
+                TPictureRecorder* recorder, TProgressLine* progress, std::ostream& err) {
+  bool ended = false;
+  for (std::size_t i = 0; i < session.Curves.size(); ++i) {
+    const TCurve& curve = session.Curves[i];
+    std::optional<TProgressSink> rows;
+    if (progress) rows.emplace(*progress, i, session.Curves.size(), session.Height);
+    const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)
+                                        : DrawCurve(Draw2D, curve, session.Window, threads, rows ? &*rows : nullptr);
+    if (progress && result.End != TScanEnd::Finished && result.End != TScanEnd::Stopped) progress->Erase();
+    if (!ReportEnd(curve, result, err)) continue;
+    ended = true;
+    if (stopAtFirst) break;
+  }
+  return ended;
 }
 
 // What the command line asks to draw: the session it names, or its own
@@ -73,7 +99,8 @@ std::string DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, TP
 // be read; shown: the box of a bound that does not read.
 TSession PlannedSession(const TRenderOptions& options, std::string& problem, std::string& shown) {
   if (!options.SessionIn.empty()) {
-    TSessionRead read = ReadSessionFile(options.SessionIn);
+    TSessionRead read =
+        options.SessionIn == "-" ? ReadSessionFrom(STDIN_FILENO, "-") : ReadSessionFile(options.SessionIn);
     problem = read.Problem;
     return read.Session;
   }
@@ -90,14 +117,69 @@ TSession PlannedSession(const TRenderOptions& options, std::string& problem, std
 std::string Refusal(const TRenderOptions& options, const TSession& session, const std::string& shown) {
   if (options.SessionOut.empty()) return {};
   if (!shown.empty()) return "cannot save the session: a bound does not read (" + shown + ")";
-  return Unsavable(session);
+  return UnsavableReason(session);
 }
 
-// Opens the output at path, if one is asked for; returns why it cannot be
+// Checks the output at path, if one is asked for; returns why it cannot be
 // written, empty if it can.
 std::string OpenOutput(const std::string& path, std::optional<TSafeFile>& file) {
   if (path.empty()) return {};
   return file.emplace(path).Problem();
+}
+
+// Writes the outputs' bytes: every temporary file first, then what is
+// written in place, then the renames, the picture's before the session's. So
+// a failure before the renames replaces nothing. Returns the problem, empty
+// when all is written.
+std::string WriteOutputs(std::optional<TSafeFile>& picture, std::string_view image, std::optional<TSafeFile>& saved,
+                         std::string_view sessionText) {
+  const std::pair<TSafeFile*, std::string_view> outputs[] = {{picture ? &*picture : nullptr, image},
+                                                             {saved ? &*saved : nullptr, sessionText}};
+  for (const bool inPlace : {false, true})
+    for (const auto& [file, bytes] : outputs)
+      if (file && file->InPlace() == inPlace && !file->Write(bytes)) return file->Problem();
+  for (const auto& [file, bytes] : outputs)
+    if (file && !file->Publish()) return file->Problem();
+  return {};
+}
+
+// Draws the picture, if one is asked for, and writes the outputs. Returns the
+// exit status, with problem set for 2.
+int DrawAndWrite(const TRenderOptions& options, const TSession& session, const std::string& shown,
+                 std::optional<TSafeFile>& picture, std::optional<TSafeFile>& saved, std::ostream& err,
+                 bool showProgress, std::string& problem) {
+  const std::string sessionText = saved ? WriteSession(session) : std::string();
+  int status = 0;
+  std::string image;
+  if (picture) {
+    TDraw2D Draw2D;
+    Draw2D.SetPlaneSize(session.Width, session.Height);
+    Draw2D.FillPlane(255, 255, 255);
+    std::optional<TPictureRecorder> recorder;
+    if (options.Vector) recorder.emplace();
+    if (shown.empty()) {
+      const bool stopAtFirst = options.SessionIn.empty();
+      std::optional<TProgressLine> progress;
+      if (showProgress && !recorder) progress.emplace(err);
+      status = DrawCurves(Draw2D, session, options.Threads, stopAtFirst, recorder ? &*recorder : nullptr,
+                          progress ? &*progress : nullptr, err)
+                   ? 1
+                   : 0;
+    } else {
+      // A bound that does not read ends the run before the first Start, with
+      // the bound it points at under its message.
+      err << shown << '\n';
+      if (shown == Messages::BadNumber) err << ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
+      status = 1;
+    }
+    image = recorder ? EncodeVectorPicture(recorder->Picture(), *options.Vector) : EncodeImage(Draw2D.Image1, options.Format);
+    if (image.empty()) {
+      problem = "cannot write '" + options.Output + "': the picture could not be encoded";
+      return 2;
+    }
+  }
+  problem = WriteOutputs(picture, image, saved, sessionText);
+  return problem.empty() ? status : 2;
 }
 
 } // namespace
@@ -106,38 +188,18 @@ int RunRender(const TRenderOptions& options, std::ostream& err, bool showProgres
   std::string problem, shown;
   const TSession session = PlannedSession(options, problem, shown);
   if (problem.empty()) problem = Refusal(options, session, shown);
-  // Both outputs are opened before the first Start; the session needs no
-  // Start and is written at once.
   std::optional<TSafeFile> picture, saved;
   if (problem.empty()) problem = OpenOutput(options.SessionOut, saved);
   if (problem.empty()) problem = OpenOutput(options.Output, picture);
-  if (problem.empty() && saved && !saved->Commit(WriteSession(session))) problem = saved->Problem();
-  if (!problem.empty()) {
-    err << ProgramName << problem << '\n';
-    return 2;
+  if (problem.empty()) {
+    try {
+      const int status = DrawAndWrite(options, session, shown, picture, saved, err, showProgress, problem);
+      if (status != 2) return status;
+    } catch (const std::bad_alloc& error) {
+      const auto* known = dynamic_cast<const TOutOfMemory*>(&error);
+      problem = known ? known->what() : "not enough memory";
+    }
   }
-  if (!picture) return 0;
-
-  TDraw2D Draw2D;
-  Draw2D.SetPlaneSize(session.Width, session.Height);
-  Draw2D.FillPlane(255, 255, 255);
-  // A bound that does not read ends the run before the first Start, with
-  // the bound it points at under its message.
-  std::optional<TProgressLine> progress;
-  if (showProgress) progress.emplace(err);
-  std::string printed =
-      shown.empty() ? DrawCurves(Draw2D, session, options.Threads, progress ? &*progress : nullptr) : shown + "\n";
-  progress.reset();
-  if (shown == Messages::BadNumber)
-    printed += ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
-  int status = 0;
-  if (!printed.empty()) {
-    err << printed;
-    status = 1;
-  }
-  if (!picture->Commit(EncodeImage(Draw2D.Image1, options.Format))) {
-    err << ProgramName << picture->Problem() << '\n';
-    return 2;
-  }
-  return status;
+  err << ProgramName << Printable(problem) << '\n';
+  return 2;
 }

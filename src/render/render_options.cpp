@@ -10,6 +10,7 @@
 #include "arith_fault.h"
 #include "extended.h"
 #include "read_inputs.h"
+#include "safe_file.h"
 
 namespace {
 
@@ -76,18 +77,19 @@ private:
 
 } // namespace
 
-bool ParseParameter(const std::string& text, TParameters& params) {
-  if (text.size() < 2 || text[1] != '=' || text[0] == '\0') return false;
+std::string ParseParameter(const std::string& text, TParameters& params) {
+  const std::string expected = "expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number";
+  if (text.size() < 2 || text[1] != '=' || text[0] == '\0') return expected;
   const char* name = std::strchr(ParameterNames, std::toupper(static_cast<unsigned char>(text[0])));
-  if (!name) return false;
+  if (!name) return expected;
   const auto value = ReadBound(std::string_view(text).substr(2));
-  if (!value) return false;
+  if (!value) return expected;
   try {
     params[name - ParameterNames] = StoreDouble(*value);
   } catch (const TArithFault&) {
-    return false;
+    return "the value overflows: a double holds at most 1.7976931348623157e308";
   }
-  return true;
+  return {};
 }
 
 namespace {
@@ -169,8 +171,8 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
     if (!ParseWhole(value, 1, MostThreads, options.Threads))
       return "bad thread count '" + value + "': expected a whole number from 1 to " + std::to_string(MostThreads);
   } else if (option == "--param") {
-    if (!ParseParameter(value, curve.Params))
-      return "bad parameter '" + value + "': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number";
+    if (const std::string reason = ParseParameter(value, curve.Params); !reason.empty())
+      return "bad parameter '" + value + "': " + reason;
     pending = option;
   } else {
     curve.Equation = value;
@@ -201,8 +203,13 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   if (options.Output.empty() && options.SessionOut.empty()) return "no output file given (-o FILE)";
   if (options.Output == "-" && options.SessionOut == "-")
     return "the picture and the session cannot both go to standard output";
-  if (!options.Output.empty() && !ImageFormatFor(options.Output, options.Format) && !IsStream(options.Output))
-    return "cannot write '" + options.Output + "': the file name must end in .png or .ppm";
+  if (!options.Output.empty() && !options.SessionOut.empty() && SameDestination(options.Output, options.SessionOut))
+    return "the picture (-o " + options.Output + ") and the session (--save-session " + options.SessionOut +
+           ") name the same file";
+  if (options.Output != "-") options.Vector = VectorFormatOf(options.Output);
+  if (!options.Output.empty() && !options.Vector && !ImageFormatFor(options.Output, options.Format) &&
+      !IsStream(options.Output))
+    return "cannot write '" + options.Output + "': the file name must end in .png, .ppm, .svg or .pdf";
   if (options.Curves.empty()) {
     curve.Equation = PresetEquations[0];
     options.Curves.push_back(curve);
@@ -229,8 +236,9 @@ std::string RenderUsage() {
          "  or:  implicurve-render --session FILE [-o FILE] [--save-session FILE]\n"
          "\n"
          "Plots the implicit curves f(x,y) = 0 on a 500 x 500 plane (or --size) and\n"
-         "writes the picture to FILE (.png or .ppm in any case; PNG for - (standard\n"
-         "output) and for a device or pipe of another name).\n"
+         "writes the picture to FILE (.png, .ppm, .svg or .pdf in any case; PNG for -\n"
+         "(standard output) and for a device or pipe of another name). SVG and PDF hold\n"
+         "the curves as lines and the axes' numbers as text.\n"
          "\n"
          "  -e, --equation TEXT     left-hand side f in X and Y; one Start per equation,\n"
          "                          drawn over each other (default: the first preset)\n"
@@ -248,6 +256,8 @@ std::string RenderUsage() {
          "  --threads N             rows evaluated side by side (default: every core)\n"
          "  -o, --output FILE       the picture to write\n"
          "  --session FILE          draw the window and curves of a session file instead\n"
+         "                          (- for standard input); a curve that ends with a\n"
+         "                          message ends only itself\n"
          "  --save-session FILE     write the session of this command line (- for standard\n"
          "                          output); with no -o nothing is drawn\n"
          "  -h, --help              show this text\n"
@@ -255,9 +265,11 @@ std::string RenderUsage() {
          "\n"
          "A file is replaced only once it is completely written; symlinks are followed and\n"
          "kept, devices and pipes are written in place. Every output is checked before the\n"
-         "first Start.\n"
+         "first Start; the picture and the session must be two different files.\n"
          "\n"
          "Exit status: 0 when every equation was drawn, 1 when one ended with a message\n"
          "(printed on stderr; the picture is written as it stands), 2 on bad usage, a\n"
-         "session that cannot be read, or an output that cannot be written.\n";
+         "session that cannot be read, an output that cannot be written, or too little\n"
+         "memory. SIGINT, SIGTERM and SIGHUP end it with 130, 143 and 129, leaving no\n"
+         "temporary file behind.\n";
 }

@@ -1,18 +1,21 @@
 #pragma once
 // The command line of implicurve-render.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "curve.h"
 #include "image_file.h"
 #include "panel_inputs.h"
+#include "vector_format.h"
 
 struct TRenderOptions {
   TPanelInputs Panel;      // the bound texts; its equation is unused
   TCurveList Curves;       // one Start each, in command-line order
   std::string Output;      // the picture, "-" for standard output; empty for none
   TImageFormat Format = TImageFormat::Png;
-  std::string SessionIn;   // --session: draw this session instead of Curves
+  std::optional<TVectorFormat> Vector; // .svg or .pdf: the picture as shapes instead of Format
+  std::string SessionIn;   // --session: draw this session instead of Curves; "-" standard input
   std::string SessionOut;  // --save-session
   int Width = 500, Height = 500; // --size: the raster
   int Threads = 0;         // --threads: rows evaluated side by side; 0 every core
@@ -24,12 +27,15 @@ struct TRenderOptions {
 // Fills options from the arguments (without the program name). Returns an
 // empty text on success, else a one-line description of the bad usage. With
 // no --equation (and no --session), one Start of the first preset is planned,
-// drawn with the --color and --param given.
+// drawn with the --color and --param given. Two outputs that name one
+// destination (SameDestination, safe_file.h) are bad usage.
 std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOptions& options);
 
 // NAME=VALUE with NAME one of T R S Z K N in either case and VALUE read like a
-// bound. Returns false for any other text, or a value beyond the doubles.
-bool ParseParameter(const std::string& text, TParameters& params);
+// bound. Returns an empty text on success, else why not: that the value
+// overflows, for one beyond the doubles, or what is expected, for any other
+// text.
+std::string ParseParameter(const std::string& text, TParameters& params);
 
 // WxH with each side a whole number from 1 to 16384. False for any other text.
 bool ParseSize(const std::string& text, int& width, int& height);

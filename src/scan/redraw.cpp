@@ -4,33 +4,33 @@ namespace {
 
 class TRasterSink : public TRowSink {
 public:
-  explicit TRasterSink(TDraw2D& draw2D, const std::function<void(int row)>& rowDone = {})
-      : Draw2D(draw2D), RowDone(rowDone) {}
+  TRasterSink(TDraw2D& draw2D, TRowSink* recorder) : Draw2D(draw2D), Recorder(recorder) {}
   void Row(const TRowMarks& marks) override {
     ApplyMarks(Draw2D, marks);
-    if (marks.Complete && RowDone) RowDone(marks.Row);
+    if (Recorder) Recorder->Row(marks);
   }
 
 private:
   TDraw2D& Draw2D;
-  const std::function<void(int row)>& RowDone;
+  TRowSink* Recorder;
 };
 
 } // namespace
 
 TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads,
-                      const std::function<void(int row)>& rowDone) {
+                      TRowSink* recorder) {
   TScanPlan plan;
   try {
     plan = PrepareScan(Draw2D, curve, window);
     plan.Threads = threads;
+    plan.KeepCells = recorder != nullptr;
   } catch (const TArithFault& fault) {
     TScanResult result;
     result.End = TScanEnd::Fault;
     result.Fault = fault.Kind();
     return result;
   }
-  TRasterSink sink(Draw2D, rowDone);
+  TRasterSink sink(Draw2D, recorder);
   const TScanResult result = RunScan(plan, sink);
   StoreResult(Draw2D, result);
   return result;

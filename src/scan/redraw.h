@@ -2,18 +2,16 @@
 // Drawing curves on the plane's own thread, rows written straight into the
 // raster: one curve as its Start draws it, or the whole curve list over a
 // window, as the desktop program draws it after a zoom.
-#include <functional>
-
 #include "curve.h"
 #include "draw2d.h"
 #include "scan.h"
 
 // Prepares and scans one curve over the window, its rows on `threads`
 // threads (0: every core). A fault in the preparation ends the curve with
-// End == Fault and nothing of the rows drawn. `rowDone`, if given, hears of
-// every complete row as it is written (for a progress line).
+// End == Fault and nothing of the rows drawn. A `recorder` sees each row
+// after the raster, with the marked cells' corner values kept.
 TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads = 0,
-                      const std::function<void(int row)>& rowDone = {});
+                      TRowSink* recorder = nullptr);
 
 // Fills the plane white and draws every curve in order over the window; a
 // curve that ends with a message or a fault ends only itself.

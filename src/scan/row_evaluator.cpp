@@ -15,6 +15,7 @@ void BeginRowMarks(TRowMarks& marks, int row) {
   marks.Row = row;
   marks.Complete = true;
   marks.Pixels.clear();
+  marks.Cells.clear();
   marks.Pixels.push_back({0, row, MarkColour});
   marks.Pixels.push_back({1, row, MarkColour});
 }
@@ -50,11 +51,11 @@ TRowEvaluator::TRowEvaluator(const TScanPlan& plan, const TColumnPlan& columns, 
     RegularColumns = rows.ColumnOf(3 * cell) == cell && rows.ColumnOf(3 * cell + 2) == cell + 1;
 }
 
-TRowRun TRowEvaluator::Run(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX,
+TRowRun TRowEvaluator::Run(const TRowY& y, TRowMarks& marks, std::optional<double>& lastX,
                            const std::stop_token& stop) {
   const bool evaluated = Evaluate(y, stop);
   if (stop.stop_requested()) return TRowRun::Stopped;
-  if (!evaluated || !Plot(y, pixels, lastX)) return TRowRun::Failed;
+  if (!evaluated || !Plot(y, marks, lastX)) return TRowRun::Failed;
   return TRowRun::Done;
 }
 
@@ -117,7 +118,7 @@ bool TRowEvaluator::EvaluateLines(const TRowY& y, const std::stop_token& stop) {
 
 // The sign test of every cell, then PlotPoint where it changes, with the
 // pixel columns the plan mapped once; false where PlotPoint would fault.
-bool TRowEvaluator::Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) const {
+bool TRowEvaluator::Plot(const TRowY& y, TRowMarks& marks, std::optional<double>& lastX) const {
   std::optional<std::int32_t> row;
   const int cells = Columns.Cells();
   for (int first = 0; first < cells; first += 64) {
@@ -135,8 +136,11 @@ bool TRowEvaluator::Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::o
           return false;
         }
       }
-      if (column >= 0 && column < Plan.Width && *row >= 0 && *row < Plan.Height)
-        pixels.push_back({static_cast<std::int32_t>(column), *row, Plan.Colour});
+      if (column < 0 || column >= Plan.Width || *row < 0 || *row >= Plan.Height) continue;
+      marks.Pixels.push_back({static_cast<std::int32_t>(column), *row, Plan.Colour});
+      if (Plan.KeepCells)
+        marks.Cells.push_back({static_cast<std::int32_t>(column), *row, Cells.LowerLeft[cell], Cells.UpperLeft[cell],
+                               Cells.UpperRight[cell]});
     }
   }
   return true;

@@ -38,17 +38,17 @@ public:
   // The plan, the columns and the row program must outlive this.
   TRowEvaluator(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows);
 
-  // The row at y: its curve pixels appended to pixels in the order the scan
-  // plots them, and the x of its last sign change in lastX (untouched if it
-  // has none). After Failed or Stopped the appended pixels and lastX are to
-  // be dropped. Raises only std::bad_alloc.
-  TRowRun Run(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX,
-              const std::stop_token& stop);
+  // The row at y: its curve pixels appended to marks.Pixels in the order the
+  // scan plots them (and their cells to marks.Cells when the plan keeps
+  // them), and the x of its last sign change in lastX (untouched if it has
+  // none). After Failed or Stopped the appended marks and lastX are to be
+  // dropped. Raises only std::bad_alloc.
+  TRowRun Run(const TRowY& y, TRowMarks& marks, std::optional<double>& lastX, const std::stop_token& stop);
 
 private:
   bool Evaluate(const TRowY& y, const std::stop_token& stop);
   bool EvaluateLines(const TRowY& y, const std::stop_token& stop);
-  bool Plot(const TRowY& y, std::vector<TPixelMark>& pixels, std::optional<double>& lastX) const;
+  bool Plot(const TRowY& y, TRowMarks& marks, std::optional<double>& lastX) const;
 
   const TScanPlan& Plan;
   const TColumnPlan& Columns;

@@ -2,10 +2,12 @@
 
 #include <system_error>
 
+#include "allocation.h"
+
 TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
                    std::stop_token stop, const TThreadStarter& start)
     : Plan(plan), Columns(columns), Stop(std::move(stop)), StopHalts(Stop, [this] { Halt.request_stop(); }),
-      Slots(static_cast<std::size_t>(Band) * (threads + 1)) {
+      Slots(NewBuffer<std::vector<TSlot>>(static_cast<std::size_t>(threads) + 1, Band, "the scan's row pool")) {
   try {
     NextY = TRowY::Of(plan, plan.Start.VarY, columns.Cells());
   } catch (const TArithFault&) {
@@ -70,7 +72,7 @@ void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {
       slot.LastX.reset();
       try {
         BeginRowMarks(slot.Marks, slot.Row);
-        slot.Run = evaluator.Run(slot.Y, slot.Marks.Pixels, slot.LastX, halt);
+        slot.Run = evaluator.Run(slot.Y, slot.Marks, slot.LastX, halt);
       } catch (const std::bad_alloc&) {
         slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
       }

@@ -130,7 +130,7 @@ private:
     }
     BeginRowMarks(Marks, row);
     std::optional<double> lastX;
-    switch (Evaluator->Run(y, Marks.Pixels, lastX, Stop)) {
+    switch (Evaluator->Run(y, Marks, lastX, Stop)) {
     case TRowRun::Done: Finish(y, lastX, Marks); return TRowEnd::Done;
     case TRowRun::Stopped: return TRowEnd::Stopped;
     case TRowRun::Failed: return std::nullopt;
@@ -156,10 +156,13 @@ private:
   }
 
   // PlotPoint: both pixel positions are computed first, so either may fault.
-  void PlotPoint(double x, double y) {
+  // The cell's values go with its pixel when the plan keeps them.
+  void PlotPoint(double x, double y, const TMarkedCell& cell) {
     const std::int32_t column = Plan.Mapping.PixelX(x);
     const std::int32_t row = Plan.Mapping.PixelY(y);
-    if (column >= 0 && column < Plan.Width && row >= 0 && row < Plan.Height) PutPixel(column, row, Plan.Colour);
+    if (column < 0 || column >= Plan.Width || row < 0 || row >= Plan.Height) return;
+    PutPixel(column, row, Plan.Colour);
+    if (Plan.KeepCells) Marks.Cells.push_back({column, row, cell.LowerLeft, cell.UpperLeft, cell.UpperRight});
   }
 
   // Evaluates at the current VarX, VarY; false when a message stands.
@@ -187,7 +190,7 @@ private:
       vars.VarX = Subtract(vars.VarX, Plan.StepX);
       if (SignChanges(lowerLeft, upperLeft, upperRight)) {
         Result.CurPoint.x = vars.VarX;
-        PlotPoint(Result.CurPoint.x, Result.CurPoint.y);
+        PlotPoint(Result.CurPoint.x, Result.CurPoint.y, {0, 0, lowerLeft, upperLeft, upperRight});
       }
       vars.VarX = Add(vars.VarX, Plan.StepX);
       ++cells;

@@ -20,11 +20,20 @@ struct TPixelMark {
   TRgb Colour;
 };
 
+// A curve pixel of the sign-change scan with the values its cell's sign test
+// saw, for pictures that draw the curve through the cell instead of the pixel.
+struct TMarkedCell {
+  std::int32_t Column = 0;
+  std::int32_t Row = 0;
+  double LowerLeft = 0, UpperLeft = 0, UpperRight = 0;
+};
+
 // The marks of one row in the order the scan writes them.
 struct TRowMarks {
   int Row = 0;           // the row counter: the progress marks' row
   bool Complete = true;  // false for the row that a message or a fault ended
   std::vector<TPixelMark> Pixels;
+  std::vector<TMarkedCell> Cells; // with TScanPlan::KeepCells: each curve pixel's cell, in order
 };
 
 class TRowSink {
@@ -46,6 +55,7 @@ struct TScanPlan {
   TDrawMode Mode = TDrawMode::SignChange;
   bool WellFormed = true;     // for a certified curve: the program ends with one value
   int Threads = 0; // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
+  bool KeepCells = false;     // a sign-change scan hands each curve pixel's corner values over too
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };

@@ -1,8 +1,8 @@
 #include "view.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "extended.h"
@@ -22,6 +22,24 @@ bool Resolvable(double low, double high, int pixels) {
   const double largest = std::max(std::fabs(low), std::fabs(high));
   const double ulp = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
   return std::fabs(step) >= StepsPerUlp * ulp && std::isfinite(pixels / (high - low));
+}
+
+// The decimal nearest to `exact` with the fewest significant digits that is
+// within `tolerance` of it. Rounding to n digits gives the n-digit decimal
+// nearest to `exact`, so if any n-digit decimal lies in the interval, that
+// one does.
+double ShortDecimalNear(double exact, double tolerance) {
+  if (!std::isfinite(exact) || !std::isfinite(tolerance) || !(tolerance > 0)) return exact;
+  if (std::fabs(exact) <= tolerance) return 0.0;
+  char text[48];
+  for (int digits = 1; digits <= std::numeric_limits<double>::max_digits10; ++digits) {
+    const auto written = std::to_chars(text, text + sizeof text, exact, std::chars_format::scientific, digits - 1);
+    const std::optional<long double> read = ReadBound(std::string_view(text, written.ptr - text));
+    if (!read) break;
+    const double value = static_cast<double>(*read);
+    if (std::fabs(value - exact) <= tolerance) return value;
+  }
+  return exact;
 }
 
 } // namespace
@@ -47,6 +65,13 @@ TWindow ZoomAbout(const TWindow& window, int width, int height, double column, d
           y + (window.YMax - y) / factor};
 }
 
+TWindow RoundWindow(const TWindow& window, int width, int height) {
+  const double dx = std::fabs(window.XMax - window.XMin) / std::max(width, 1) / 10;
+  const double dy = std::fabs(window.YMax - window.YMin) / std::max(height, 1) / 10;
+  return {ShortDecimalNear(window.XMin, dx), ShortDecimalNear(window.XMax, dx), ShortDecimalNear(window.YMin, dy),
+          ShortDecimalNear(window.YMax, dy)};
+}
+
 TWindow PanBy(const TWindow& window, int width, int height, double columns, double rows) {
   const double dx = (window.XMax - window.XMin) * columns / width;
   const double dy = (window.YMax - window.YMin) * rows / height;
@@ -67,11 +92,14 @@ std::string WindowProblem(const TWindow& window, int width, int height) {
 
 std::string BoundText(double value) {
   char text[48];
+  std::string_view written;
   for (int digits = 1; digits <= 25; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    const std::optional<long double> read = ReadBound(text);
+    // to_chars, unlike printf, writes "." whatever the user's locale.
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
+    written = std::string_view(text, end - text);
+    const std::optional<long double> read = ReadBound(written);
     if (read && static_cast<double>(*read) == value && std::signbit(static_cast<double>(*read)) == std::signbit(value))
-      return text;
+      break;
   }
-  return text;
+  return std::string(written);
 }

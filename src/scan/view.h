@@ -1,6 +1,8 @@
 #pragma once
 // Moving the window of the plane: drag, wheel and pan as new windows, the
-// test that a window can be drawn at all, and the bound texts that show it.
+// rounding that keeps a zoomed window's bounds short, the test that a window
+// can be drawn at all, and the bound texts that show it. Every text here is
+// the same under every C locale.
 #include <optional>
 #include <string>
 
@@ -20,6 +22,14 @@ TWindow ZoomAbout(const TWindow& window, int width, int height, double column, d
 // Shifts the window so that the picture moves by (columns, rows) pixels:
 // right and down for positive values.
 TWindow PanBy(const TWindow& window, int width, int height, double columns, double rows);
+
+// The window with each bound moved to the decimal of fewest significant
+// digits (0 first) that lies within a tenth of a pixel of it, a pixel being
+// the window's own width / width and height / height: a zoom then shows "0.8"
+// where the exact product is 0.7999999999999998. A bound that has no such
+// decimal, or a window whose pixel size is not a finite number above 0, keeps
+// its bounds.
+TWindow RoundWindow(const TWindow& window, int width, int height);
 
 // The wheel's factor per notch.
 inline constexpr double WheelZoomFactor = 1.25;

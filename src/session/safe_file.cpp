@@ -1,12 +1,19 @@
 #include "safe_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -68,10 +75,94 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The named temporary files that exist now, for the signal handler, which
+// may read only lock-free atomics and the names they guard.
+struct TTemporarySlot {
+  std::atomic<bool> Used{false};
+  char Name[PATH_MAX];
+};
+constexpr int MostTemporaries = 16;
+TTemporarySlot Temporaries[MostTemporaries];
+std::mutex TemporariesMutex; // between threads; the handler never takes it
+
+void Remember(const std::string& name) {
+  std::lock_guard lock(TemporariesMutex);
+  for (TTemporarySlot& slot : Temporaries)
+    if (!slot.Used && name.size() < sizeof slot.Name) {
+      std::memcpy(slot.Name, name.c_str(), name.size() + 1);
+      slot.Used = true;
+      return;
+    }
+}
+
+void Forget(const std::string& name) {
+  std::lock_guard lock(TemporariesMutex);
+  for (TTemporarySlot& slot : Temporaries)
+    if (slot.Used && name == slot.Name) {
+      slot.Used = false;
+      return;
+    }
+}
+
+void RemoveTemporariesAndExit(int signal) {
+  for (TTemporarySlot& slot : Temporaries)
+    if (slot.Used) unlink(slot.Name);
+  _exit(128 + signal);
+}
+
+constexpr int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Holds the cleanup signals back while a temporary file is made, renamed or
+// removed, so that a signal never finds the file and the record apart.
+class TSignalsHeld {
+public:
+  TSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : CleanupSignals) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &Before);
+  }
+  ~TSignalsHeld() { pthread_sigmask(SIG_SETMASK, &Before, nullptr); }
+  TSignalsHeld(const TSignalsHeld&) = delete;
+  TSignalsHeld& operator=(const TSignalsHeld&) = delete;
+
+private:
+  sigset_t Before;
+};
+
+// What a path names to write to: a file that exists, or the resolved path of
+// one to be made.
+struct TDestination {
+  bool Exists = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  std::string Resolved;
+};
+
+TDestination DestinationOf(const std::string& path) {
+  TDestination destination;
+  struct stat info;
+  if (path == "-" ? fstat(STDOUT_FILENO, &info) == 0 : stat(path.c_str(), &info) == 0) {
+    destination.Exists = true;
+    destination.Device = info.st_dev;
+    destination.Inode = info.st_ino;
+    return destination;
+  }
+  std::string target = path;
+  if (path == "-" || FollowSymlinks(path, target) != 0) {
+    destination.Resolved = path;
+    return destination;
+  }
+  char* folder = realpath(FolderOf(target).c_str(), nullptr);
+  destination.Resolved = (folder ? std::string(folder) : FolderOf(target)) + "/" + NameOf(target);
+  std::free(folder);
+  return destination;
+}
+
 } // namespace
 
 TSafeFile::TSafeFile(const std::string& path) : Path(path) {
-  if (!Open()) Discard();
+  if (!Check()) Discard();
 }
 
 TSafeFile::~TSafeFile() { Discard(); }
@@ -84,11 +175,14 @@ void TSafeFile::Fail(const std::string& reason) {
 void TSafeFile::Discard() {
   if (Fd >= 0) close(Fd);
   Fd = -1;
-  if (!TempName.empty()) unlink(TempName.c_str());
+  if (TempName.empty()) return;
+  TSignalsHeld held;
+  unlink(TempName.c_str());
+  Forget(TempName);
   TempName.clear();
 }
 
-bool TSafeFile::Open() {
+bool TSafeFile::Check() {
   if (Path.empty()) {
     Fail("empty file name");
     return false;
@@ -117,25 +211,29 @@ bool TSafeFile::Open() {
   struct stat old;
   const bool targetExists = stat(Target.c_str(), &old) == 0;
   // A descriptor link onto a file the shell opened, whose name is not to be
-  // had: written in place.
-  if (exists && !(targetExists && SameFile(info, old))) return OpenInPlace(O_WRONLY | O_TRUNC);
-  if (targetExists && access(Target.c_str(), W_OK) != 0) {
-    Fail(std::strerror(errno));
-    return false;
+  // had: written in place, emptied only when the bytes are there.
+  if (exists && !(targetExists && SameFile(info, old))) {
+    Truncate = true;
+    return OpenInPlace(O_WRONLY);
   }
   Folder = FolderOf(Target);
-  return OpenTemporary(targetExists ? &old : nullptr);
+  // The temporary file and the rename need the folder's write and search
+  // permission; a file the user may not write is not replaced either.
+  const bool writable = (!targetExists || faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) == 0) &&
+                        faccessat(AT_FDCWD, Folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  if (!writable) Fail(std::strerror(errno));
+  return writable;
 }
 
 bool TSafeFile::OpenStandardOutput() {
-  InPlace = true;
+  InPlace_ = true;
   Fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
   if (Fd < 0) Fail(std::strerror(errno));
   return Fd >= 0;
 }
 
 bool TSafeFile::OpenInPlace(int flags) {
-  InPlace = true;
+  InPlace_ = true;
   Fd = open(Path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   if (Fd < 0) Fail(std::strerror(errno));
   return Fd >= 0;
@@ -144,8 +242,10 @@ bool TSafeFile::OpenInPlace(int flags) {
 // An unnamed file in the target's folder where the file system allows it, so
 // that an interrupted run leaves nothing behind; else a hidden named one. It
 // takes the old target's mode and, where allowed, its owner.
-bool TSafeFile::OpenTemporary(const struct stat* old) {
-  const mode_t mode = old ? (old->st_mode & 07777) : NewFileMode();
+bool TSafeFile::OpenTemporary() {
+  struct stat old;
+  const bool replacing = stat(Target.c_str(), &old) == 0;
+  const mode_t mode = replacing ? (old.st_mode & 07777) : NewFileMode();
   Fd = open(Folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   Unnamed = Fd >= 0;
   if (!Unnamed) {
@@ -157,7 +257,7 @@ bool TSafeFile::OpenTemporary(const struct stat* old) {
   }
   // Only the superuser may give a file away; anyone else keeps the group if
   // they may. The creation's umask is undone for a replaced file.
-  if (old && fchown(Fd, old->st_uid, old->st_gid) != 0 && fchown(Fd, static_cast<uid_t>(-1), old->st_gid) != 0) {}
+  if (replacing && fchown(Fd, old.st_uid, old.st_gid) != 0 && fchown(Fd, static_cast<uid_t>(-1), old.st_gid) != 0) {}
   if (fchmod(Fd, mode) != 0) {
     Fail(std::strerror(errno));
     return false;
@@ -166,13 +266,15 @@ bool TSafeFile::OpenTemporary(const struct stat* old) {
 }
 
 // Gives the temporary file a fresh hidden name beside the target: creates it
-// or, for an unnamed file, links it there.
+// or, for an unnamed file, links it there. The name is on record for the
+// signal handler from the moment the file has it.
 bool TSafeFile::NameTemporary() {
   std::random_device seed;
   std::mt19937 random(seed());
   const std::string stem = Folder + "/." + NameOf(Target) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = stem + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000) + ".tmp";
+    TSignalsHeld held;
     int status;
     if (Unnamed) {
       const std::string self = "/proc/self/fd/" + std::to_string(Fd);
@@ -183,6 +285,7 @@ bool TSafeFile::NameTemporary() {
     }
     if (status == 0) {
       TempName = name;
+      Remember(TempName);
       return true;
     }
     if (errno != EEXIST) break;
@@ -191,28 +294,42 @@ bool TSafeFile::NameTemporary() {
   return false;
 }
 
-bool TSafeFile::Commit(std::string_view bytes) {
-  if (Fd < 0) {
+bool TSafeFile::Write(std::string_view bytes) {
+  if (Written || !Ready()) {
     Fail("not open");
     return false;
   }
-  if (!WriteAll(Fd, bytes)) {
-    Fail(std::strerror(errno));
+  Written = true;
+  if (!InPlace_ && !OpenTemporary()) {
     Discard();
     return false;
   }
-  if (InPlace) {
-    const bool closed = close(Fd) == 0;
-    Fd = -1;
-    if (!closed) Fail(std::strerror(errno));
-    return closed;
-  }
-  if (fsync(Fd) != 0 || (Unnamed && !NameTemporary()) || rename(TempName.c_str(), Target.c_str()) != 0) {
+  const bool written = (!Truncate || ftruncate(Fd, 0) == 0) && WriteAll(Fd, bytes) && (InPlace_ || fsync(Fd) == 0);
+  const bool closed = written && (!InPlace_ || close(std::exchange(Fd, -1)) == 0);
+  if (!closed) {
     Fail(std::strerror(errno));
     Discard();
+  }
+  return closed;
+}
+
+bool TSafeFile::Publish() {
+  if (!Written || !Ready()) {
+    Fail("not written");
     return false;
   }
-  TempName.clear();
+  if (InPlace_) return true;
+  if (Fd < 0) return true; // published already
+  {
+    TSignalsHeld held;
+    if ((Unnamed && !NameTemporary()) || rename(TempName.c_str(), Target.c_str()) != 0) {
+      Fail(std::strerror(errno));
+      Discard();
+      return false;
+    }
+    Forget(TempName);
+    TempName.clear();
+  }
   const int folder = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     fsync(folder); // the rename itself survives a crash; a failure here loses nothing
@@ -225,7 +342,25 @@ bool TSafeFile::Commit(std::string_view bytes) {
 
 std::string WriteFileSafely(const std::string& path, std::string_view bytes) {
   TSafeFile file(path);
-  if (!file.Ready()) return file.Problem();
-  file.Commit(bytes);
+  if (file.Ready()) file.Commit(bytes);
   return file.Problem();
+}
+
+bool SameDestination(const std::string& a, const std::string& b) {
+  const TDestination first = DestinationOf(a), second = DestinationOf(b);
+  if (first.Exists != second.Exists) return false;
+  if (first.Exists) return first.Device == second.Device && first.Inode == second.Inode;
+  return first.Resolved == second.Resolved;
+}
+
+void RemoveTemporariesOnSignals() {
+  for (int signal : CleanupSignals) {
+    struct sigaction old;
+    if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndExit;
+    sigemptyset(&action.sa_mask);
+    for (int other : CleanupSignals) sigaddset(&action.sa_mask, other);
+    sigaction(signal, &action, nullptr);
+  }
 }

@@ -1,12 +1,18 @@
 #include "session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "safe_file.h"
+#include "utf8.h"
 
 namespace {
 
@@ -194,7 +200,23 @@ TSessionRead ReadSession(std::string_view text) {
   return read;
 }
 
+std::string UnsavableReason(const TSession& session) {
+  const TWindow& w = session.Window;
+  const std::pair<const char*, double> bounds[] = {{"xmin", w.XMin}, {"xmax", w.XMax}, {"ymin", w.YMin}, {"ymax", w.YMax}};
+  for (const auto& [name, value] : bounds)
+    if (!std::isfinite(value)) return std::string("window ") + name + " is not a finite number";
+  for (std::size_t i = 0; i < session.Curves.size(); ++i) {
+    const TCurve& curve = session.Curves[i];
+    for (int p = 0; p < ParameterCount; ++p)
+      if (!std::isfinite(curve.Params[p]))
+        return "curve " + std::to_string(i + 1) + ", parameter " + ParameterNames[p] + " is not a finite number";
+    if (!IsUtf8Text(curve.Equation)) return "equation " + std::to_string(i + 1) + " is not UTF-8 text";
+  }
+  return {};
+}
+
 std::string WriteSession(const TSession& session) {
+  if (const std::string reason = UnsavableReason(session); !reason.empty()) throw std::invalid_argument(reason);
   TJson curves = TJson::array();
   for (const TCurve& curve : session.Curves) {
     TJson params = TJson::object();
@@ -214,24 +236,35 @@ std::string WriteSession(const TSession& session) {
       {"raster", {{"width", session.Width}, {"height", session.Height}}},
       {"curves", curves},
   };
-  return root.dump(2, ' ', false, TJson::error_handler_t::replace) + "\n";
+  return root.dump(2) + "\n";
 }
 
-TSessionRead ReadSessionFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+TSessionRead ReadSessionFrom(int fd, const std::string& path) {
   std::string text;
   char buffer[65536];
-  while (in && text.size() <= MaxFileSize) {
-    in.read(buffer, sizeof buffer);
-    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {{}, "cannot read '" + path + "': " + std::strerror(errno)};
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > MaxFileSize) return {{}, "cannot read '" + path + "': larger than a session can be (16 MiB)"};
   }
-  if (!in.eof() && text.size() <= MaxFileSize) return {{}, "cannot read '" + path + "'"};
-  if (text.size() > MaxFileSize) return {{}, "cannot read '" + path + "': larger than a session can be (16 MiB)"};
   TSessionRead read = ReadSession(text);
   if (!read.Problem.empty()) read.Problem = "session '" + path + "': " + read.Problem;
   return read;
 }
 
+TSessionRead ReadSessionFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return {{}, "cannot read '" + path + "': " + std::strerror(errno)};
+  TSessionRead read = ReadSessionFrom(fd, path);
+  close(fd);
+  return read;
+}
+
 std::string SaveSession(const std::string& path, const TSession& session) {
+  if (const std::string reason = UnsavableReason(session); !reason.empty())
+    return "cannot save '" + path + "': " + reason;
   return WriteFileSafely(path, WriteSession(session));
 }

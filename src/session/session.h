@@ -28,14 +28,29 @@ struct TSessionRead {
 // ..."). Never throws.
 TSessionRead ReadSession(std::string_view text);
 
-// The session's text, which ReadSession reads back to an equal session. The
-// numbers are written so they read back to the same doubles; they must be
-// finite. Bytes of an equation that are not UTF-8 are written as U+FFFD.
+// Why the session cannot be written in a form ReadSession takes back, empty
+// when it can: one line naming the first bound or parameter that is not a
+// finite number ("window xmax is not a finite number", "curve 2, parameter R
+// is not a finite number") or the first equation that is not UTF-8 text
+// ("equation 1 is not UTF-8 text", utf8.h).
+std::string UnsavableReason(const TSession& session);
+
+// The session's text, which ReadSession reads back to an equal session: the
+// numbers are written so they read back to the same doubles. Throws
+// std::invalid_argument, with UnsavableReason's text, for a session that
+// cannot be written so.
 std::string WriteSession(const TSession& session);
 
-// Reads the file at path (at most 16 MiB); a Problem begins with the path.
+// Reads the file at path (at most 16 MiB); a Problem begins with the path and,
+// when the file cannot be read, gives the system's reason ("cannot read
+// 'x.json': No such file or directory", "...: Is a directory").
 TSessionRead ReadSessionFile(const std::string& path);
 
+// The same from a descriptor open for reading (standard input for "-"), read
+// to its end; path names it in the messages.
+TSessionRead ReadSessionFrom(int fd, const std::string& path);
+
 // Writes the session's text safely (safe_file.h); returns the problem, empty
-// when written.
+// when written. A session UnsavableReason refuses is not written: "cannot
+// save 'PATH': " and the reason.
 std::string SaveSession(const std::string& path, const TSession& session);

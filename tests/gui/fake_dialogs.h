@@ -16,6 +16,7 @@ public:
   std::vector<QColor> Presets;                    // the colour each dialog opened with
   std::deque<std::optional<QColor>> ColorAnswers; // nothing: Cancel
   std::optional<QString> SavePath;                // nothing: Cancel
+  QString SaveFilter;                             // the selected filter; empty: the dialog's first
   std::optional<QString> OpenPath;                // nothing: Cancel
 
   void ShowErrorBox(const QString& caption, const QString& text) override { Boxes.push_back({caption, text}); }
@@ -28,6 +29,9 @@ public:
     }
     return answer;
   }
-  std::optional<QString> AskSavePath(const QString&, const QString&) override { return SavePath; }
+  std::optional<TSaveAnswer> AskSavePath(const QString&, const QString& filter) override {
+    if (!SavePath) return std::nullopt;
+    return TSaveAnswer{*SavePath, SaveFilter.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : SaveFilter};
+  }
   std::optional<QString> AskOpenPath(const QString&, const QString&) override { return OpenPath; }
 };

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "allocation.h"
+
 namespace {
 
 TEST(Raster, RowsArePaddedToFourBytes) {
@@ -54,6 +60,38 @@ TEST(Raster, NegativeOrZeroSizeIsEmpty) {
   EXPECT_EQ(raster.Height(), 0);
   EXPECT_EQ(raster.Bits(), nullptr);
   EXPECT_FALSE(raster.Contains(0, 0));
+}
+
+// A raster beyond memory is one typed error, a std::bad_alloc that says what
+// it could not have, and the raster stays as it was.
+TEST(Raster, TooLargeIsOneTypedErrorAndKeepsTheOld) {
+  TRaster raster;
+  raster.SetSize(5, 3);
+  raster.ScanLine(2)[14] = 9;
+  try {
+    raster.SetSize(INT_MAX, INT_MAX);
+    FAIL() << "no error";
+  } catch (const TOutOfMemory& error) {
+    EXPECT_EQ(std::string(error.what()), "not enough memory for the raster (13835058048839712768 bytes)");
+  }
+  EXPECT_EQ(raster.Width(), 5);
+  EXPECT_EQ(raster.Height(), 3);
+  EXPECT_EQ(raster.ScanLine(2)[14], 9);
+}
+
+TEST(Allocation, SizeThatOverflowsIsRefused) {
+  const struct {
+    std::size_t Rows, PerRow;
+  } cases[] = {{SIZE_MAX, 2}, {2, SIZE_MAX}, {SIZE_MAX / 2, 3}, {SIZE_MAX / 8 + 1, 1}};
+  for (const auto& c : cases) {
+    try {
+      NewBuffer<std::vector<std::uint64_t>>(c.Rows, c.PerRow, "the test's buffer");
+      ADD_FAILURE() << c.Rows << " x " << c.PerRow << ": no error";
+    } catch (const std::bad_alloc& error) {
+      EXPECT_EQ(std::string(error.what()), "not enough memory for the test's buffer (its size overflows)");
+    }
+  }
+  EXPECT_EQ(NewBuffer<std::string>(2, 3, "a text"), std::string(6, '\0'));
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// Hostile input through the whole renderer: each run must end within a few
-// seconds with a picture and one of the system's outcomes, never a crash or
-// a hang.
+// Hostile input through the whole renderer: each run must end with a picture
+// and one of the system's outcomes, never a crash or a hang. A hang is caught
+// by a limit on CPU time, generous enough for a sanitized build on a loaded
+// machine, never by the clock.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,19 +30,23 @@ std::string ReadFile(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the renderer under a time limit, the arguments handed over without a
-// shell so any byte reaches it unchanged.
+constexpr rlim_t CpuSeconds = 60;
+
+// Runs the renderer under the CPU-time limit (SIGXCPU ends a run beyond it),
+// the arguments handed over without a shell so any byte reaches it unchanged.
+// Returns the exit status, -1 for a run a signal ended.
 int Render(std::vector<std::string> args, const fs::path& dir, std::string& err) {
+  std::vector<std::string> full = {IMPLICURVE_RENDER};
+  full.insert(full.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& arg : full) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string errPath = (dir / "err.txt").string();
   const pid_t child = fork();
   if (child == 0) {
-    const std::string errPath = (dir / "err.txt").string();
-    if (!std::freopen(errPath.c_str(), "w", stderr)) _exit(127);
-    std::vector<std::string> full = {"timeout", "10", IMPLICURVE_RENDER};
-    full.insert(full.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : full) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execvp("timeout", argv.data());
+    const rlimit cpu{CpuSeconds, CpuSeconds};
+    if (setrlimit(RLIMIT_CPU, &cpu) != 0 || !std::freopen(errPath.c_str(), "w", stderr)) _exit(127);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int raw = 0;

@@ -1,7 +1,8 @@
 #pragma once
-// A small PNG reader for the tests: 8-bit RGB without interlace, any of the
-// five row filters, IDAT chunks inflated with zlib. Enough to hold the
-// renderer's PNG against the pixels it was made from.
+// A small PNG reader for the tests: 8-bit RGB or RGBA (the alpha dropped)
+// without interlace, any of the five row filters, IDAT chunks inflated with
+// zlib. Enough to hold the renderer's PNG against the pixels it was made
+// from, and a rasterised SVG against them.
 #include <zlib.h>
 
 #include <cstdint>
@@ -29,6 +30,7 @@ inline int Paeth(int a, int b, int c) {
 inline std::optional<TDecodedPng> DecodePng(const std::string& png) {
   if (png.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) return std::nullopt;
   TDecodedPng decoded;
+  std::size_t channels = 3;
   std::string packed;
   for (std::size_t at = 8; at + 12 <= png.size();) {
     const std::uint32_t length = BigEndian32(png, at);
@@ -39,30 +41,32 @@ inline std::optional<TDecodedPng> DecodePng(const std::string& png) {
     if (type == "IHDR") {
       decoded.Width = int(BigEndian32(png, at + 8));
       decoded.Height = int(BigEndian32(png, at + 12));
-      if (png.substr(at + 16, 5) != std::string("\x08\x02\x00\x00\x00", 5)) return std::nullopt;
+      if (png.substr(at + 16, 5) == std::string("\x08\x06\x00\x00\x00", 5)) channels = 4;
+      else if (png.substr(at + 16, 5) != std::string("\x08\x02\x00\x00\x00", 5)) return std::nullopt;
     }
     if (type == "IDAT") packed += png.substr(at + 8, length);
     at += 12 + length;
   }
-  const std::size_t line = 3 * std::size_t(decoded.Width);
+  const std::size_t line = channels * std::size_t(decoded.Width);
   std::string rows((line + 1) * decoded.Height, '\0');
   uLongf size = rows.size();
   if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
                  packed.size()) != Z_OK || size != rows.size())
     return std::nullopt;
-  decoded.Rgb.assign(line * decoded.Height, '\0');
+  std::string raw(line * decoded.Height, '\0');
   for (int row = 0; row < decoded.Height; ++row) {
     const int filter = std::uint8_t(rows[row * (line + 1)]);
     for (std::size_t i = 0; i < line; ++i) {
-      const int raw = std::uint8_t(rows[row * (line + 1) + 1 + i]);
-      const int left = i >= 3 ? std::uint8_t(decoded.Rgb[row * line + i - 3]) : 0;
-      const int up = row > 0 ? std::uint8_t(decoded.Rgb[(row - 1) * line + i]) : 0;
-      const int corner = row > 0 && i >= 3 ? std::uint8_t(decoded.Rgb[(row - 1) * line + i - 3]) : 0;
+      const int byte = std::uint8_t(rows[row * (line + 1) + 1 + i]);
+      const int left = i >= channels ? std::uint8_t(raw[row * line + i - channels]) : 0;
+      const int up = row > 0 ? std::uint8_t(raw[(row - 1) * line + i]) : 0;
+      const int corner = row > 0 && i >= channels ? std::uint8_t(raw[(row - 1) * line + i - channels]) : 0;
       const int predicted = filter == 1 ? left : filter == 2 ? up : filter == 3 ? (left + up) / 2
                           : filter == 4 ? Paeth(left, up, corner) : 0;
       if (filter > 4) return std::nullopt;
-      decoded.Rgb[row * line + i] = char(raw + predicted);
+      raw[row * line + i] = char(byte + predicted);
     }
   }
+  for (std::size_t i = 0; i < raw.size(); i += channels) decoded.Rgb.append(raw, i, 3);
   return decoded;
 }

@@ -49,7 +49,7 @@ public:
   // prefix: shell commands run before the renderer, in the same shell.
   TRun Run(const std::vector<std::string>& args, const std::string& prefix = "") const {
     std::string command = prefix + Quote(IMPLICURVE_RENDER);
-    for (const auto& arg : args) command += " " + Quote(arg);
+    for (const auto& arg : args) command.append(" ").append(Quote(arg));
     command += " >" + Quote(Dir / "out.txt") + " 2>" + Quote(Dir / "err.txt") + " </dev/null";
     TRun run;
     const int raw = std::system(command.c_str());
@@ -123,6 +123,13 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\n"},
       {{"--y2", "1e400"}, 1, "Floating point overflow.\n"},
       {{"-e", "exp(710)"}, 1, "Floating point overflow.\n"},
+      // Control characters of the user's text reach the terminal escaped,
+      // the caret still under its character.
+      {{"-e", "\x1b]0;x\x07"}, 1, "Chybny vyraz\n  \\x1b]0;x\\x07\n  ^\n"},
+      {{"-e", "x+\x1b[31m"}, 1, "Chybny vyraz\n  x+\\x1b[31m\n    ^\n"},
+      {{"-e", "x\xc2\x85"}, 1, "Chybny vyraz\n  x\\xc2\\x85\n   ^\n"},
+      {{"-e", "\x7f\x01x"}, 1, "Chybny vyraz\n  \\x7f\\x01x\n  ^\n"},
+      {{"--x1", "1\x9b"}, 1, "Chybne cislo\n  --x1 1\\x9b\n        ^\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.Args;
@@ -266,7 +273,11 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
                  "(try --help)\n",
        {}},
       {"parameter beyond the doubles", {"--param", "R=1e400", "-o", dir + "out.png"}, 2,
-       program + "bad parameter 'R=1e400': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number "
+       program + "bad parameter 'R=1e400': the value overflows: a double holds at most 1.7976931348623157e308 "
+                 "(try --help)\n",
+       {}},
+      {"parameter just beyond the doubles", {"--param", "R=1.8e308", "-o", dir + "out.png"}, 2,
+       program + "bad parameter 'R=1.8e308': the value overflows: a double holds at most 1.7976931348623157e308 "
                  "(try --help)\n",
        {}},
       {"parameter without a value", {"--param", "R", "-o", dir + "out.png"}, 2,
@@ -280,7 +291,9 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
                  "(try --help)\n",
        {}},
       {"missing session", {"--session", dir + "s.json", "-o", dir + "out.png"}, 2,
-       program + "cannot read '" + dir + "s.json'\n", {}},
+       program + "cannot read '" + dir + "s.json': No such file or directory\n", {}},
+      {"session that is a folder", {"--session", dir + "sub.png", "-o", dir + "out.png"}, 2,
+       program + "cannot read '" + dir + "sub.png': Is a directory\n", {}},
       {"both to standard output", {"--save-session", "-", "-o", "-"}, 2,
        program + "the picture and the session cannot both go to standard output (try --help)\n", {}},
       {"session only", {"--save-session", dir + "s.json"}, 0, "", {"s.json"}},
@@ -290,6 +303,21 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
        program + "cannot save the session: a bound does not read (Chybne cislo)\n", {}},
       {"session of a byte that is not UTF-8", {"-e", "x\xC7", "--save-session", dir + "s.json"}, 2,
        program + "equation 1 is not UTF-8 text\n", {}},
+      {"session of an overlong NUL", {"-e", "x", "-e", "x\xC0\x80", "--save-session", dir + "s.json"}, 2,
+       program + "equation 2 is not UTF-8 text\n", {}},
+      {"session of an overlong slash", {"-e", "x\xE0\x80\xAF", "--save-session", dir + "s.json"}, 2,
+       program + "equation 1 is not UTF-8 text\n", {}},
+      {"session of a surrogate", {"-e", "x\xED\xA0\x80", "--save-session", dir + "s.json"}, 2,
+       program + "equation 1 is not UTF-8 text\n", {}},
+      {"session beyond U+10FFFF", {"-e", "x\xF4\x90\x80\x80", "--save-session", dir + "s.json"}, 2,
+       program + "equation 1 is not UTF-8 text\n", {}},
+      {"session of the largest character", {"-e", "x\xF4\x8F\xBF\xBF", "--save-session", dir + "s.json"}, 0,
+       "", {"s.json"}},
+      // Echoed text keeps its control characters from the terminal.
+      {"escape in an option", {"--\x1b[31m", "-o", dir + "out.png"}, 2,
+       program + "unknown option '--\\x1b[31m' (try --help)\n", {}},
+      {"line break in a file name", {"-o", dir + "missing/a\nb.png"}, 2,
+       program + "cannot write '" + dir + "missing/a\\x0ab.png': No such file or directory\n", {}},
       // Checked before the Start: its message never comes.
       {"missing folder before the Start", {"-e", "sinx", "-o", dir + "missing/out.png"}, 2,
        program + "cannot write '" + dir + "missing/out.png': No such file or directory\n", {}},
@@ -355,8 +383,8 @@ TEST_F(RenderCliTest, FailedWritesLoseNothing) {
   };
   const TCase cases[] = {
       {"/dev/full through a symlink", "full.png", "", "No space left on device"},
-      {"file-size limit", "old.ppm", "trap '' XFSZ; ulimit -f 64; ", "File too large"},
-      {"file-size limit through a symlink", "link.ppm", "trap '' XFSZ; ulimit -f 64; ", "File too large"},
+      {"file-size limit", "old.ppm", "ulimit -f 64; ", "File too large"},
+      {"file-size limit through a symlink", "link.ppm", "ulimit -f 64; ", "File too large"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -375,6 +403,34 @@ TEST_F(RenderCliTest, FailedWritesLoseNothing) {
     EXPECT_EQ(files, 5u) << "the three, out.txt and err.txt: no temporary file left";
     for (const char* name : {"old.ppm", "full.png", "link.ppm"}) fs::remove(Dir / name);
   }
+}
+
+// A session is drawn as the desktop program redraws it: a curve that ends
+// with a message ends only itself, and every message is printed.
+TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
+  const fs::path session = Dir / "s.json";
+  const std::string out = (Dir / "out.ppm").string();
+  ASSERT_EQ(Run({"--no-axes", "-e", "y-ln(x)", "-e", "x^2+y^2-4", "-e", "y/x", "--x1=-1", "--x2=1", "--save-session",
+                 session.string()}).Status, 0);
+  const TRun run = Run({"--session", session.string(), "-o", out});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "Nepřípustný argument logaritmu\n  y-ln(x)\n    ^\n  at x = -1, y = 5\n"
+                     "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n");
+  const std::string picture = ReadFile(out);
+  // The circle is drawn between the two.
+  const std::string circle = Ppm(*this, Dir / "circle.ppm", {"--no-axes", "-e", "x^2+y^2-4", "--x1=-1", "--x2=1"});
+  ASSERT_EQ(picture.size(), circle.size());
+  int circlePixels = 0;
+  for (std::size_t i = TPpm::Header; i < circle.size(); i += 3) circlePixels += circle.compare(i, 3, "\0\0\xc8", 3) == 0;
+  int drawn = 0;
+  for (std::size_t i = TPpm::Header; i < circle.size(); i += 3)
+    drawn += circle.compare(i, 3, "\0\0\xc8", 3) == 0 && picture.compare(i, 3, "\0\0\xc8", 3) == 0;
+  EXPECT_GT(circlePixels, 100);
+  EXPECT_EQ(drawn, circlePixels) << "every pixel of the circle";
+  // The command line's own Starts still stop at the first message.
+  const TRun line = Run({"-e", "y-ln(x)", "-e", "x^2+y^2-4", "-e", "y/x", "--x1=-1", "--x2=1", "-o", out});
+  EXPECT_EQ(line.Status, 1);
+  EXPECT_EQ(line.Err, "Nepřípustný argument logaritmu\n  y-ln(x)\n    ^\n  at x = -1, y = 5\n");
 }
 
 // The session a command line saves draws its picture again, at the

@@ -3,14 +3,16 @@
 // it was saved with.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 
-#include "view.h"
 #include "extended.h"
+#include "parameters.h"
 #include "read_inputs.h"
+#include "view.h"
 
 namespace {
 
@@ -35,6 +37,26 @@ TEST(BoundTextTest, RandomDoublesReadBack) {
     std::memcpy(&value, &bits, sizeof value);
     if (std::isfinite(value)) ExpectReadsBack(value);
   }
+}
+
+// The desktop program runs under the user's locale, whose decimal separator
+// may be a comma; the texts it shows must still read back.
+TEST(BoundTextTest, TextsKeepThePointUnderACommaLocale) {
+  const char* comma = nullptr;
+  for (const char* name : {"cs_CZ.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      comma = name;
+      break;
+    }
+  if (comma == nullptr) GTEST_SKIP() << "no comma locale is installed (scripts/install-deps.sh makes cs_CZ.UTF-8)";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",") << comma;
+  const std::string bound = BoundText(2.5), tiny = BoundText(1e-5), slider = SliderText({"-5", "5", "0.01"}, 750);
+  const TWindow rounded = RoundWindow({-0.7999999999999998, 1, 0, 1}, 500, 500);
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(bound, "2.5");
+  EXPECT_EQ(tiny, "1e-05");
+  EXPECT_EQ(slider, "2.50");
+  EXPECT_EQ(rounded.XMin, -0.8);
 }
 
 } // namespace

@@ -36,7 +36,9 @@ TEST(BoundTextTest, ReadsBackToTheSameDoubleAndIsShortest) {
     const std::optional<long double> read = ReadBound(text);
     ASSERT_TRUE(read.has_value()) << text;
     EXPECT_TRUE(SameBits(static_cast<double>(*read), c.Value)) << text;
-    if (c.Shortest) EXPECT_EQ(text, c.Shortest);
+    if (c.Shortest) {
+      EXPECT_EQ(text, c.Shortest);
+    }
   }
   // Many zoom results: each reads back exactly.
   for (int i = 0; i < 2000; ++i) {
@@ -69,6 +71,44 @@ TEST(ViewTest, WheelZoomKeepsThePointUnderTheCursor) {
     EXPECT_NEAR(x(zoomed), x(window), 1e-14);
     EXPECT_NEAR(y(zoomed), y(window), 1e-14);
     EXPECT_NEAR(zoomed.XMax - zoomed.XMin, 10 / factor, 1e-13);
+  }
+}
+
+// Zoomed bounds are moved to short decimals, never by more than a tenth of the
+// new window's pixel.
+TEST(ViewTest, RoundWindowTakesTheShortestDecimalWithinATenthOfAPixel) {
+  struct TCase {
+    TWindow Exact;
+    TWindow Rounded;
+  };
+  const double eps = std::numeric_limits<double>::epsilon();
+  const TCase cases[] = {
+      {{-5 + 10.0 * 210 / 500, 1, -3, 2}, {-0.8, 1, -3, 2}},              // -0.7999999999999998
+      {{0.1 + 0.2, 1.3, 0, 1}, {0.3, 1.3, 0, 1}},                          // 0.30000000000000004
+      {{-1e-17, 1, -1, 1}, {0, 1, -1, 1}},                                 // noise about 0 is 0
+      {{0.12345, 0.12355, 2, 3}, {0.12345, 0.12355, 2, 3}},                // a pixel of 2e-7: no shorter
+      {{1.00003, 1.00103, 1, 2}, {1.00003, 1.00103, 1, 2}},
+      {{1 + 3 * eps, 1 + 1e-11, 0, 1}, {1, 1.00000000001, 0, 1}},
+      {{-1.7976931348623157e308, 0, 0, 1}, {-1.79769e308, 0, 0, 1}}, // not the infinite -1.8e308
+      {{-1.7976931348623157e308, 1e308, 0, 1}, {-1.7976931348623157e308, 1e308, 0, 1}}, // no finite pixel
+  };
+  for (const TCase& c : cases) {
+    const TWindow rounded = RoundWindow(c.Exact, 500, 500);
+    EXPECT_EQ(rounded, c.Rounded) << BoundText(rounded.XMin) << " " << BoundText(rounded.XMax) << " "
+                                  << BoundText(rounded.YMin) << " " << BoundText(rounded.YMax);
+  }
+  // Many wheel zooms: each bound within a tenth of a pixel, and short.
+  TWindow window{-5, 5, -5, 5};
+  for (int notch = 0; notch < 60; ++notch) {
+    const TWindow exact = ZoomAbout(window, 500, 400, 137 + notch, 362 - notch, WheelZoomFactor);
+    const TWindow rounded = RoundWindow(exact, 500, 400);
+    const double tenthX = (exact.XMax - exact.XMin) / 5000, tenthY = (exact.YMax - exact.YMin) / 4000;
+    EXPECT_LE(std::fabs(rounded.XMin - exact.XMin), tenthX);
+    EXPECT_LE(std::fabs(rounded.XMax - exact.XMax), tenthX);
+    EXPECT_LE(std::fabs(rounded.YMin - exact.YMin), tenthY);
+    EXPECT_LE(std::fabs(rounded.YMax - exact.YMax), tenthY);
+    EXPECT_LE(BoundText(rounded.XMin).size(), 12u) << BoundText(rounded.XMin);
+    window = rounded;
   }
 }
 

@@ -236,4 +236,54 @@ TEST_F(SafeFileTest, ReadOnlyFolderRefusedBeforeTheWork) {
   EXPECT_EQ(ReadFile(locked / "old.png"), "old bytes");
 }
 
+// Written is not yet replaced: the old target stays until Publish(), and a
+// writer dropped before it leaves the folder as it was.
+TEST_F(SafeFileTest, TargetReplacedOnlyWhenPublished) {
+  WriteFile(Dir / "out.png", "old bytes");
+  const auto before = Listing(Dir);
+  {
+    TSafeFile file((Dir / "out.png").string());
+    ASSERT_TRUE(file.Ready());
+    EXPECT_EQ(Listing(Dir), before) << "the check creates nothing";
+    ASSERT_TRUE(file.Write(NewBytes));
+    EXPECT_EQ(ReadFile(Dir / "out.png"), "old bytes");
+  }
+  EXPECT_EQ(Listing(Dir), before);
+  EXPECT_EQ(ReadFile(Dir / "out.png"), "old bytes");
+  TSafeFile file((Dir / "out.png").string());
+  ASSERT_TRUE(file.Write(NewBytes));
+  ASSERT_TRUE(file.Publish());
+  EXPECT_EQ(ReadFile(Dir / "out.png"), NewBytes);
+  EXPECT_EQ(Listing(Dir), before);
+}
+
+TEST_F(SafeFileTest, SameDestinationFollowsLinksAndSpellings) {
+  WriteFile(Dir / "a.png", "a");
+  WriteFile(Dir / "b.png", "b");
+  fs::create_symlink("a.png", Dir / "link.png");
+  fs::create_symlink("new.png", Dir / "dangling.png");
+  fs::create_directory(Dir / "sub");
+  const std::string d = Dir.string() + "/";
+  const struct {
+    std::string First, Second;
+    bool Same;
+  } cases[] = {
+      {d + "a.png", d + "a.png", true},
+      {d + "a.png", d + "link.png", true},
+      {d + "a.png", d + "sub/../a.png", true},
+      {d + "a.png", d + "b.png", false},
+      {d + "new.png", d + "./new.png", true},
+      {d + "new.png", d + "dangling.png", true},
+      {d + "new.png", d + "sub/new.png", false},
+      {d + "new.png", d + "a.png", false},
+      {"-", "/dev/stdout", true},
+      {"-", d + "a.png", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.First + " and " + c.Second);
+    EXPECT_EQ(SameDestination(c.First, c.Second), c.Same);
+    EXPECT_EQ(SameDestination(c.Second, c.First), c.Same);
+  }
+}
+
 } // namespace

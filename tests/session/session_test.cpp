@@ -3,12 +3,18 @@
 // at the fault.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "session.h"
+#include "utf8.h"
 
 namespace {
 
@@ -95,6 +101,9 @@ TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
       {"not UTF-8", WithCurve("{\"equation\": \"x\xff\"}"),
        "line 3, column 27: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
        "'\"x\xff'"},
+      {"overlong UTF-8", WithCurve("{\"equation\": \"x\xc0\x80\"}"),
+       "line 3, column 27: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; last read: "
+       "'\"x\xc0'"},
       {"not an object", "[1, 2]", "/: expected an object"},
       {"no format", R"({"version": 1})", "/: missing field \"format\""},
       {"another format", R"({"format": "x", "version": 1, "window": 0, "raster": 0, "curves": 0})",
@@ -160,6 +169,83 @@ TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
     EXPECT_EQ(read.Problem, c.Problem);
     EXPECT_EQ(read.Session, TSession{}) << "nothing of a bad session is kept";
   }
+}
+
+// What the writer would write and the reader refuse is refused by the writer
+// instead: a session is never saved in a form that cannot be opened again.
+TEST(SessionTest, UnreadableSessionsAreNeverWritten) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct TCase {
+    const char* Name;
+    std::function<void(TSession&)> Spoil;
+    std::string Reason;
+  };
+  const TCase cases[] = {
+      {"window NaN", [&](TSession& s) { s.Window.XMin = nan; }, "window xmin is not a finite number"},
+      {"window infinite", [&](TSession& s) { s.Window.YMax = inf; }, "window ymax is not a finite number"},
+      {"parameter NaN", [&](TSession& s) { s.Curves[1].Params[1] = nan; },
+       "curve 2, parameter R is not a finite number"},
+      {"parameter -infinity", [&](TSession& s) { s.Curves[0].Params[5] = -inf; },
+       "curve 1, parameter N is not a finite number"},
+      {"byte that is not UTF-8", [&](TSession& s) { s.Curves[1].Equation = "x\xff"; },
+       "equation 2 is not UTF-8 text"},
+      {"overlong NUL", [&](TSession& s) { s.Curves[0].Equation = "x\xc0\x80"; }, "equation 1 is not UTF-8 text"},
+  };
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("implicurve-unsaved-" + std::to_string(getpid()) + ".json");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TSession session;
+    session.Curves.resize(2);
+    EXPECT_EQ(UnsavableReason(session), "");
+    c.Spoil(session);
+    EXPECT_EQ(UnsavableReason(session), c.Reason);
+    EXPECT_THROW(WriteSession(session), std::invalid_argument);
+    EXPECT_EQ(SaveSession(path.string(), session), "cannot save '" + path.string() + "': " + c.Reason);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing written";
+  }
+  // The extremes that are finite are saved and read back equal.
+  TSession extreme;
+  extreme.Window = {-1.7976931348623157e308, 1.7976931348623157e308, -4.9e-324, 4.9e-324};
+  extreme.Curves.resize(1);
+  extreme.Curves[0].Params = {1.7976931348623157e308, -1.7976931348623157e308, 4.9e-324, -0.0, 1e-310, 0.07};
+  extreme.Curves[0].Equation = "x\xf4\x8f\xbf\xbf\xc5\xbe";
+  ASSERT_EQ(SaveSession(path.string(), extreme), "");
+  const TSessionRead read = ReadSessionFile(path.string());
+  std::filesystem::remove(path);
+  EXPECT_EQ(read.Problem, "");
+  EXPECT_EQ(read.Session, extreme);
+}
+
+// UTF-8 as the standard has it; the rest is "not UTF-8 text".
+TEST(SessionTest, Utf8TextIsWellFormed) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},
+      {"x^2+y^2-4", true},
+      {"\xc5\xbe\xe2\x82\xac\xf0\x9f\x98\x80", true}, // 2, 3 and 4 bytes
+      {"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true}, // the edges
+      {"x\xc0\x80", false},          // overlong NUL
+      {"x\xc1\xbf", false},          // overlong two bytes
+      {"x\xe0\x9f\xbf", false},      // overlong three bytes
+      {"x\xf0\x8f\xbf\xbf", false},  // overlong four bytes
+      {"x\xed\xa0\x80", false},      // a surrogate
+      {"x\xf4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"x\xf5\x80\x80\x80", false},
+      {"x\xff", false},
+      {"x\x80", false},              // a continuation without a lead
+      {"x\xc5", false},              // cut short
+      {"x\xe2\x82", false},
+      {"x\xe2\x82x", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(IsUtf8Text(text), valid) << text;
+}
+
+// A file that cannot be read says why.
+TEST(SessionTest, UnreadableFilesGiveTheReason) {
+  EXPECT_EQ(ReadSessionFile("/nonexistent/s.json").Problem,
+            "cannot read '/nonexistent/s.json': No such file or directory");
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(ReadSessionFile(folder).Problem, "cannot read '" + folder + "': Is a directory");
 }
 
 } // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// Pixels as few filled rectangles: runs of one colour along a row, then runs
+// of the same columns and colour in consecutive rows merged into one. The
+// rectangles cover exactly the pixels, each once.
+#include <vector>
+
+#include "scan.h"
+#include "vector_picture.h"
+
+// A pixel given twice keeps the colour given last.
+std::vector<TPixelRect> MergePixels(std::vector<TPixelMark> pixels);

@@ -1,0 +1,24 @@
+#include "vector_file.h"
+
+#include <optional>
+
+#include "draw2d.h"
+#include "picture_recorder.h"
+#include "safe_file.h"
+#include "vector_writer.h"
+
+std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads) {
+  const std::optional<TVectorFormat> format = VectorFormatOf(path);
+  if (!format) return "cannot write '" + path + "': the file name must end in .svg or .pdf";
+  TSafeFile file(path);
+  if (!file.Ready()) return file.Problem();
+  TDraw2D Draw2D;
+  Draw2D.SetPlaneSize(session.Width, session.Height);
+  Draw2D.FillPlane(255, 255, 255);
+  TPictureRecorder recorder;
+  for (const TCurve& curve : session.Curves) recorder.Draw(Draw2D, curve, session.Window, threads);
+  const std::string bytes = EncodeVectorPicture(recorder.Picture(), *format);
+  if (bytes.empty()) return "cannot write '" + path + "': the picture could not be encoded";
+  if (!file.Commit(bytes)) return file.Problem();
+  return {};
+}

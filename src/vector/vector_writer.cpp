@@ -1,0 +1,162 @@
+#include "vector_writer.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "pixel_font.h"
+
+namespace {
+
+// The baseline of the pixel font's line, below the line's top.
+constexpr double Baseline = FontGlyphTop + FontGlyphRows;
+
+// Curve points are kept to an eighth of a pixel: Cairo's own grid is a
+// 256th, and the shorter numbers keep the files small.
+double Grid(double value) { return std::round(value * 8.0) / 8.0; }
+
+cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
+  try {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (const std::bad_alloc&) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+}
+
+void SetColour(cairo_t* cr, TRgb colour) {
+  cairo_set_source_rgb(cr, colour.Red / 255.0, colour.Green / 255.0, colour.Blue / 255.0);
+}
+
+// Lines of one colour are stroked as one path: the axes' ticks are many.
+void StrokeLines(cairo_t* cr, const std::vector<TVectorLine>& lines) {
+  if (lines.empty()) return;
+  for (const TVectorLine& line : lines) {
+    cairo_move_to(cr, line.From.X, line.From.Y);
+    cairo_line_to(cr, line.To.X, line.To.Y);
+  }
+  SetColour(cr, lines[0].Colour);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  cairo_stroke(cr);
+}
+
+void DrawText(cairo_t* cr, const TVectorText& text) {
+  if (text.Opaque) {
+    SetColour(cr, text.Brush);
+    cairo_rectangle(cr, text.X, text.Y, TCanvas::TextWidth(text.Text), FontLineHeight);
+    cairo_fill(cr);
+  }
+  SetColour(cr, text.Colour);
+  cairo_move_to(cr, text.X, text.Y + Baseline);
+  cairo_show_text(cr, text.Text.c_str());
+  cairo_new_path(cr);
+}
+
+// Rectangles of one colour go into one path, filled once.
+void FillRects(cairo_t* cr, const std::vector<TPixelRect>& rects) {
+  std::vector<bool> done(rects.size(), false);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    if (done[i]) continue;
+    for (std::size_t j = i; j < rects.size(); ++j)
+      if (!done[j] && rects[j].Colour == rects[i].Colour) {
+        cairo_rectangle(cr, rects[j].Left, rects[j].Top, rects[j].Width, rects[j].Height);
+        done[j] = true;
+      }
+    SetColour(cr, rects[i].Colour);
+    cairo_fill(cr);
+  }
+}
+
+void StrokePolylines(cairo_t* cr, const std::vector<TPolyline>& lines, TRgb colour) {
+  if (lines.empty()) return;
+  for (const TPolyline& line : lines) {
+    cairo_move_to(cr, Grid(line.Points[0].X), Grid(line.Points[0].Y));
+    for (std::size_t k = 1; k < line.Points.size(); ++k) cairo_line_to(cr, Grid(line.Points[k].X), Grid(line.Points[k].Y));
+    if (line.Closed) cairo_close_path(cr);
+  }
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+using TTextKey = std::tuple<int, int, std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
+
+TTextKey KeyOf(const TVectorText& text) {
+  return {text.X, text.Y, text.Text, text.Colour.Red, text.Colour.Green, text.Colour.Blue};
+}
+
+// The axes' marks in order, except that lines wait to be stroked together
+// until the colour changes or an opaque text would cover them: lines and
+// transparent texts of one colour look the same in any order. A transparent
+// text that a later layer writes again is left to that layer: its copies'
+// smoothed edges would add up to a bold text.
+void DrawAxes(cairo_t* cr, const std::vector<TAxisMark>& marks, const std::set<TTextKey>& writtenLater) {
+  std::vector<TVectorLine> lines;
+  for (const TAxisMark& mark : marks) {
+    const auto* line = std::get_if<TVectorLine>(&mark);
+    const auto* text = std::get_if<TVectorText>(&mark);
+    if (text && !text->Opaque && writtenLater.count(KeyOf(*text))) continue;
+    const TRgb colour = line ? line->Colour : text->Colour;
+    if (!lines.empty() && (colour != lines[0].Colour || (text && text->Opaque))) {
+      StrokeLines(cr, lines);
+      lines.clear();
+    }
+    if (line) lines.push_back(*line);
+    else DrawText(cr, *text);
+  }
+  StrokeLines(cr, lines);
+}
+
+void DrawLayer(cairo_t* cr, const TVectorLayer& layer, const std::set<TTextKey>& writtenLater) {
+  DrawAxes(cr, layer.Axes, writtenLater);
+  FillRects(cr, layer.Rects);
+  StrokePolylines(cr, layer.Polylines, layer.CurveColour);
+  FillRects(cr, layer.Squares);
+}
+
+cairo_surface_t* CreateSurface(TVectorFormat format, std::string& bytes, double width, double height) {
+  if (format == TVectorFormat::Pdf) {
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Append, &bytes, width, height);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "implicurve");
+    return surface;
+  }
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(Append, &bytes, width, height);
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
+  return surface;
+}
+
+} // namespace
+
+std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat format) {
+  std::string bytes;
+  cairo_surface_t* surface = CreateSurface(format, bytes, picture.Width, picture.Height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, VectorFontSize);
+  // The texts each layer's successors write, from the last layer back.
+  std::vector<std::set<TTextKey>> writtenLater(picture.Layers.size());
+  for (std::size_t i = picture.Layers.size(); i-- > 1;) {
+    writtenLater[i - 1] = writtenLater[i];
+    for (const TAxisMark& mark : picture.Layers[i].Axes)
+      if (const auto* text = std::get_if<TVectorText>(&mark)) writtenLater[i - 1].insert(KeyOf(*text));
+  }
+  for (std::size_t i = 0; i < picture.Layers.size(); ++i) DrawLayer(cr, picture.Layers[i], writtenLater[i]);
+  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  const bool written = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return written ? bytes : std::string();
+}

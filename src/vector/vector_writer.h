@@ -1,0 +1,17 @@
+#pragma once
+// A recorded picture as the bytes of an SVG or PDF file, drawn through
+// Cairo's surfaces: a page of Width x Height points (one per raster pixel), a
+// white background, then each layer in order: its axes as one-pixel lines
+// and sans texts, its certified rectangles, its curve as polylines 1 unit
+// wide with round joins and ends, and the pixel squares of cells without a
+// crossing.
+#include <string>
+
+#include "vector_format.h"
+#include "vector_picture.h"
+
+// Empty only if Cairo fails (it runs out of memory).
+std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat format);
+
+// The texts' font size: digits about as tall as the pixel font's 8 pixels.
+inline constexpr double VectorFontSize = 11.0;

@@ -1,0 +1,231 @@
+// Start and what ends a drawing: Clear, Esc, another Start, and the boxes
+// and pointers of a Start that ends with a message or a fault.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui_support.h"
+#include "plotter.h"
+
+class DrawingTest : public TPanelTest {
+  Q_OBJECT
+
+private slots:
+  void StartWithDefaultsDrawsWhatTheHeadlessScanDraws() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
+  }
+
+  // Clear ends the running drawing and forgets its curve: no row arrives
+  // after it, and a zoom draws nothing of it.
+  void ClearDuringScanStopsItAndForgetsEveryCurve() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    AtRow(*Panel, 100, [this] { Panel->Button3->click(); });
+    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[3]));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    const TPixels white(3 * 500 * 500, 255);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == white);
+    QVERIFY(Panel->Plotter().Curves().empty());
+    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Cleared."));
+
+    Drag(&Panel->PlaneWindow(), {100, 100}, {400, 400}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == white);
+  }
+
+  // The running scan stops, the list is drawn again whole, then the new
+  // Start runs and reads the new text.
+  void StartDuringScanStopsItAndStartsAnew() {
+    AtRow(*Panel, 10, [this] {
+      Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+"));
+      Panel->Button1->click();
+    });
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Chybny vyraz"));
+    TCurve refused = DefaultCurve();
+    refused.Equation = "x^2+";
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve(), refused}, {-5, 5, -5, 5}));
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
+  }
+
+  void StartShowsErrorAndFaultBoxes_data() {
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("rightBound");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    const QString equation = QString::fromLatin1(PresetEquations[0]);
+    QTest::newRow("refused equation") << "x^2+" << "5" << "Error" << "Chybny vyraz";
+    // Mapped byte for byte, this letter would be one of the engine's token codes.
+    QTest::newRow("non-ASCII letter") << QStringLiteral("x^2+y^2-2\u00C7") << "5" << "Error" << "Chybny vyraz";
+    QTest::newRow("domain error") << "sqrt(x)" << "5" << "Error" << QStringLiteral("Záporný argument odmocniny");
+    QTest::newRow("equal bounds") << equation << "-5" << "implicurve" << "Floating point division by zero.";
+  }
+
+  void StartShowsErrorAndFaultBoxes() {
+    QFETCH(QString, equation);
+    QFETCH(QString, rightBound);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    Panel->ComboBoxEq->setEditText(equation);
+    Panel->EditX2->setText(rightBound);
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Boxes[0].Caption, caption);
+    QCOMPARE(Dialogs->Boxes[0].Text, text);
+
+    // The program goes on taking commands.
+    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
+    Panel->EditX2->setText(QStringLiteral("5"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+  }
+
+  void FaultBoxesLeaveTheCauseOnTheStatusLine_data() {
+    QTest::addColumn<int>("bound"); // the edit changed: 0 x from, 1 x to, 2 y from, 3 y to
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("selected"); // the edit selected, -1: none
+    QTest::newRow("overflow") << 0 << "1e400" << "Floating point overflow." << "Floating point overflow." << -1;
+    QTest::newRow("equal x") << 1 << "-5" << "Floating point division by zero." << "x from equals x to" << 1;
+    QTest::newRow("equal y") << 2 << "5" << "Floating point division by zero." << "y from equals y to" << 3;
+  }
+  void FaultBoxesLeaveTheCauseOnTheStatusLine() {
+    QFETCH(int, bound);
+    QFETCH(QString, text);
+    QFETCH(QString, box);
+    QFETCH(QString, status);
+    QFETCH(int, selected);
+    QLineEdit* edits[] = {Panel->EditX1, Panel->EditX2, Panel->EditY1, Panel->EditY2};
+    Panel->StatusLine->setText(QStringLiteral("stale"));
+    edits[bound]->setText(text);
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Boxes[0].Caption, QStringLiteral("implicurve"));
+    QCOMPARE(Dialogs->Boxes[0].Text, box);
+    QCOMPARE(Panel->StatusLine->text(), status);
+    if (selected >= 0) {
+      QCOMPARE(Panel->focusWidget(), static_cast<QWidget*>(edits[selected]));
+      QCOMPARE(edits[selected]->selectedText(), edits[selected]->text());
+    }
+  }
+
+  void EscStopsInTheMiddleOfASlowEquation() {
+    Panel->ComboBoxEq->setEditText(SlowEquation());
+    int rows = 0;
+    connect(&Panel->Plotter(), &TPlotter::RowCommitted, [&rows](int row) { rows = row; });
+    Panel->Button1->click();
+    QTRY_VERIFY_WITH_TIMEOUT(rows >= 2, 20000);
+    Activate(Panel->PlaneWindow());
+    QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Escape);
+    QVERIFY(!Panel->Plotter().Drawing());
+    const TPixels stopped = Pixels(Panel->Draw2D().Image1);
+    QTest::qWait(100);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == stopped);
+    // No row after the stop: no progress mark below the rows drawn.
+    QCOMPARE(stopped[3 * 500 * (rows + 1) + 2], std::uint8_t(255));
+    // A stopped curve stays in the list.
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
+
+    // Ready at once: Esc in the panel stops the next Start too.
+    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[3]));
+    Panel->Button1->click();
+    QVERIFY(Panel->Plotter().Drawing());
+    Activate(*Panel);
+    QTest::keyClick(Panel.get(), Qt::Key_Escape);
+    QVERIFY(!Panel->Plotter().Drawing());
+    QVERIFY(Dialogs->Boxes.empty());
+  }
+
+  // A curve stopped by Esc stays as drawn so far; a redraw draws only the
+  // curves that were complete, and a session keeps only those.
+  void StoppedCurveIsNotDrawnAgain() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    AtRow(*Panel, 3, [this] { Panel->StopDrawing(); });
+    Panel->ComboBoxEq->setEditText(SlowEquation());
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Stopped."));
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
+    QVERIFY(Panel->Plotter().Session().Curves == TCurveList{DefaultCurve()});
+
+    Drag(&Panel->PlaneWindow(), {100, 100}, {400, 400}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, Panel->Plotter().View()));
+  }
+
+  void EnterInTheEquationBoxStarts() {
+    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
+  }
+
+  void TypedTextIsKeptAsTyped() {
+    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("x^2-y"));
+    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->EquationText, std::string("x^2-y"));
+    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
+  }
+
+  void ErrorsPointAtTheOffendingCharacter_data() {
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QString>("rightBound");
+    QTest::addColumn<int>("start");   // selection start in the box, -1: the bound edit is selected
+    QTest::addColumn<QString>("status");
+    QTest::newRow("doubled operator") << "x^^2" << "5" << 2 << QStringLiteral("Chybny vyraz: column 3");
+    QTest::newRow("ended early") << "sin(x" << "5" << 5 << QStringLiteral("Chybny vyraz: column 6");
+    QTest::newRow("two points") << "1..2" << "5" << 2 << QStringLiteral("Chybne cislo: column 3");
+    QTest::newRow("division") << "x/(y-y)" << "5" << 1
+                              << QStringLiteral("Dělení nulou: column 2 at x = -5, y = 5");
+    QTest::newRow("bound") << "x-y" << "5a" << -1 << QStringLiteral("Chybne cislo: x to, column 2");
+  }
+
+  void ErrorsPointAtTheOffendingCharacter() {
+    QFETCH(QString, equation);
+    QFETCH(QString, rightBound);
+    QFETCH(int, start);
+    QFETCH(QString, status);
+    Panel->ComboBoxEq->setEditText(equation);
+    Panel->EditX2->setText(rightBound);
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Panel->StatusLine->text(), status);
+    if (start < 0) {
+      QCOMPARE(Panel->focusWidget(), Panel->EditX2);
+      QCOMPARE(Panel->EditX2->selectedText(), rightBound);
+      return;
+    }
+    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    QCOMPARE(Panel->focusWidget(), static_cast<QWidget*>(Panel->ComboBoxEq));
+    if (start < equation.size()) {
+      QCOMPARE(edit->selectionStart(), start);
+      QCOMPARE(edit->selectedText(), equation.mid(start, 1));
+    } else {
+      QCOMPARE(edit->cursorPosition(), start);
+    }
+  }
+};
+
+namespace {
+const bool Registered = RegisterTests<DrawingTest>("DrawingTest");
+} // namespace
+
+#include "gui_drawing_test.moc"

@@ -1,0 +1,288 @@
+// What leaves the program and comes back: the picture copied and saved,
+// sessions saved and opened, and what opening refuses.
+#include <algorithm>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include "gui_support.h"
+#include "parameter_panel.h"
+#include "picture_file.h"
+#include "plotter.h"
+#include "session.h"
+
+class FilesTest : public TPanelTest {
+  Q_OBJECT
+
+private slots:
+  void CopyAndSaveGiveTheRaster() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    const QImage raster = RasterImage(Panel->Draw2D().Image1);
+    QCOMPARE(raster.size(), QSize(500, 500));
+    Activate(Panel->PlaneWindow());
+    QTest::keySequence(&Panel->PlaneWindow(), QKeySequence::Copy);
+    QVERIFY(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888) == raster);
+
+    QTemporaryDir folder;
+    for (const char* name : {"a.png", "b.PPM", "c.bmp", "d.jpg"}) {
+      const QString path = folder.filePath(QString::fromLatin1(name));
+      Dialogs->SavePath = path;
+      // The shortcut once; the same command from the menu after.
+      if (path.endsWith(u"a.png")) QTest::keySequence(&Panel->PlaneWindow(), QKeySequence::Save);
+      else Panel->SavePicture();
+      QImageReader reader(path);
+      reader.setDecideFormatFromContent(true);
+      const QImage saved = reader.read().convertToFormat(QImage::Format_RGB888);
+      QVERIFY2(saved.size() == raster.size(), name);
+      if (!path.endsWith(u".jpg")) QVERIFY2(saved == raster, name);
+    }
+    Dialogs->SavePath = folder.filePath(QStringLiteral("e.gif"));
+    Activate(*Panel);
+    QTest::keySequence(Panel.get(), QKeySequence::Save);
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QVERIFY(!QFile::exists(*Dialogs->SavePath));
+  }
+
+  // A name without an extension gets the selected filter's; sessions get
+  // ".json" whichever filter was selected.
+  void SaveDialogsAddTheSelectedFiltersExtension() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QTemporaryDir folder;
+    const struct {
+      bool Session;
+      const char* Typed;
+      const char* Filter; // empty: the dialog's first
+      const char* Written;
+    } cases[] = {
+        {false, "pic1", "", "pic1.png"},
+        {false, "pic2", "PPM picture (*.ppm)", "pic2.ppm"},
+        {false, "pic3.", "JPEG picture (*.jpg *.jpeg)", "pic3.jpg"},
+        {false, "pic4.bmp", "PNG picture (*.png)", "pic4.bmp"},
+        {true, "sess1", "", "sess1.json"},
+        {true, "sess2", "All files (*)", "sess2.json"},
+        {true, "sess3.txt", "", "sess3.txt"},
+    };
+    for (const auto& c : cases) {
+      Dialogs->SavePath = folder.filePath(QString::fromLatin1(c.Typed));
+      Dialogs->SaveFilter = QString::fromLatin1(c.Filter);
+      c.Session ? Panel->SaveSession() : Panel->SavePicture();
+      const QString written = folder.filePath(QString::fromLatin1(c.Written));
+      QVERIFY2(QFile::exists(written), c.Written);
+      QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Saved %1.").arg(written));
+    }
+    QVERIFY(Dialogs->Boxes.empty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), qsizetype(std::size(cases)));
+  }
+
+  // A session saved here draws the same picture in the renderer, and opened
+  // again here after Clear.
+  void SessionsKeepThePicture() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Dialogs->ColorAnswers = {QColor(0, 140, 0)};
+    Panel->Button4->click();
+    Panel->ComboBoxEq->setEditText(QStringLiteral("y-sin(x*t)"));
+    Panel->Parameters->Rows[0].Slider->setValue(650); // t = 1.50
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {50, 60}, {430, 410}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    const TPixels shown = Pixels(Panel->Draw2D().Image1);
+
+    QTemporaryDir folder;
+    const QString session = folder.filePath(QStringLiteral("s.json"));
+    Dialogs->SavePath = session;
+    Panel->SaveSession();
+    const QString picture = folder.filePath(QStringLiteral("r.ppm"));
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
+                                                                   QStringLiteral("-o"), picture}), 0);
+    const QImage rendered = QImage(picture).convertToFormat(QImage::Format_RGB888);
+    QVERIFY(rendered == RasterImage(Panel->Draw2D().Image1));
+
+    Panel->Button3->click();
+    Dialogs->OpenPath = session;
+    Activate(*Panel);
+    QTest::keySequence(Panel.get(), QKeySequence::Open);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
+    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("y-sin(x*t)"));
+    QCOMPARE(Panel->Parameters->Rows[0].Value->text(), QStringLiteral("1.5"));
+
+    Dialogs->OpenPath = folder.filePath(QStringLiteral("missing.json"));
+    Panel->OpenSession();
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
+  }
+
+  // SVG and PDF come from the curve list over the view, as the renderer draws
+  // the same session; a path that cannot be written shows a box.
+  void SaveVectorPictures() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->CertifiedBox->setChecked(true);
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {50, 60}, {430, 410}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+
+    QTemporaryDir folder;
+    const QString session = folder.filePath(QStringLiteral("s.json"));
+    Dialogs->SavePath = session;
+    Panel->SaveSession();
+    for (const char* name : {"a.svg", "b.PDF"}) {
+      Dialogs->SavePath = folder.filePath(QString::fromLatin1(name));
+      Panel->SavePicture();
+    }
+    QVERIFY(Dialogs->Boxes.empty());
+    const QString rendered = folder.filePath(QStringLiteral("r.svg"));
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
+                                                                   QStringLiteral("-o"), rendered}),
+             0);
+    // Cairo numbers its surfaces through the process.
+    const auto svgOf = [](const QString& path) {
+      QFile file(path);
+      file.open(QIODevice::ReadOnly);
+      return QString::fromUtf8(file.readAll()).replace(QRegularExpression(QStringLiteral("surface[0-9]+")), QString());
+    };
+    QVERIFY(svgOf(rendered).startsWith(QStringLiteral("<?xml")));
+    QVERIFY(svgOf(folder.filePath(QStringLiteral("a.svg"))) == svgOf(rendered));
+    QFile pdf(folder.filePath(QStringLiteral("b.PDF")));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF-"));
+
+    Dialogs->SavePath = folder.filePath(QStringLiteral("missing/c.svg"));
+    Panel->SavePicture();
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+  }
+
+  void CertifiedCurvesStayCertifiedThroughZoomAndSessions() {
+    Panel->CertifiedBox->setChecked(true);
+    Panel->ComboBoxEq->setEditText(QStringLiteral("y-1/x"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    Drag(&Panel->PlaneWindow(), {100, 100}, {400, 300}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    TCurve hyperbola = DefaultCurve();
+    hyperbola.Equation = "y-1/x";
+    hyperbola.Mode = TDrawMode::Certified;
+    QVERIFY(Panel->Plotter().Curves() == TCurveList{hyperbola});
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({hyperbola}, Panel->Plotter().View()));
+
+    QTemporaryDir folder;
+    const QString session = folder.filePath(QStringLiteral("c.json"));
+    Dialogs->SavePath = session;
+    Panel->SaveSession();
+    const QString picture = folder.filePath(QStringLiteral("c.ppm"));
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
+                                                                   QStringLiteral("-o"), picture}), 0);
+    QVERIFY(QImage(picture).convertToFormat(QImage::Format_RGB888) == RasterImage(Panel->Draw2D().Image1));
+  }
+
+  // A FIFO (or a directory) is refused on the status line at once, without
+  // a box and without waiting for a writer.
+  void OpeningAFifoRefusesItWithoutWaiting() {
+    QTemporaryDir folder;
+    const QByteArray fifo = QFile::encodeName(folder.filePath(QStringLiteral("f.json")));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    // A writer that waits for a reader: a panel that opened the FIFO as a
+    // file would read this session and draw it.
+    TSession session;
+    session.Curves = {DefaultCurve()};
+    const std::string text = WriteSession(session);
+    std::thread writer([&] {
+      const int fd = open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
+      close(fd);
+    });
+    Panel->OpenSession(QString::fromLocal8Bit(fifo));
+    const QString status = Panel->StatusLine->text();
+    const bool drawing = Panel->Plotter().Drawing();
+    const std::size_t curves = Panel->Plotter().Curves().size();
+    // Lets the writer go, whatever happened.
+    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    close(reader);
+
+    QVERIFY(Dialogs->Boxes.empty());
+    QCOMPARE(status, QStringLiteral("Not opened: '%1' is a FIFO, not a regular file.").arg(QString::fromLocal8Bit(fifo)));
+    QVERIFY(!drawing);
+    QCOMPARE(curves, std::size_t(0));
+
+    Panel->OpenSession(folder.path());
+    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Not opened: '%1' is a directory, not a regular file.").arg(folder.path()));
+    QVERIFY(Dialogs->Boxes.empty());
+  }
+
+  // A session whose raster memory cannot hold is refused with a box; the
+  // picture, the curves, the view and the window stay.
+  void SessionTooLargeForMemoryKeepsThePicture() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the sanitizer's allocator ends the process instead of failing an allocation");
+#endif
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    const TPixels shown = Pixels(Panel->Draw2D().Image1);
+    const TWindow view = Panel->Plotter().View();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("huge.json"));
+    TSession huge;
+    huge.Width = huge.Height = MaxRasterSide; // 805 MB of pixels
+    huge.Window = {-1, 1, -1, 1};
+    huge.Curves = {TCurve{"x-y"}};
+    QVERIFY(SaveSession(QFile::encodeName(path).toStdString(), huge).empty());
+
+    // The address space now in use, and 256 MiB more.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const rlim_t used = statm.readAll().split(' ').value(0).toULongLong() * rlim_t(sysconf(_SC_PAGESIZE));
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = std::min<rlim_t>(old.rlim_max, used + (rlim_t(256) << 20));
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    Panel->OpenSession(path);
+    QCOMPARE(setrlimit(RLIMIT_AS, &old), 0);
+
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    const QString text = QStringLiteral("Cannot open %1: not enough memory for a picture of 16384 x 16384 pixels.").arg(path);
+    QCOMPARE(Dialogs->Boxes[0].Text, text);
+    QCOMPARE(Panel->StatusLine->text(), text);
+    QVERIFY(Panel->Plotter().Curves() == TCurveList{DefaultCurve()});
+    QVERIFY(Panel->Plotter().View() == view);
+    QCOMPARE(Panel->PlaneWindow().size(), QSize(500, 500));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
+    QVERIFY(Panel->PlaneWindow().isVisible());
+  }
+};
+
+namespace {
+const bool Registered = RegisterTests<FilesTest>("FilesTest");
+} // namespace
+
+#include "gui_files_test.moc"

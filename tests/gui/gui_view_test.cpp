@@ -1,0 +1,153 @@
+// The window of the plane: drag and wheel zooms, pans, resizes and the
+// history of views, each drawing the curve list again over the new window.
+#include <cmath>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "gui_support.h"
+#include "plotter.h"
+#include "view.h"
+
+class ViewTest : public TPanelTest {
+  Q_OBJECT
+
+private slots:
+  void DragZoomDrawsTheListOverTheRectangle() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {300, 400}, {100, 150}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    const TWindow zoomed{-3, 1, -3, 2};
+    QVERIFY(Panel->Plotter().View() == zoomed);
+    QVERIFY(EditsWindow(*Panel) == zoomed);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, zoomed));
+
+    // A click zooms nothing.
+    Drag(&Panel->PlaneWindow(), {10, 10}, {12, 13}, Qt::LeftButton);
+    QVERIFY(!Panel->Plotter().Drawing());
+    QVERIFY(Panel->Plotter().View() == zoomed);
+  }
+
+  // A zoom's window is rounded to short decimals within a tenth of a pixel;
+  // the picture is drawn for it, the edits show it exactly, and each edit's
+  // tooltip its whole text.
+  void ZoomsRoundTheWindowToShortDecimals() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QLineEdit* const edits[] = {Panel->EditX1, Panel->EditX2, Panel->EditY1, Panel->EditY2};
+    const QSize sizes[] = {edits[0]->size(), edits[1]->size(), edits[2]->size(), edits[3]->size()};
+    Drag(&Panel->PlaneWindow(), {210, 60}, {440, 420}, Qt::LeftButton); // x from is -0.7999999999999998 exactly
+    QVERIFY(WaitIdle(*Panel));
+    const TWindow zoomed{-0.8, 3.8, -3.4, 3.8};
+    QVERIFY(Panel->Plotter().View() == zoomed);
+    QCOMPARE(Panel->EditX1->text(), QStringLiteral("-0.8"));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, zoomed));
+
+    for (int notch = 0; notch < 5; ++notch) {
+      const TWindow before = Panel->Plotter().View();
+      Wheel(&Panel->PlaneWindow(), {137, 362}, 1);
+      const TWindow exact = ZoomAbout(before, 500, 500, 137, 362, WheelZoomFactor);
+      const TWindow& view = Panel->Plotter().View();
+      const double tenth = (exact.XMax - exact.XMin) / 5000;
+      QVERIFY(std::abs(view.XMin - exact.XMin) <= tenth && std::abs(view.XMax - exact.XMax) <= tenth);
+      QVERIFY(EditsWindow(*Panel) == view);
+    }
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, Panel->Plotter().View()));
+    for (int i = 0; i < 4; ++i) {
+      QVERIFY2(edits[i]->text().size() <= 8, qPrintable(edits[i]->text()));
+      QCOMPARE(edits[i]->toolTip(), edits[i]->text());
+      QCOMPARE(edits[i]->size(), sizes[i]);
+    }
+  }
+
+  void BackForwardAndHomeWalkTheViews() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    TPlaneWindow& plane = Panel->PlaneWindow();
+    const TWindow first = Panel->Plotter().View();
+    Drag(&plane, {100, 100}, {400, 400}, Qt::LeftButton);
+    const TWindow second = Panel->Plotter().View();
+    Wheel(&plane, {250, 250}, 1);
+    const TWindow third = Panel->Plotter().View();
+    QVERIFY(second != first && third != second);
+
+    QTest::keyClick(&plane, Qt::Key_Backspace);
+    QVERIFY(Panel->Plotter().View() == second);
+    QTest::keyClick(&plane, Qt::Key_Left, Qt::AltModifier);
+    QVERIFY(Panel->Plotter().View() == first);
+    QTest::keyClick(&plane, Qt::Key_Right, Qt::AltModifier);
+    QVERIFY(Panel->Plotter().View() == second);
+    QTest::keyClick(&plane, Qt::Key_Home);
+    QVERIFY(Panel->Plotter().View() == first);
+    QVERIFY(EditsWindow(*Panel) == first);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, first));
+  }
+
+  void WheelZoomKeepsTheWorldPointUnderTheCursor() {
+    const QPoint at(137, 362);
+    auto world = [this, at] {
+      const TWindow& w = Panel->Plotter().View();
+      return QPointF(w.XMin + (w.XMax - w.XMin) * at.x() / 500, w.YMax - (w.YMax - w.YMin) * at.y() / 500);
+    };
+    const QPointF before = world();
+    Wheel(&Panel->PlaneWindow(), at, 2);
+    const QPointF after = world();
+    // Within a tenth of a pixel: the window's bounds are rounded to short decimals.
+    const double tenth = 10 / 1.5625 / 5000;
+    QVERIFY(std::abs(after.x() - before.x()) <= tenth && std::abs(after.y() - before.y()) <= tenth);
+    QVERIFY(std::abs(Panel->Plotter().View().XMax - Panel->Plotter().View().XMin - 10 / 1.5625) <= 2 * tenth);
+
+    // Beyond what doubles resolve: refused with a note, nothing changes.
+    const TWindow view = Panel->Plotter().View();
+    Wheel(&Panel->PlaneWindow(), at, 200);
+    QVERIFY(Panel->Plotter().View() == view);
+    QVERIFY(!Panel->Plotter().Drawing());
+    QVERIFY(Panel->StatusLine->text().startsWith(QStringLiteral("Not zoomed")));
+    QVERIFY(Dialogs->Boxes.empty());
+  }
+
+  void PanAndResizeDrawTheListAgain() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Drag(&Panel->PlaneWindow(), {200, 200}, {250, 180}, Qt::RightButton);
+    const TWindow panned{-6, 4, -5.4, 4.6};
+    QVERIFY(Panel->Plotter().View() == panned);
+    QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Right);
+    const TWindow right{-5, 5, -5.4, 4.6};
+    QVERIFY(Panel->Plotter().View() == right);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, right));
+
+    Panel->PlaneWindow().resize(600, 400);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->Draw2D().Image1.Width(), 600);
+    QCOMPARE(Panel->Draw2D().Image1.Height(), 400);
+    QVERIFY(Panel->Plotter().View() == right);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, right, 600, 400));
+  }
+
+  void StartWithAnotherWindowDrawsTheListOverItFirst() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->EditX1->setText(QStringLiteral("-2"));
+    Panel->EditY2->setText(QStringLiteral("3"));
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x-y"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    TCurve line;
+    line.Equation = "x-y";
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve(), line}, {-2, 5, -5, 3}));
+  }
+};
+
+namespace {
+const bool Registered = RegisterTests<ViewTest>("ViewTest");
+} // namespace
+
+#include "gui_view_test.moc"
