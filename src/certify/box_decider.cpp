@@ -52,6 +52,12 @@ TBoxDecider::TWhole TBoxDecider::DecideWhole(const TBox& outer, const TBox& inne
   return {TPixelClass::Possible, true, width};
 }
 
+TPixelClass TBoxDecider::DecidePixel(const TBox& outer, const TBox& inner, int depth) const {
+  const TWhole whole = DecideWhole(outer, inner, NoCorners);
+  if (whole.Class != TPixelClass::Possible || !whole.Refinable || depth == 0) return whole.Class;
+  return DecideQuarters(outer, inner, whole.Width);
+}
+
 TPixelClass TBoxDecider::DecideQuarters(const TBox& outer, const TBox& inner, Extended width) const {
   bool possible = false;
   for (const TBox& quarter : Quarters(outer)) {

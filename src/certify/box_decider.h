@@ -47,6 +47,10 @@ public:
   // RefineDepth levels.
   TPixelClass DecideQuarters(const TBox& outer, const TBox& inner, Extended width) const;
 
+  // Both in one, with nothing kept for neighbours: the whole box, and with a
+  // depth above 0 its quarters down to RefineDepth levels.
+  TPixelClass DecidePixel(const TBox& outer, const TBox& inner, int depth) const;
+
   // f's enclosure over the box.
   TEnclosure Over(const TBox& box) const { return Program_.Evaluate(box.X, box.Y); }
 

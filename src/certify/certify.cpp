@@ -1,12 +1,14 @@
 #include "certify.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "band_pool.h"
 #include "box_decider.h"
 #include "exact_corners.h"
 #include "interval_program.h"
+#include "region_decider.h"
 #include "worker_threads.h"
 
 namespace {
@@ -59,7 +61,9 @@ public:
   TBandDecider(const TCertifyRequest& request, const TIntervalProgram& program)
       : Width_(request.Width), Pixels_(program), Corners_(request),
         XEdges_(Edges(request.XMin, request.XMax, request.Width)),
-        YEdges_(Edges(request.YMax, request.YMin, request.Height)) {}
+        YEdges_(Edges(request.YMax, request.YMin, request.Height)) {
+    if (request.Region != 0) Region_.emplace(request, program);
+  }
 
   // The room Decide needs for the signs at the corners of rows first..last-1.
   std::size_t CornerCount(int first, int last) const {
@@ -97,12 +101,18 @@ private:
     Between(XEdges_[c0], XEdges_[c1], outer.X, inner.X);
     Between(YEdges_[r0], YEdges_[r1], outer.Y, inner.Y);
     if (c1 - c0 == 1 && r1 - r0 == 1) {
-      band.Classes[static_cast<std::size_t>(r0 - band.First) * Width_ + c0] = Pixel(band, c0, r0, outer, inner);
+      band.Classes[static_cast<std::size_t>(r0 - band.First) * Width_ + c0] =
+          Region_ ? Region_->DecidePixel(c0, r0, outer, inner) : Pixel(band, c0, r0, outer, inner);
       return true;
     }
     Extended width = parentWidth;
     bool encloseHalves = true;
-    if (enclose) {
+    if (Region_) {
+      const TPixelClass whole = Region_->DecideBlock(outer);
+      for (int r = r0; whole == TPixelClass::Inside && r < r1; ++r)
+        std::fill_n(band.Classes.begin() + static_cast<std::ptrdiff_t>(r - band.First) * Width_ + c0, c1 - c0, whole);
+      if (whole != TPixelClass::Possible) return true;
+    } else if (enclose) {
       const TEnclosure f = Pixels_.Over(outer);
       if (!f.MayBeZero()) return true;
       width = f.Hull().Hi - f.Hull().Lo;
@@ -134,6 +144,7 @@ private:
   int Width_;
   TBoxDecider Pixels_;
   TExactCorners Corners_;
+  std::optional<TRegionDecider> Region_; // for a region instead of a curve
   std::vector<TInterval> XEdges_, YEdges_;
 };
 

@@ -14,6 +14,7 @@ enum class TPixelClass : std::uint8_t {
   Empty,    // f has no zero in the box
   Possible, // neither excluded nor proven after refining
   Proven,   // f certainly has a zero in the box
+  Inside,   // a region's relation holds on the whole box (region_decider.h)
 };
 
 struct TCertifyRequest {
@@ -22,6 +23,7 @@ struct TCertifyRequest {
   double XMin, XMax, YMin, YMax;
   int Width, Height;       // raster size, 1..16384 each
   int Threads = 1;         // bands decided side by side; 0: one per core
+  int Region = 0;          // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (region_decider.h)
 };
 
 using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;

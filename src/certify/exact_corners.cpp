@@ -1,8 +1,10 @@
 #include "exact_corners.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 #include "evaluation.h"
 #include "extended.h"
@@ -139,7 +141,7 @@ TExactCorners::TExactCorners(const TCertifyRequest& request) : Request_(request)
       return;
     }
     if ((slot.Tag == Token::Number && std::isfinite(slot.Value)) || VariableIndex(slot.Tag) >= 0) {
-      ++depth;
+      Depth_ = std::max(Depth_, ++depth);
       continue;
     }
     const int operands = OperandCount(slot.Tag);
@@ -157,7 +159,8 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
     variables[v] = FromDouble(point.*VariableFields[v]);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
-  std::array<TFraction, PostfixSlots> stack;
+  // As deep as the program needs, not as long as the longest program.
+  std::vector<TFraction> stack(Depth_);
   int depth = 0;
   for (const TPostfixSlot& slot : Request_.Program) {
     if (slot.Tag == Token::End) break;

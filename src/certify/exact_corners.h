@@ -19,4 +19,5 @@ public:
 private:
   TCertifyRequest Request_;
   bool Rational_ = false;
+  int Depth_ = 0; // the most values the program holds at once
 };

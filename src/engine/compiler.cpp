@@ -175,7 +175,7 @@ private:
   }
 
   const char* Push(TEntry entry) {
-    if (StackCount_ == MaxStackEntries) return Messages::BadExpression;
+    if (StackCount_ == MaxPendingOperators) return Messages::BadExpression;
     Stack_[++StackCount_] = entry;
     return nullptr;
   }
@@ -184,18 +184,17 @@ private:
 
   // False when the program is full: its last slot must stay an end tag.
   bool Append(TEntry entry, double value = 0.0) {
-    if (OutputCount_ == PostfixSlots - 1) return false;
+    if (OutputCount_ == MaxProgramEntries) return false;
     SlotTokens_[OutputCount_] = entry.Token;
     Program_[OutputCount_++] = TPostfixSlot{entry.Tag, value};
     return true;
   }
 
-  static constexpr int MaxStackEntries = PostfixSlots - 1; // index 0 is never used
   const bool Values_;
   TPostfixProgram Program_ = EndTagsOnly();
   std::array<std::size_t, PostfixSlots> SlotTokens_{};
   int OutputCount_ = 0;
-  std::array<TEntry, PostfixSlots> Stack_{};
+  std::array<TEntry, MaxPendingOperators + 1> Stack_{}; // index 0 is never used
   int StackCount_ = 0;
   bool OperandExpected_ = true;
 };
@@ -249,6 +248,12 @@ TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText) {
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText, TSlotSources& sources) {
   sources.fill(0);
   return Compile(std::move(text), ErrorText, &sources);
+}
+
+const char* CompileMessage(std::string text) {
+  const std::string tokens = NormalizeExpression(std::move(text));
+  if (tokens == Messages::BadExpression) return Messages::BadExpression;
+  return TCompilation(false).Run(tokens);
 }
 
 bool IsEquation(std::string text) {

@@ -22,12 +22,13 @@ bool ScanToken(std::string_view tokens, std::size_t position, TScannedToken& tok
 // Compiles the equation. On success ErrorText is set empty and the program is
 // delivered. On failure ErrorText holds Messages::BadNumber (a number that
 // does not convert) or Messages::BadExpression (a refused text, a ")" without
-// "(", an operator or function without its operand, more than 255 tokens or
-// more than 255 pending operators) and the program returned holds only end
-// tags; it must not be run. The first failure in reading order decides. A
-// number beyond the double range raises TArithFault (overflow) and leaves
-// ErrorText unchanged. Surplus operands ('2x') are no compile error: the
-// evaluator refuses the program.
+// "(", an operator or function without its operand, more than
+// MaxProgramEntries program entries or more than MaxPendingOperators pending
+// operators) and the program returned holds only end tags; it must not be
+// run. The first failure in reading order decides. A number beyond the
+// double range raises TArithFault (overflow) and leaves ErrorText unchanged.
+// Surplus operands ('2x') are no compile error: the evaluator refuses the
+// program.
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText);
 
 // For each slot of a compiled program, the byte offset into the equation text
@@ -38,6 +39,11 @@ using TSlotSources = std::array<std::size_t, PostfixSlots>;
 // CompilePostfix that also fills sources; the same program, message and
 // fault. Sources are all 0 after a failure.
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText, TSlotSources& sources);
+
+// The message CompilePostfix leaves for the text, nullptr when it compiles
+// (surplus operands included). Numbers are checked but not converted: this
+// raises no fault.
+const char* CompileMessage(std::string text);
 
 // True when the text is an equation of the language: it compiles and its
 // program ends with exactly one value, so that only a domain error or a fault

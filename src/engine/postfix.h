@@ -34,5 +34,9 @@ struct TPostfixSlot {
   friend bool operator==(const TPostfixSlot&, const TPostfixSlot&) = default;
 };
 
-inline constexpr int PostfixSlots = 256;
+// A program holds up to MaxProgramEntries entries and always ends with an end
+// tag; the compiler keeps at most MaxPendingOperators operators and "(" waiting.
+inline constexpr int MaxProgramEntries = 10000;
+inline constexpr int MaxPendingOperators = 10000;
+inline constexpr int PostfixSlots = MaxProgramEntries + 1;
 using TPostfixProgram = std::array<TPostfixSlot, PostfixSlots>;

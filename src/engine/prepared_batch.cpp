@@ -54,8 +54,10 @@ std::size_t TPreparedPostfix::EvaluateMany(std::span<const TVariables> points, s
 std::size_t TPreparedPostfix::EvaluateEach(std::span<const TVariables> points, std::span<double> values,
                                            std::string& ErrorText) const {
   // No operand is ever a NaN, so this pattern matches none before it is set.
+  // Only the slots of the steps are ever read.
   TMemo memo;
-  memo.fill({std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0.0});
+  const TStepMemo unset{std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0.0};
+  std::fill_n(memo.begin(), StepCount_, unset);
   for (std::size_t i = 0; i < points.size(); ++i) {
     values[i] = Run<true>(points[i], ErrorText, &memo);
     if (!ErrorText.empty()) return i + 1;

@@ -115,6 +115,13 @@ bool TRowProgram::RunSteps(const std::vector<std::uint16_t>& steps, double* r) c
   return true;
 }
 
+// Only the registers in use: the variables and steps, then the constants.
+void TRowProgram::CopyBase(double* registers) const {
+  std::copy_n(Base_.begin(), TPreparedPostfix::TemporaryBase + Program_.StepCount_, registers);
+  std::copy_n(Base_.begin() + TPreparedPostfix::ConstantBase, Program_.ConstantCount_,
+              registers + TPreparedPostfix::ConstantBase);
+}
+
 // The steps on X alone for each distinct x of the corners, once per scan.
 // Neighbouring corners share their x, so a repeat of one of the last two is
 // the same column.
@@ -129,7 +136,7 @@ void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
     if (n >= 2 && xs[n - 2] == bits) { ColumnOf_[i] = static_cast<std::uint32_t>(n - 2); continue; }
     ColumnOf_[i] = static_cast<std::uint32_t>(n);
     xs.push_back(bits);
-    std::copy(Base_.begin(), Base_.end(), r.begin());
+    CopyBase(r.data());
     r[TPreparedPostfix::VariableBase + X] = corners[i].VarX;
     const bool passed = RunSteps(XSteps_, r.data());
     ColumnFailed_.push_back(!passed);
@@ -196,7 +203,7 @@ int TRowProgram::FindY(double y, TYCache& cache) const {
   if (cache.Count == YCacheSize) return -1;
   TYEntry& entry = cache.Entries[cache.Count];
   double r[RegisterCount];
-  std::copy(Base_.begin(), Base_.end(), r);
+  CopyBase(r);
   r[TPreparedPostfix::VariableBase + Y] = y;
   entry.Bits = bits;
   entry.Failed = !RunSteps(YSteps_, r);

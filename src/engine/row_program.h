@@ -109,6 +109,7 @@ private:
   bool RunSteps(const std::vector<std::uint16_t>& steps, double* registers) const;
   void PlanColumns(std::span<const TVariables> corners);
   int FindY(double y, TYCache& cache) const;
+  void CopyBase(double* registers) const;
   bool EvaluateChunk(std::span<const TVariables> corners, std::size_t first, std::span<double> values,
                      TYCache& cache) const;
   bool RunBlock(int count, const double* const* in, double* const* out) const;

@@ -218,7 +218,7 @@ void TControl_Panel::Construction() {
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
     curve.ShowAxes = inputs.ShowAxes;
     curve.Params = Parameters->Values();
-    curve.Mode = CertifiedBox->isChecked() ? TDrawMode::Certified : TDrawMode::SignChange;
+    curve.Mode = StartMode(EquationText, CertifiedBox->isChecked());
     Plotter_->Start(curve, {Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax});
     PointAtEqualBounds();
   });

@@ -113,6 +113,7 @@ void TControl_Panel::PointAtError(const std::string& message, const TVariables& 
       where += QStringLiteral(" at x = %1, y = %2")
                    .arg(QString::fromStdString(BoundText(at.VarX)), QString::fromStdString(BoundText(at.VarY)));
   }
+  if (!location.Hint.empty()) where += QStringLiteral("; hint: ") + QString::fromStdString(location.Hint);
   if (!where.isEmpty()) ShowStatus(QString::fromStdString(message) + QStringLiteral(": ") + where);
 }
 

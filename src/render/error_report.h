@@ -11,8 +11,9 @@
 // Nothing for a location without a place. Otherwise, each line after two
 // blanks: the equation as given, or the bound's option and its text
 // ("--x1 abc"), through Printable; a caret under the column, when it is
-// known; and for a domain error "at x = ..., y = ..." with the shortest
-// decimals that read back to the point's doubles. Every line ends in '\n'.
+// known; for a domain error "at x = ..., y = ..." with the shortest
+// decimals that read back to the point's doubles; then "hint: ..." when the
+// location has a hint. Every line ends in '\n'.
 std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inputs, const TVariables& at);
 
 // Text from the user or a file as it may be echoed on a terminal: each byte

@@ -216,7 +216,7 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   }
   for (TCurve& each : options.Curves) {
     each.ShowAxes = options.Panel.ShowAxes;
-    if (options.Certified) each.Mode = TDrawMode::Certified;
+    each.Mode = StartMode(each.Equation, options.Certified);
   }
   return {};
 }

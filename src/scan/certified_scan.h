@@ -9,6 +9,10 @@
 // The colour of a pixel the curve may meet: (c + 255) / 2 per channel, rounded down.
 TRgb PossibleColour(TRgb colour);
 
+// The colour of a pixel wholly inside a region: (c + 3 * 255) / 4 per channel,
+// rounded down.
+TRgb RegionColour(TRgb colour);
+
 // No progress marks, no evaluator message and no fault: a point outside a
 // function's domain is no solution. Only a faulty equation text ends with its
 // message ("Chybny vyraz", "Chybne cislo", or "Chybný výraz" for one that

@@ -10,8 +10,9 @@
 #include "panel_inputs.h"
 
 // How a curve decides its pixels: by the sign test at three corners of each
-// cell, or by interval arithmetic that proves what each pixel shows.
-enum class TDrawMode { SignChange, Certified };
+// cell, or by interval arithmetic that proves what each pixel shows; a
+// relation with <, <=, >, >= is a region, always decided by intervals.
+enum class TDrawMode { SignChange, Certified, Region };
 
 // The parameters T, R, S, Z, K, N in this order.
 inline constexpr char ParameterNames[] = "TRSZKN";
@@ -36,7 +37,15 @@ struct TWindow {
 // Every Start since the last Clear, in order.
 using TCurveList = std::vector<TCurve>;
 
+#include "relation.h"
 #include "variables.h"
+
+// The mode a Start gives its curve: Region for an inequality, whatever the
+// Certified choice; otherwise that choice.
+inline TDrawMode StartMode(const std::string& equation, bool certified) {
+  if (ReadRelation(equation).IsRegion()) return TDrawMode::Region;
+  return certified ? TDrawMode::Certified : TDrawMode::SignChange;
+}
 
 // The curve's parameters as the evaluator reads them, X and Y at 0.
 inline TVariables VariablesOf(const TParameters& p) {

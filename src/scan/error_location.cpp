@@ -1,8 +1,9 @@
 #include "error_location.h"
 
-#include "error_position.h"
+#include "hints.h"
 #include "messages.h"
 #include "read_inputs.h"
+#include "relation.h"
 
 namespace {
 
@@ -29,12 +30,13 @@ TErrorLocation LocateError(const std::string& message, const TPanelInputs& input
     location.Column = BoundErrorColumn(BoundEditText(inputs, location.Bound));
   } else if (IsTextMessage(message)) {
     location.Place = TErrorPlace::Equation;
-    location.Column = CompileErrorColumn(inputs.Equation);
+    location.Column = TypedCompileErrorColumn(inputs.Equation);
   } else if (IsDomainMessage(message)) {
     location.Place = TErrorPlace::Equation;
-    location.Column = EvaluationErrorColumn(inputs.Equation, at);
+    location.Column = TypedEvaluationErrorColumn(inputs.Equation, at);
     location.AtPoint = true;
   }
+  if (location.Place == TErrorPlace::Equation) location.Hint = HintFor(inputs.Equation, message, location.Column);
   return location;
 }
 

@@ -15,12 +15,14 @@ struct TErrorLocation {
   int Bound = -1;       // with Place Bound: 0 EditX1, 1 EditX2, 2 EditY1, 3 EditY2
   int Column = -1;      // characters from 0 into that text; -1 when unknown
   bool AtPoint = false; // a domain error: it arose at the point the scan had reached
+  std::string Hint;     // advice for a common slip (hints.h), empty when none
 };
 
 // For the message a Start ended with, given the inputs it read and the
 // variables after it (the failing point after a domain error). A refused
 // bound is found before the equation, as the Start reads it first. Any other
-// text, a fault's included, has no place.
+// text, a fault's included, has no place. Columns count the equation as
+// typed, blanks and relation signs included (relation.h).
 TErrorLocation LocateError(const std::string& message, const TPanelInputs& inputs, const TVariables& at);
 
 // The text of bound 0 to 3 in the order of TErrorLocation::Bound.

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "normalizer.h"
 #include "read_inputs.h"
+#include "relation.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ double RawSteps(double low, double high, double step) { return std::round((high 
 
 std::optional<std::array<bool, ParameterCount>> UsedParameters(const std::string& equation) {
   if (equation.empty()) return std::array<bool, ParameterCount>{};
-  const std::string tokens = NormalizeExpression(equation);
+  const TRelation relation = ReadRelation(equation);
+  if (relation.Refusal) return std::nullopt;
+  const std::string tokens = NormalizeExpression(relation.Expression);
   if (tokens == Messages::BadExpression) return std::nullopt;
   // Names and PI have become codes, so a parameter's letter stands only for it.
   std::array<bool, ParameterCount> used{};

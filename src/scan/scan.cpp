@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "operations.h"
 #include "prepared.h"
+#include "relation.h"
 #include "row_pool.h"
 #include "row_program.h"
 #include "row_shape.h"
@@ -199,6 +200,13 @@ private:
   }
 };
 
+// The text decides a region: an inequality is always one, and a curve marked
+// Region whose text is no inequality is drawn certified.
+TDrawMode DrawnMode(TDrawMode mode, const TRelation& relation) {
+  if (relation.IsRegion()) return TDrawMode::Region;
+  return mode == TDrawMode::Region ? TDrawMode::Certified : mode;
+}
+
 } // namespace
 
 TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window) {
@@ -217,8 +225,10 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   Draw2D.Vars = VariablesOf(curve.Params);
   Draw2D.Vars.VarY = Draw2D.YMax;
   // A failed compilation is not looked at here: the first evaluation
-  // leaves its message in place and the scan shows it.
-  Draw2D.Postfix = Draw2D.CompilePostfix(curve.Equation, Draw2D.ErrorText);
+  // leaves its message in place and the scan shows it. The typed text is
+  // read once here: blanks dropped, A = B and the inequalities as (A)-(B).
+  const TRelation relation = ReadRelation(curve.Equation);
+  Draw2D.Postfix = CompileRelation(relation, Draw2D.ErrorText);
 
   TScanPlan plan;
   plan.Mapping = Draw2D.Mapping();
@@ -234,13 +244,15 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   plan.CompileMessage = Draw2D.ErrorText;
   plan.Start = Draw2D.Vars;
   plan.Colour = curve.Colour;
-  plan.Mode = curve.Mode;
-  if (curve.Mode == TDrawMode::Certified && plan.CompileMessage.empty()) plan.WellFormed = IsEquation(curve.Equation);
+  plan.Mode = DrawnMode(curve.Mode, relation);
+  if (plan.Mode == TDrawMode::Region) plan.RegionSign = relation.Sign == TRelationSign::Less ? -1 : 1;
+  if (plan.Mode != TDrawMode::SignChange && plan.CompileMessage.empty())
+    plan.WellFormed = IsEquation(relation.Expression);
   return plan;
 }
 
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, const TThreadStarter& startThread) {
-  if (plan.Mode == TDrawMode::Certified) return RunCertifiedScan(plan, sink, std::move(stop));
+  if (plan.Mode != TDrawMode::SignChange) return RunCertifiedScan(plan, sink, std::move(stop));
   return TRowScan(plan, sink, std::move(stop), startThread).Run();
 }
 

@@ -21,7 +21,14 @@ using TJson = nlohmann::ordered_json;
 constexpr const char* FormatName = "implicurve-session";
 constexpr std::size_t MaxFileSize = 16u << 20;
 
-const char* ModeName(TDrawMode mode) { return mode == TDrawMode::Certified ? "certified" : "sign-change"; }
+const char* ModeName(TDrawMode mode) {
+  switch (mode) {
+  case TDrawMode::Certified: return "certified";
+  case TDrawMode::Region: return "region";
+  case TDrawMode::SignChange: break;
+  }
+  return "sign-change";
+}
 
 // A value that is not what the format says, and the pointer to it.
 struct TBadValue {
@@ -109,7 +116,8 @@ TDrawMode ReadMode(const TNode& node) {
   const std::string mode = node.Text();
   if (mode == ModeName(TDrawMode::SignChange)) return TDrawMode::SignChange;
   if (mode == ModeName(TDrawMode::Certified)) return TDrawMode::Certified;
-  node.Bad("unknown mode \"" + mode + "\"; expected \"sign-change\" or \"certified\"");
+  if (mode == ModeName(TDrawMode::Region)) return TDrawMode::Region;
+  node.Bad("unknown mode \"" + mode + "\"; expected \"sign-change\", \"certified\" or \"region\"");
 }
 
 TCurve ReadCurve(const TNode& node) {

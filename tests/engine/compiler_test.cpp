@@ -201,37 +201,40 @@ std::string SumOf(int count, std::string lead = "") {
   return text;
 }
 
-TEST(CompilePostfixCapacity, ExactlyTwoHundredFiftyFiveTokensFit) {
+TEST(CompilePostfixCapacity, ExactlyTenThousandEntriesFit) {
   std::string errorText;
-  const TPostfixProgram program = CompilePostfix(SumOf(128), errorText);
+  const TPostfixProgram program = CompilePostfix(SumOf(5000, "-"), errorText); // 1 + 1 + 2 * 4999 entries
   ASSERT_EQ(errorText, "");
   EXPECT_EQ(program[0].Tag, 'X');
-  for (int i = 1; i < 255; i += 2) {
-    EXPECT_EQ(program[i].Tag, 'X') << i;
-    EXPECT_EQ(program[i + 1].Tag, '+') << i;
+  EXPECT_EQ(program[1].Tag, Token::Negation);
+  for (int i = 2; i < MaxProgramEntries; i += 2) {
+    ASSERT_EQ(program[i].Tag, 'X') << i;
+    ASSERT_EQ(program[i + 1].Tag, '+') << i;
   }
-  EXPECT_EQ(program[255].Tag, Token::End);
+  EXPECT_EQ(program[MaxProgramEntries].Tag, Token::End);
 }
 
-TEST(CompilePostfixCapacity, TwoHundredFiftySixTokensAreRefused) {
+TEST(CompilePostfixCapacity, TenThousandAndOneEntriesAreRefused) {
   std::string errorText;
-  CompilePostfix(SumOf(128, "-"), errorText); // one negation more
+  CompilePostfix(SumOf(5001), errorText); // 2 * 5001 - 1 entries
   EXPECT_EQ(errorText, Messages::BadExpression);
-  CompilePostfix(SumOf(200), errorText);
+  CompilePostfix(SumOf(5000, "-") + "-1", errorText);
   EXPECT_EQ(errorText, Messages::BadExpression);
 }
 
-TEST(CompilePostfixCapacity, TwoHundredFiftyFivePendingEntriesFit) {
+TEST(CompilePostfixCapacity, TenThousandPendingEntriesFit) {
   std::string errorText;
-  const TPostfixProgram program = CompilePostfix(std::string(255, '(') + "x" + std::string(255, ')'), errorText);
+  const TPostfixProgram program = CompilePostfix(std::string(10000, '(') + "x" + std::string(10000, ')'), errorText);
   EXPECT_EQ(errorText, "");
   EXPECT_TRUE(SameProgram(program, ProgramOf("X")));
-  CompilePostfix(std::string(256, '(') + "x" + std::string(256, ')'), errorText);
+  CompilePostfix(std::string(10001, '(') + "x" + std::string(10001, ')'), errorText);
   EXPECT_EQ(errorText, Messages::BadExpression);
   // Each function pushes its code and its "(".
   std::string nested = "x";
-  for (int i = 0; i < 128; ++i) nested = "sin(" + nested + ")";
+  for (int i = 0; i < 5000; ++i) nested = "sin(" + nested + ")";
   CompilePostfix(nested, errorText);
+  EXPECT_EQ(errorText, "");
+  CompilePostfix("sin(" + nested + ")", errorText);
   EXPECT_EQ(errorText, Messages::BadExpression);
 }
 

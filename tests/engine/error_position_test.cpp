@@ -85,13 +85,15 @@ TEST(ErrorColumnTest, PointsAtTheCharacterThatCausedTheMessage) {
       {"x+\xC5\xBE", 0, 0, BadExpression, 2},
       {"x\xC7y", 0, 0, BadExpression, 1},
       {"x;", 0, 0, BadExpression, 1},
-      // The limits of 255 program slots and 255 pending operators.
-      {Repeat("x+", 127) + "x", 0, 0, "", -1},
-      {Repeat("-x", 1) + Repeat("+x", 127), 0, 0, BadExpression, 254},
-      {Repeat("x+", 128) + "x", 0, 0, BadExpression, 255},
-      {Repeat("(", 255) + "x" + Repeat(")", 255), 0, 0, "", -1},
-      {Repeat("(", 256) + "x" + Repeat(")", 256), 0, 0, BadExpression, 255},
-      {Repeat("(", 300) + "x" + Repeat(")", 299), 0, 0, BadExpression, 255},
+      // The limits of 10,000 program entries and 10,000 pending operators:
+      // the first token that no continuation can fit.
+      {Repeat("x+", 4999) + "x", 0, 0, "", -1},
+      {"-x" + Repeat("+x", 4999), 0, 0, "", -1},
+      {"-x" + Repeat("+x", 5000), 0, 0, BadExpression, 10000},
+      {Repeat("x+", 5000) + "x", 0, 0, BadExpression, 9999},
+      {Repeat("(", 10000) + "x" + Repeat(")", 10000), 0, 0, "", -1},
+      {Repeat("(", 10001) + "x" + Repeat(")", 10001), 0, 0, BadExpression, 10000},
+      {Repeat("(", 10050) + "x" + Repeat(")", 10049), 0, 0, BadExpression, 10000},
       // A domain error: the operator or function whose step raised it.
       {"x/(y-y)", 1, 1, DivisionByZero, 1},
       {"y-ln(x)", 0, 1, BadLogArgument, 2},

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
+#include "compiler.h"
+#include "evaluator.h"
 #include "messages.h"
 
 namespace {
@@ -112,10 +117,41 @@ INSTANTIATE_TEST_SUITE_P(Refused, NormalizeExpressionTable,
                                          TNormalizeCase{"x+u", Refused},
                                          TNormalizeCase{"((x)", Refused}));
 
-TEST(FunctionNames, ListsTheNamesInLookupOrder) {
-  const std::array<std::string_view, 14> expected = {"E",      "ABS",    "SIN", "SQR", "SQRT", "COS", "ARCTAN",
-                                                     "ARCSIN", "ARCCOS", "EXP", "LN",  "TAN",  "FA",  "PI"};
-  EXPECT_EQ(FunctionNames, expected);
+// What each entry of the names means, held against the mathematics library:
+// the first is never matched, the last is the constant, every other one
+// calls the function it names. A name that is misspelt, missing, moved into
+// the first or last place, or led to another function's code fails here.
+TEST(FunctionNames, EachEntryReadsAsWhatItNames) {
+  struct TMeaning {
+    std::string_view Name;
+    double (*Reference)(double);
+    double At;
+  };
+  const TMeaning functions[] = {
+      {"ABS", [](double x) { return std::fabs(x); }, -0.3},   {"SIN", [](double x) { return std::sin(x); }, 0.3},
+      {"SQR", [](double x) { return x * x; }, 0.3},           {"SQRT", [](double x) { return std::sqrt(x); }, 0.3},
+      {"COS", [](double x) { return std::cos(x); }, 0.3},     {"ARCTAN", [](double x) { return std::atan(x); }, 0.3},
+      {"ARCSIN", [](double x) { return std::asin(x); }, 0.3}, {"ARCCOS", [](double x) { return std::acos(x); }, 0.3},
+      {"EXP", [](double x) { return std::exp(x); }, 0.3},     {"LN", [](double x) { return std::log(x); }, 0.3},
+      {"TAN", [](double x) { return std::tan(x); }, 0.3},     {"FA", [](double x) { return std::tgamma(x + 1); }, 4},
+  };
+  ASSERT_EQ(FunctionNames.size(), 2 + std::size(functions));
+  EXPECT_EQ(FunctionNames.front(), "E");
+  EXPECT_EQ(NormalizeExpression("e(x)"), Refused);
+  EXPECT_EQ(FunctionNames.back(), "PI");
+  std::string message;
+  EXPECT_EQ(EvaluatePostfix({}, CompilePostfix("pi", message), message), std::numbers::pi);
+  for (std::size_t i = 1; i + 1 < FunctionNames.size(); ++i) {
+    const std::string_view name = FunctionNames[i];
+    SCOPED_TRACE(std::string(name));
+    const auto meaning = std::find_if(std::begin(functions), std::end(functions),
+                                      [&](const TMeaning& m) { return m.Name == name; });
+    ASSERT_NE(meaning, std::end(functions));
+    const TPostfixProgram program = CompilePostfix(std::string(name) + "(x)", message);
+    const double value = EvaluatePostfix({.VarX = meaning->At}, program, message);
+    EXPECT_EQ(message, "");
+    EXPECT_NEAR(value, meaning->Reference(meaning->At), 1e-15 * std::fabs(meaning->Reference(meaning->At)));
+  }
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 // Start and what ends a drawing: Clear, Esc, another Start, and the boxes
 // and pointers of a Start that ends with a message or a fault.
+#include <cstdint>
+#include <string>
+
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,7 +197,12 @@ private slots:
     QTest::newRow("ended early") << "sin(x" << "5" << 5 << QStringLiteral("Chybny vyraz: column 6");
     QTest::newRow("two points") << "1..2" << "5" << 2 << QStringLiteral("Chybne cislo: column 3");
     QTest::newRow("division") << "x/(y-y)" << "5" << 1
-                              << QStringLiteral("Dělení nulou: column 2 at x = -5, y = 5");
+                              << QStringLiteral("Dělení nulou: column 2 at x = -5, y = 5; hint: tick Certified "
+                                                "(--certified) to draw only where f is defined");
+    QTest::newRow("second sign") << "x = y = 2" << "5" << 6 << QStringLiteral("Chybny vyraz: column 7");
+    QTest::newRow("blanks") << "x ^^ 2" << "5" << 3 << QStringLiteral("Chybny vyraz: column 4");
+    QTest::newRow("slip") << "2x + y" << "5" << 1
+                          << QStringLiteral("Chybný výraz: column 2; hint: write 2*x, not 2x");
     QTest::newRow("bound") << "x-y" << "5a" << -1 << QStringLiteral("Chybne cislo: x to, column 2");
   }
 
@@ -221,6 +230,25 @@ private slots:
     } else {
       QCOMPARE(edit->cursorPosition(), start);
     }
+  }
+
+  // An inequality typed in the box is a region whatever the Certified box
+  // says; the curve remembers it as one.
+  void RelationsDrawAsTyped() {
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2 + y^2 \u2264 4"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
+    QCOMPARE(Panel->Plotter().Curves()[0].Mode, TDrawMode::Region);
+    QCOMPARE(Panel->Plotter().Curves()[0].Equation, std::string("x^2 + y^2 \xE2\x89\xA4 4"));
+    const TRaster& raster = Panel->Draw2D().Image1;
+    const auto at = [&](int column, int row) {
+      const std::uint8_t* p = raster.ScanLine(row) + 3 * column; // blue, green, red
+      return QColor(p[2], p[1], p[0]);
+    };
+    QCOMPARE(at(220, 220), QColor(191, 191, 241));
+    QCOMPARE(at(20, 20), QColor(255, 255, 255));
   }
 };
 

@@ -78,11 +78,12 @@ const std::string Overflow = "Floating point overflow.\n", DivisionByZero = "Flo
 
 TEST(HostileInputTest, EveryRunEndsWithADescribedOutcome) {
   const THostileCase cases[] = {
-      {"100 KB equation", {"-e", Repeat("x+", 50000) + "x"}, 1, BadExpression(Repeat("x+", 50000) + "x", 255)},
-      {"10,000 nested parentheses", {"-e", Repeat("(", 10000) + "x" + Repeat(")", 10000)}, 1,
-       BadExpression(Repeat("(", 10000) + "x" + Repeat(")", 10000), 255)},
-      {"255 tokens", {"-e", "x" + Repeat("+x", 127)}, 0, ""},
-      {"256 tokens", {"-e", "-x" + Repeat("+x", 127)}, 1, BadExpression("-x" + Repeat("+x", 127), 254)},
+      {"100 KB equation", {"-e", Repeat("x+", 50000) + "x"}, 1, BadExpression(Repeat("x+", 50000) + "x", 9999)},
+      {"10,000 nested parentheses", {"-e", Repeat("(", 10000) + "x" + Repeat(")", 10000)}, 0, ""},
+      {"10,001 nested parentheses", {"-e", Repeat("(", 10001) + "x" + Repeat(")", 10001)}, 1,
+       BadExpression(Repeat("(", 10001) + "x" + Repeat(")", 10001), 10000)},
+      {"10,000 entries", {"-e", "-x" + Repeat("+x", 4999)}, 0, ""},
+      {"10,001 entries", {"-e", "-x" + Repeat("+x", 5000)}, 1, BadExpression("-x" + Repeat("+x", 5000), 10000)},
       {"token code inside", {"-e", "x\xC7y"}, 1, BadExpression("x\xC7y", 1)},
       {"function code inside", {"-e", "\xC8(x)"}, 1, BadExpression("\xC8(x)", 0)},
       {"code range end", {"-e", "x+\xD3(2)"}, 1, BadExpression("x+\xD3(2)", 2)},

@@ -112,13 +112,17 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       {{"-e", "sinx"}, 1, "Chybny vyraz\n  sinx\n     ^\n"},
       {{"-e", "1..2"}, 1, "Chybne cislo\n  1..2\n    ^\n"},
       {{"-e", "sin(x"}, 1, "Chybny vyraz\n  sin(x\n       ^\n"},
-      {{"-e", "x", "-e", "2x"}, 1, "Chybný výraz\n  2x\n   ^\n"},
+      {{"-e", "x", "-e", "2x"}, 1, "Chybný výraz\n  2x\n   ^\n  hint: write 2*x, not 2x\n"},
       {{"--x1", "abc"}, 1, "Chybne cislo\n  --x1 abc\n       ^\n"},
       {{"--y2", "\t5,5"}, 1, "Chybne cislo\n  --y2 \t5,5\n       \t ^\n"},
-      // A domain error also names the corner whose evaluation raised it.
-      {{"-e", "ln(y)"}, 1, "Nepřípustný argument logaritmu\n  ln(y)\n  ^\n  at x = -5, y = -0.019999999999981966\n"},
+      // A domain error also names the corner whose evaluation raised it, and
+      // hints at the certified picture.
+      {{"-e", "ln(y)"}, 1,
+       "Nepřípustný argument logaritmu\n  ln(y)\n  ^\n  at x = -5, y = -0.019999999999981966\n"
+       "  hint: tick Certified (--certified) to draw only where f is defined\n"},
       {{"-e", "x-y", "-e", "y/x", "--x1=-1", "--x2=1"}, 1,
-       "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"},
+       "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"
+       "  hint: tick Certified (--certified) to draw only where f is defined\n"},
       // A fault has no place.
       {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\n"},
       {{"--y2", "1e400"}, 1, "Floating point overflow.\n"},

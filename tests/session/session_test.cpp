@@ -49,6 +49,28 @@ TEST(SessionTest, RoundTripKeepsEveryBit) {
   EXPECT_TRUE(none.Session.Curves.empty());
 }
 
+// Relations keep the text as typed, blanks and signs included; a region is
+// marked as one, and a hand-written "region" reads back.
+TEST(SessionTest, RelationsRoundTripAsTyped) {
+  TSession session;
+  TCurve disk;
+  disk.Equation = "x^2 + y^2 \xE2\x89\xA4 4";
+  disk.Mode = StartMode(disk.Equation, false);
+  TCurve circle;
+  circle.Equation = "\tx^2 + y^2 = 4 ";
+  circle.Mode = StartMode(circle.Equation, true);
+  session.Curves = {disk, circle};
+  EXPECT_EQ(disk.Mode, TDrawMode::Region);
+  EXPECT_EQ(circle.Mode, TDrawMode::Certified);
+
+  const std::string text = WriteSession(session);
+  EXPECT_NE(text.find(R"("mode": "region")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("equation": "\tx^2 + y^2 = 4 ")"), std::string::npos) << text;
+  const TSessionRead read = ReadSession(text);
+  ASSERT_EQ(read.Problem, "");
+  EXPECT_EQ(read.Session, session);
+}
+
 // The smallest session a person would write: parameters may be left out and
 // read 0, integers serve as bounds.
 TEST(SessionTest, HandWrittenSession) {
@@ -149,7 +171,7 @@ TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
       {"axes as number", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": 1, "mode": "sign-change"})"),
        "/curves/0/axes: expected true or false"},
       {"unknown mode", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "fast"})"),
-       "/curves/0/mode: unknown mode \"fast\"; expected \"sign-change\" or \"certified\""},
+       "/curves/0/mode: unknown mode \"fast\"; expected \"sign-change\", \"certified\" or \"region\""},
       {"unknown parameter", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
                                           "parameters": {"Q": 1}})"),
        "/curves/0/parameters/Q: unknown field"},

@@ -1,0 +1,98 @@
+#include "hints.h"
+
+#include <vector>
+
+#include "messages.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The typed text without blanks, upper-cased, with each byte's typed column.
+struct TSquashed {
+  std::string Text;
+  std::vector<int> Columns;
+};
+
+TSquashed Squash(std::string_view typed) {
+  TSquashed squashed;
+  int column = -1;
+  for (const char c : typed) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 || column < 0) ++column;
+    if (c == ' ' || c == '\t') continue;
+    squashed.Text += UpperCase(c);
+    squashed.Columns.push_back(column);
+  }
+  return squashed;
+}
+
+// A slip: how many bytes of the squashed text it takes at a place (0 where
+// it is not there), and what to write instead.
+struct TSlip {
+  std::size_t (*Length)(std::string_view text, std::size_t at);
+  const char* Hint;
+};
+
+// A number right before a name, a variable or "(": "2x", "3sin(x)", "2(x+1)".
+std::size_t ProductWithoutStar(std::string_view text, std::size_t at) {
+  const bool follows = at + 1 < text.size() && (IsLetter(text[at + 1]) || text[at + 1] == '(');
+  return IsDigit(text[at]) && follows ? 2 : 0;
+}
+
+// "e" standing alone before "^".
+std::size_t PowerOfE(std::string_view text, std::size_t at) {
+  const bool alone = at == 0 || !IsLetter(text[at - 1]);
+  return alone && text.substr(at, 2) == "E^" ? 2 : 0;
+}
+
+std::size_t DoubleStar(std::string_view text, std::size_t at) { return text.substr(at, 2) == "**" ? 2 : 0; }
+
+std::size_t Log(std::string_view text, std::size_t at) {
+  const bool alone = at == 0 || !IsLetter(text[at - 1]);
+  return alone && text.substr(at, 4) == "LOG(" ? 4 : 0;
+}
+
+// One table: a new slip is one more line.
+constexpr TSlip Slips[] = {
+    {ProductWithoutStar, "write 2*x, not 2x"},
+    {PowerOfE, "write exp(x), not e^x"},
+    {DoubleStar, "write x^2, not x**2"},
+    {Log, "write ln(, not log("},
+};
+
+bool IsTextMessage(const std::string& message) {
+  return message == Messages::BadExpression || message == Messages::BadNumber ||
+         message == Messages::EvalBadExpression;
+}
+
+// The domain messages a certified picture avoids by leaving the point out.
+bool IsAvoidableDomainMessage(const std::string& message) {
+  for (const char* domain : {Messages::DivisionByZero, Messages::BadPowerBase, Messages::BadLogArgument,
+                             Messages::UndefinedTangent, Messages::NegativeSqrtArgument, Messages::BadArcsinArgument,
+                             Messages::BadArccosArgument})
+    if (message == domain) return true;
+  return false;
+}
+
+// The slip whose bytes hold the caret.
+const char* SlipAt(std::string_view typed, int column) {
+  const TSquashed squashed = Squash(typed);
+  for (const TSlip& slip : Slips)
+    for (std::size_t at = 0; at < squashed.Text.size(); ++at) {
+      const std::size_t length = slip.Length(squashed.Text, at);
+      if (length > 0 && squashed.Columns[at] <= column && column <= squashed.Columns[at + length - 1])
+        return slip.Hint;
+    }
+  return nullptr;
+}
+
+} // namespace
+
+std::string HintFor(std::string_view typed, const std::string& message, int column) {
+  if (IsAvoidableDomainMessage(message)) return "tick Certified (--certified) to draw only where f is defined";
+  if (!IsTextMessage(message) || column < 0) return {};
+  const char* hint = SlipAt(typed, column);
+  return hint ? hint : std::string();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Advice for the common slips of people new to the equation language, shown
+// after a message and where it points: "write 2*x, not 2x".
+#include <string>
+#include <string_view>
+
+// The hint for a Start that ended with message, its caret at column of the
+// typed text (TypedCompileErrorColumn, relation.h); empty when none applies.
+// A text message gets the hint of the first slip in the table whose
+// characters hold the caret; a domain message (but the factorial's) the
+// advice to draw certified. In English, without the "hint: " prefix.
+std::string HintFor(std::string_view typed, const std::string& message, int column);
