@@ -8,9 +8,9 @@ TBandPool::TBandPool(int bands, int helpers, TDecide decide, std::stop_token sto
   Helpers_.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
   for (int i = 0; i < helpers; ++i) {
     try {
-      Helpers_.push_back(start([this] {
+      Helpers_.push_back(start([this, thread = i + 1] {
         for (int band; (band = Next_.fetch_add(1)) < Bands_;)
-          if (!Run(band)) return;
+          if (!Run(band, thread)) return;
       }));
     } catch (const std::system_error&) {
       break; // the threads started so far, and the caller, do the work
@@ -28,8 +28,8 @@ void TBandPool::Halt() {
   Halt_.request_stop();
 }
 
-bool TBandPool::Run(int band) {
-  const bool decided = Decide_(band, Halt_.get_token());
+bool TBandPool::Run(int band, int thread) {
+  const bool decided = Decide_(band, thread, Halt_.get_token());
   {
     std::lock_guard lock(Mutex_);
     Done_[band] = decided ? 1 : 2;
@@ -46,7 +46,7 @@ bool TBandPool::Wait(int band) {
       const int claimed = Next_.fetch_add(1);
       if (claimed >= Bands_) continue;
       lock.unlock();
-      Run(claimed);
+      Run(claimed, 0);
       lock.lock();
       continue;
     }

@@ -16,10 +16,12 @@
 class TBandPool {
 public:
   // Decides one band; false when `halt` stopped it before it was whole. Runs
-  // on any of the pool's threads, several bands at once.
-  using TDecide = std::function<bool(int band, const std::stop_token& halt)>;
+  // on any of the pool's threads, several bands at once; `thread` tells
+  // which (0 the caller's, 1.. the helpers'), for room of its own.
+  using TDecide = std::function<bool(int band, int thread, const std::stop_token& halt)>;
 
-  // Starts up to `helpers` threads. A thread the system refuses leaves fewer,
+  // Starts up to `helpers` threads, numbered 1 to helpers (at most; the
+  // caller's is 0). A thread the system refuses leaves fewer,
   // down to none: the caller then decides every band itself as it waits. A
   // stop request on `stop`, or the pool's end, halts every band under way.
   // Raises std::bad_alloc only.
@@ -43,7 +45,7 @@ private:
   };
 
   // Decides the band and tells the waiters; false when it was halted.
-  bool Run(int band);
+  bool Run(int band, int thread);
   void Halt();
 
   const int Bands_;

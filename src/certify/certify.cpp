@@ -163,15 +163,19 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
   const TBandDecider decider(request, program);
   const int bands = (request.Height + BandRows - 1) / BandRows;
   std::vector<TPixelClass> classes(static_cast<std::size_t>(request.Width) * request.Height);
+  // Room for the corner signs of one band per thread, made here so that no
+  // thread allocates.
+  const int threads = ThreadsFor(request.Threads, bands);
   const std::size_t cornersPerBand = decider.CornerCount(0, BandRows);
-  std::vector<unsigned char> corners(cornersPerBand * bands);
+  std::vector<unsigned char> corners(cornersPerBand * threads);
   TBandPool pool(
-      bands, ThreadsFor(request.Threads, bands) - 1,
-      [&](int band, const std::stop_token& halt) {
+      bands, threads - 1,
+      [&](int band, int thread, const std::stop_token& halt) {
         const int first = band * BandRows, last = std::min(first + BandRows, request.Height);
         const auto pixels = std::span<TPixelClass>(classes).subspan(static_cast<std::size_t>(first) * request.Width,
                                                                     static_cast<std::size_t>(last - first) * request.Width);
-        const auto signs = std::span<unsigned char>(corners).subspan(band * cornersPerBand, decider.CornerCount(first, last));
+        const auto signs =
+            std::span<unsigned char>(corners).subspan(thread * cornersPerBand, decider.CornerCount(first, last));
         return decider.Decide(first, last, pixels, signs, halt);
       },
       stop, start);

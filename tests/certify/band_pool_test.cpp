@@ -29,7 +29,7 @@ TEST(BandPool, RefusedThreadsLeaveFewerAndEveryBandIsDecided) {
     int started = 0;
     TBandPool pool(
         Bands, 3,
-        [&](int band, const std::stop_token&) {
+        [&](int band, int, const std::stop_token&) {
           ++decided[band];
           return true;
         },
@@ -53,7 +53,7 @@ TEST(BandPool, AStopWakesTheCallerWaitingForABandUnderWay) {
   {
     TBandPool pool(
         2, 1,
-        [&](int, const std::stop_token&) {
+        [&](int, int, const std::stop_token&) {
           if (std::this_thread::get_id() == caller) {
             helperHolds.wait();
             return true;
@@ -82,7 +82,7 @@ TEST(BandPool, TheEndHaltsTheBandsUnderWay) {
   {
     TBandPool pool(
         1, 1,
-        [&](int, const std::stop_token& halt) {
+        [&](int, int, const std::stop_token& halt) {
           begun.count_down();
           std::mutex m;
           std::condition_variable_any cv;
