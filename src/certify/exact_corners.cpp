@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <numeric>
-#include <vector>
 
 #include "evaluation.h"
 #include "extended.h"
@@ -159,8 +158,12 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
     variables[v] = FromDouble(point.*VariableFields[v]);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
-  // As deep as the program needs, not as long as the longest program.
-  std::vector<TFraction> stack(Depth_);
+  // On the thread's stack: the deciding threads allocate nothing. A program
+  // that holds more values at once is not tried (a corner not shown exact
+  // is only not proven by it).
+  constexpr int MostDepth = 64;
+  if (Depth_ > MostDepth) return false;
+  std::array<TFraction, MostDepth> stack;
   int depth = 0;
   for (const TPostfixSlot& slot : Request_.Program) {
     if (slot.Tag == Token::End) break;
