@@ -1,7 +1,10 @@
 #pragma once
 // Decides single pixels: excluded where the equation's enclosure over a box
 // holds no 0, proven where it is continuous on a box and takes both signs at
-// points inside the pixel, and otherwise refined by quarters.
+// points of the closed pixel, or is exactly 0 at one, and otherwise refined by
+// quarters.
+#include <array>
+
 #include "certify.h"
 #include "interval_program.h"
 
@@ -10,17 +13,46 @@ struct TBox {
   TInterval Y;
 };
 
+// What f shows at a point of a pixel, kept for the pixel's neighbours at the
+// corners they share. 0: not yet known.
+namespace PointSign {
+inline constexpr unsigned char Known = 1;
+inline constexpr unsigned char NotAbove = 2;  // f <= 0 there
+inline constexpr unsigned char NotBelow = 4;  // f >= 0 there
+inline constexpr unsigned char ExactZero = 8; // f defined and exactly 0 there
+} // namespace PointSign
+
+// The signs at a pixel's corners, top left, bottom right, top right, bottom
+// left, where f over the corner's edge bounds gives them; a null pointer
+// where nothing keeps them.
+using TCornerSigns = std::array<unsigned char*, 4>;
+
 class TBoxDecider {
 public:
   explicit TBoxDecider(const TIntervalProgram& program) : Program_(program) {}
 
-  // outer holds the pixel's true box and inner lies inside it; both are
-  // rounded from the box's bounds, which are not extended numbers in general.
-  // Quarters are refined down to `depth` levels (at most RefineDepth).
+  // What the pixel's whole box shows: Empty, Proven, or Possible, with
+  // whether quarters may still decide it and the width of f's enclosure
+  // there. outer holds the pixel's true box and inner lies inside it; both
+  // are rounded from the box's bounds, which are not extended numbers in
+  // general.
+  struct TWhole {
+    TPixelClass Class;
+    bool Refinable;
+    Extended Width;
+  };
+  TWhole DecideWhole(const TBox& outer, const TBox& inner, const TCornerSigns& corners) const;
+
+  // The quarters of a pixel that DecideWhole left refinable, down to
+  // RefineDepth levels.
+  TPixelClass DecideQuarters(const TBox& outer, const TBox& inner, Extended width) const;
+
+  // Both in one, with nothing kept for neighbours: the whole box, and with a
+  // depth above 0 its quarters down to RefineDepth levels.
   TPixelClass DecidePixel(const TBox& outer, const TBox& inner, int depth) const;
 
-  // True when f has certainly no zero in the box.
-  bool Excludes(const TBox& box) const { return !Program_.Evaluate(box.X, box.Y).MayBeZero(); }
+  // f's enclosure over the box.
+  TEnclosure Over(const TBox& box) const { return Program_.Evaluate(box.X, box.Y); }
 
   // Quarters below the pixel: 4^depth pieces at the deepest level.
   static constexpr int RefineDepth = 3;
@@ -29,9 +61,21 @@ public:
   static constexpr Extended NoProgress = 0.75L;
 
 private:
-  TPixelClass Refine(const TBox& box, const TBox& inner, int depth, int deepest, Extended parentWidth) const;
-  // What the signs of f at a few points of the box within the pixel show.
-  enum class TPointSigns { Both, One, NoneCertain };
-  TPointSigns SignsAtPoints(const TBox& box, const TBox& inner) const;
+  TPixelClass Refine(const TBox& box, const TBox& inner, int depth, Extended parentWidth) const;
+  // The signs of f at points of the box within the pixel, added to `seen`
+  // (PointSign bits; Known once a point was tried): its corners and centre,
+  // or with `middles` the middles of its sides. Stops at a proof.
+  enum class TPoints { CornersAndCentre, Middles };
+  unsigned char SignsAtPoints(const TBox& box, const TBox& inner, const TCornerSigns& corners, TPoints points,
+                              bool continuous, unsigned char seen) const;
+  unsigned char SignAt(const TInterval& x, const TInterval& y) const;
+  // Whether the signs seen prove a zero in the pixel: an exact 0, or both
+  // signs of a function continuous on the box.
+  static bool Proves(unsigned char seen, bool continuous);
+  // No sign was certain at any point tried.
+  static bool NoneCertain(unsigned char seen);
+  // The width of f's enclosure over the box, narrowed by the mean value form;
+  // false when that form shows no zero.
+  bool MayBeZero(const TBox& box, bool continuous, TInterval values, Extended& width) const;
   const TIntervalProgram& Program_;
 };

@@ -6,6 +6,7 @@
 #include <span>
 #include <stop_token>
 
+#include "band_pool.h"
 #include "postfix.h"
 #include "variables.h"
 
@@ -36,6 +37,10 @@ using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClas
 // double range are bounds like others: no message, no fault. A program that
 // the evaluator refuses as ill-formed gives Empty everywhere. Returns false
 // when `stop` was requested, within 0.1 s of the request, having handed over
-// only whole bands. With several threads, bands are decided ahead on them;
-// the rows still reach `row` in order, on the calling thread.
-bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop);
+// only whole bands. With several threads, bands are decided ahead on them
+// (started by `start`; a thread the system refuses leaves fewer, down to the
+// caller's alone, which decides bands too while it waits); the rows still
+// reach `row` in order, on the calling thread. Raises nothing but
+// std::bad_alloc.
+bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop,
+                    const TThreadStarter& start = StartThread);

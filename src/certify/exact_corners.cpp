@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <numeric>
-#include <vector>
 
 #include "evaluation.h"
+#include "extended.h"
 
 namespace {
 
@@ -78,9 +78,31 @@ TFraction Power(TFraction a, const TFraction& exponent) {
   return result;
 }
 
-bool IsPolynomialOperation(unsigned char tag) {
-  return tag == '+' || tag == '-' || tag == '*' || tag == '^' || tag == Token::Negation || tag == Token::Sqr ||
-         tag == Token::Abs;
+// a / b where b is certainly at least the domain threshold in size; nothing
+// where b is below it or too close to tell.
+TFraction Divide(const TFraction& a, const TFraction& b) {
+  if (!a.Valid || !b.Valid || b.Num == 0) return Invalid;
+  const long double size = std::fabs(static_cast<long double>(b.Num) / static_cast<long double>(b.Den));
+  if (!(size > DomainThreshold * 1.001L)) return Invalid;
+  const Wide sign = b.Num < 0 ? -1 : 1;
+  Wide num, den;
+  if (__builtin_mul_overflow(a.Num, b.Den * sign, &num) || __builtin_mul_overflow(a.Den, b.Num * sign, &den))
+    return Invalid;
+  return Reduced(num, den);
+}
+
+// n! for a whole n from 0 to 33, the largest whose factorial fits.
+TFraction Factorial(const TFraction& a) {
+  if (!a.Valid || a.Den != 1 || a.Num < 0 || a.Num > 33) return Invalid;
+  Wide result = 1;
+  for (Wide i = 2; i <= a.Num; ++i)
+    result *= i;
+  return {result, 1, true};
+}
+
+bool IsRationalOperation(unsigned char tag) {
+  return tag == '+' || tag == '-' || tag == '*' || tag == '/' || tag == '^' || tag == Token::Negation ||
+         tag == Token::Sqr || tag == Token::Abs || tag == Token::Fa;
 }
 
 TFraction Apply(unsigned char tag, const TFraction& a, const TFraction& b) {
@@ -88,6 +110,8 @@ TFraction Apply(unsigned char tag, const TFraction& a, const TFraction& b) {
   case '+': return Add(a, b);
   case '-': return Add(a, Negate(b));
   case '*': return Multiply(a, b);
+  case '/': return Divide(a, b);
+  case Token::Fa: return Factorial(a);
   case '^': return Power(a, b);
   case Token::Negation: return Negate(a);
   case Token::Sqr: return Multiply(a, a);
@@ -106,13 +130,13 @@ TFraction Edge(double from, double to, int k, int n) {
 } // namespace
 
 // Only programs that the evaluator runs to a single value and that use the
-// polynomial operations alone.
+// rational operations alone.
 TExactCorners::TExactCorners(const TCertifyRequest& request) : Request_(request) {
   using namespace Evaluation;
   int depth = 0;
   for (const TPostfixSlot& slot : request.Program) {
     if (slot.Tag == Token::End) {
-      Polynomial_ = depth == 1;
+      Rational_ = depth == 1;
       return;
     }
     if ((slot.Tag == Token::Number && std::isfinite(slot.Value)) || VariableIndex(slot.Tag) >= 0) {
@@ -120,22 +144,26 @@ TExactCorners::TExactCorners(const TCertifyRequest& request) : Request_(request)
       continue;
     }
     const int operands = OperandCount(slot.Tag);
-    if (!IsPolynomialOperation(slot.Tag) || depth < operands) return;
+    if (!IsRationalOperation(slot.Tag) || depth < operands) return;
     depth -= operands - 1;
   }
 }
 
 bool TExactCorners::IsZeroAt(int k, int j) const {
   using namespace Evaluation;
-  if (!Polynomial_) return false;
+  if (!Rational_) return false;
   TVariables point = Request_.Params;
   std::array<TFraction, VariableCount> variables;
   for (int v = 2; v < VariableCount; ++v)
     variables[v] = FromDouble(point.*VariableFields[v]);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
-  // As deep as the program needs, not as long as the longest program.
-  std::vector<TFraction> stack(Depth_);
+  // On the thread's stack: the deciding threads allocate nothing. A program
+  // that holds more values at once is not tried (a corner not shown exact
+  // is only not proven by it).
+  constexpr int MostDepth = 64;
+  if (Depth_ > MostDepth) return false;
+  std::array<TFraction, MostDepth> stack;
   int depth = 0;
   for (const TPostfixSlot& slot : Request_.Program) {
     if (slot.Tag == Token::End) break;

@@ -1,5 +1,5 @@
 #pragma once
-// Exact values of a polynomial equation at the pixel corners. Lines and
+// Exact values of a rational equation at the pixel corners. Lines and
 // circles often pass exactly through a corner shared by four pixels; the
 // pixels that meet the curve only there have no inner points of both signs,
 // and only the exact value at the corner proves them.
@@ -9,14 +9,15 @@ class TExactCorners {
 public:
   explicit TExactCorners(const TCertifyRequest& request);
 
-  // True when f is exactly 0 at the corner where x edge k (0..Width) meets y
-  // edge j (0..Height, from the top). False when it is not, or when the
-  // equation is not a polynomial with rational arithmetic small enough here
-  // (sums, differences, products, SQR, ABS, negation, whole powers up to 64).
+  // True when f is defined and exactly 0 at the corner where x edge k
+  // (0..Width) meets y edge j (0..Height, from the top). False when it is
+  // not, or when the equation is not rational with arithmetic small enough
+  // here (sums, differences, products, quotients by a divisor clear of the
+  // domain threshold, SQR, ABS, negation, whole powers up to 64, FA of 0..33).
   bool IsZeroAt(int k, int j) const;
 
 private:
   TCertifyRequest Request_;
-  bool Polynomial_ = false;
+  bool Rational_ = false;
   int Depth_ = 0; // the most values the program holds at once
 };

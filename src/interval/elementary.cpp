@@ -3,15 +3,16 @@
 #include <cmath>
 
 #include "extended.h"
+#include "reduction.h"
 
 namespace Interval {
 namespace {
 
 constexpr Extended Threshold = DomainThreshold;
 
-// Beyond this size a period of sin, cos and tan is not told apart here; the
-// functions give everything they can take.
-constexpr Extended Huge = 0x1p62L;
+// Beyond this size, x / pi is taken from the bits of 1/pi (HalfTurns): the
+// quotient by the extended pi blurs by |x| 2^-64.
+constexpr Extended Reduced = 0x1p20L;
 
 // The smallest and largest exponents whose nearest integer lies in the
 // 32-bit range: the half at the top rounds to even, out of it.
@@ -30,14 +31,45 @@ TInterval OverPi(Extended x) {
   return {Down(std::min(a, b)), Up(std::max(a, b))};
 }
 
-bool IsLarge(const TInterval& x) { return !(std::fabs(x.Lo) <= Huge && std::fabs(x.Hi) <= Huge); }
+// Bounds of x / pi + shift at the ends of x (finite, less than 2 pi apart);
+// beyond Reduced less some even whole number, the same for both ends.
+void Turns(const TInterval& x, Extended shift, Extended& tLo, Extended& tHi) {
+  if (std::fabs(x.Lo) < Reduced && std::fabs(x.Hi) < Reduced) {
+    tLo = Down(OverPi(x.Lo).Lo + shift);
+    tHi = Up(OverPi(x.Hi).Hi + shift);
+    return;
+  }
+  const TInterval start = HalfTurns(x.Lo);
+  const Extended width = Up(SumUp(x.Hi, -x.Lo) / PiLo);
+  tLo = Down(start.Lo + shift);
+  tHi = Up(Up(start.Hi + width) + shift);
+}
+
+// sin x, or cos x with `quarter` 1, at a point: of the rest of x after whole
+// quarter turns where there is one, sin(k pi/2 + r) being sin r, cos r,
+// -sin r or -cos r as k is 0, 1, 2 or 3 modulo 4. The rest's error moves the
+// value as much at most.
+TInterval SineAt(Extended x, int quarter) {
+  TQuarterTurns turns;
+  if (!QuarterTurns(x, turns)) return Around(quarter == 0 ? std::sin(x) : std::cos(x));
+  const long long k = (turns.Quarters + quarter) & 3;
+  const Extended value = (k % 2 == 0 ? std::sin(turns.Rest) : std::cos(turns.Rest)) * (k >= 2 ? -1 : 1);
+  const TInterval r = Around(value);
+  return {NearDown(r.Lo - turns.Error), NearUp(r.Hi + turns.Error)};
+}
+
+TInterval SinAt(Extended x) { return SineAt(x, 0); }
+TInterval CosAt(Extended x) { return SineAt(x, 1); }
 
 // sin or cos over x from its values at the ends and the extremes inside:
 // t runs over x/pi shifted so that the function is (-1)^t at every whole t.
-TInterval Periodic(const TInterval& x, Extended (*f)(Extended), Extended shift) {
-  if (!(x.Hi - x.Lo < 6.28L) || IsLarge(x)) return {-1.0L, 1.0L};
-  const Extended tLo = Down(OverPi(x.Lo).Lo + shift), tHi = Up(OverPi(x.Hi).Hi + shift);
-  TInterval r = Hull(Around(f(x.Lo)), Around(f(x.Hi)));
+TInterval Periodic(const TInterval& x, TInterval (*f)(Extended), Extended shift) {
+  if (!(x.Hi - x.Lo < 6.28L)) return {-1.0L, 1.0L};
+  TInterval r = f(x.Lo);
+  if (x.Lo == x.Hi) return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};
+  r = Hull(r, f(x.Hi));
+  Extended tLo, tHi;
+  Turns(x, shift, tLo, tHi);
   // x is shorter than 2 pi, so at most two whole t lie in it.
   for (Extended k = std::ceil(tLo); k <= tHi; ++k) {
     if (std::fmod(k, 2.0L) == 0)
@@ -48,12 +80,9 @@ TInterval Periodic(const TInterval& x, Extended (*f)(Extended), Extended shift) 
   return {std::max(r.Lo, -1.0L), std::min(r.Hi, 1.0L)};
 }
 
-Extended SinL(Extended x) { return std::sin(x); }
-Extended CosL(Extended x) { return std::cos(x); }
-
 // |cos x| is certainly above the threshold of TAN's domain test.
 bool CosineClear(Extended x) {
-  const TInterval c = Around(std::cos(x));
+  const TInterval c = CosAt(x);
   return c.Lo > Threshold || c.Hi < -Threshold;
 }
 
@@ -63,29 +92,46 @@ TInterval ExpOf(const TInterval& x) { return {std::max(0.0L, Down(std::exp(x.Lo)
 TInterval LnOf(const TInterval& x) { return {Down(std::log(x.Lo)), Up(std::log(x.Hi))}; }
 
 // m^n for m >= 0, a lower bound (up false) or an upper bound, by squaring.
-Extended MagnitudePower(Extended m, std::uint32_t n, bool up) {
-  const auto bound = [up](Extended r) { return up ? Up(r) : std::max(0.0L, Down(r)); };
+// With `exact`, a product that holds exactly keeps no margin, so that the
+// power of a point such as 1^2 or 0.5^3 is that point.
+Extended MagnitudePower(Extended m, std::uint32_t n, bool up, bool exact) {
+  const auto bound = [up, exact](Extended a, Extended b) {
+    const Extended r = a * b;
+    if (exact && ExactProduct(a, b, r)) return r;
+    return up ? NearUp(r) : std::max(0.0L, NearDown(r));
+  };
   Extended result = 1.0L, base = m;
   for (;;) {
-    if (n & 1u) result = bound(result * base);
+    if (n & 1u) result = bound(result, base);
     n >>= 1;
     if (n == 0) return result;
-    base = bound(base * base);
+    base = bound(base, base);
   }
+}
+
+// 1/p from below or above, exact where p is a power of 2.
+Extended ReciprocalBound(Extended p, bool up) {
+  const Extended q = 1.0L / p;
+  if (ExactProduct(q, p, 1.0L)) return q;
+  return up ? NearUp(q) : std::max(0.0L, NearDown(q));
 }
 
 // m^n over magnitudes m >= 0, or its reciprocal for a negative exponent.
 TInterval MagnitudePowers(const TInterval& m, std::uint32_t n, bool reciprocal) {
-  const TInterval p = {MagnitudePower(m.Lo, n, false), MagnitudePower(m.Hi, n, true)};
+  const bool point = m.Lo == m.Hi;
+  const TInterval p = {MagnitudePower(m.Lo, n, false, point), MagnitudePower(m.Hi, n, true, point)};
   if (!reciprocal) return p;
-  return {p.Hi == Infinity ? 0.0L : std::max(0.0L, Down(1.0L / p.Hi)), p.Lo == 0 ? Infinity : Up(1.0L / p.Lo)};
+  return {p.Hi == Infinity ? 0.0L : ReciprocalBound(p.Hi, false), p.Lo == 0 ? Infinity : ReciprocalBound(p.Lo, true)};
 }
 
-// k! for a whole k from 0 to 170, from below or above.
+// k! for a whole k from 0 to 170, from below or above. Whole products below
+// 2^64 are exact in extended precision: up to 20! it keeps no margin.
 Extended FactorialBound(Extended k, bool up) {
   Extended result = 1.0L;
-  for (Extended i = 2.0L; i <= k; ++i)
-    result = up ? Up(result * i) : Down(result * i);
+  for (Extended i = 2.0L; i <= k; ++i) {
+    const bool exact = result < 0x1p64L && result * i < 0x1p64L;
+    result = exact ? result * i : up ? NearUp(result * i) : NearDown(result * i);
+  }
   return result;
 }
 
@@ -140,19 +186,22 @@ void Power(const TInterval& a, const TInterval& b, TPieceList& out) {
     WholePower({a.Lo, std::min(a.Hi, Threshold)}, static_cast<std::int32_t>(k), out);
 }
 
-void Sin(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, SinL, -0.5L)); }
-void Cos(const TInterval& x, TPieceList& out) { out.Add(Periodic(x, CosL, 0.0L)); }
+TInterval SinOf(const TInterval& x) { return Periodic(x, SinAt, -0.5L); }
+TInterval CosOf(const TInterval& x) { return Periodic(x, CosAt, 0.0L); }
+void Sin(const TInterval& x, TPieceList& out) { out.Add(SinOf(x)); }
+void Cos(const TInterval& x, TPieceList& out) { out.Add(CosOf(x)); }
 
 // Poles lie where x/pi + 1/2 is whole. Between two poles tan increases; across
 // one it is its two branches, each running off to an infinity, and 0 may be
 // in the gap between them.
 void Tan(const TInterval& x, TPieceList& out) {
-  if (!(x.Hi - x.Lo < 3.14L) || IsLarge(x)) {
+  if (!(x.Hi - x.Lo < 3.14L)) {
     out.Undefined();
     out.Add(Entire);
     return;
   }
-  const Extended tLo = Down(OverPi(x.Lo).Lo + 0.5L), tHi = Up(OverPi(x.Hi).Hi + 0.5L);
+  Extended tLo, tHi;
+  Turns(x, 0.5L, tLo, tHi);
   if (std::ceil(tLo) > tHi) {
     // Without a pole inside, |cos| is smallest at an end.
     if (!CosineClear(x.Lo) || !CosineClear(x.Hi)) out.Undefined();
@@ -191,7 +240,7 @@ void ArcCos(const TInterval& x, TPieceList& out) {
 
 void Sqrt(const TInterval& x, TPieceList& out) {
   if (x.Lo < 0) out.Undefined();
-  if (x.Hi >= 0) out.Add({std::max(0.0L, Down(std::sqrt(std::max(x.Lo, 0.0L)))), Up(std::sqrt(x.Hi))});
+  if (x.Hi >= 0) out.Add({std::max(0.0L, NearDown(std::sqrt(std::max(x.Lo, 0.0L)))), NearUp(std::sqrt(x.Hi))});
 }
 
 void Abs(const TInterval& x, TPieceList& out) {

@@ -19,6 +19,10 @@ void Power(const TInterval& a, const TInterval& b, TPieceList& out);
 // x^n for every x of a, the reals behind the engine's IntPower.
 void WholePower(const TInterval& a, std::int32_t n, TPieceList& out);
 
+// sin and cos over x, which always give one interval.
+TInterval SinOf(const TInterval& x);
+TInterval CosOf(const TInterval& x);
+
 void Sin(const TInterval& x, TPieceList& out);
 void Cos(const TInterval& x, TPieceList& out);
 void Tan(const TInterval& x, TPieceList& out);

@@ -21,6 +21,7 @@ void TPieceList::Add(const TInterval& piece) {
 }
 
 void TPieceList::Reduce(int most) {
+  if (Count_ <= 1) return;
   std::sort(Items_.begin(), Items_.begin() + Count_,
             [](const TInterval& a, const TInterval& b) { return a.Lo < b.Lo; });
   int kept = 0;

@@ -25,6 +25,15 @@ TEnclosure Binary(void (*operation)(const TInterval&, const TInterval&, TPieceLi
   return out.Finish(a.Defined && b.Defined, a.Continuous && b.Continuous);
 }
 
+// The result of an operation that gives one interval for one-piece
+// operands, flagged as the piece list would flag it, without the list.
+TEnclosure Single(const TInterval& value, const TEnclosure& a, const TEnclosure& b) {
+  const bool defined = a.Defined && b.Defined;
+  return {{value, value}, 1, defined, defined && a.Continuous && b.Continuous};
+}
+
+bool OnePieceEach(const TEnclosure& a, const TEnclosure& b) { return a.Count == 1 && b.Count == 1; }
+
 void AddPieces(const TInterval& a, const TInterval& b, TPieceList& out) { out.Add(Interval::Add(a, b)); }
 void SubtractPieces(const TInterval& a, const TInterval& b, TPieceList& out) { out.Add(Interval::Subtract(a, b)); }
 void MultiplyPieces(const TInterval& a, const TInterval& b, TPieceList& out) { out.Add(Interval::Multiply(a, b)); }
@@ -35,6 +44,19 @@ void SquarePiece(const TInterval& a, TPieceList& out) { out.Add(Interval::Square
 
 TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosure& b) {
   using namespace Interval;
+  if (OnePieceEach(a, b)) {
+    const TInterval& x = a.Pieces[0];
+    switch (tag) {
+    case '+': return Single(Add(x, b.Pieces[0]), a, b);
+    case '-': return Single(Subtract(x, b.Pieces[0]), a, b);
+    case '*': return Single(Multiply(x, b.Pieces[0]), a, b);
+    case Token::Negation: return Single(Negate(x), a, a);
+    case Token::Sqr: return Single(Square(x), a, a);
+    case Token::Sin: return Single(SinOf(x), a, a);
+    case Token::Cos: return Single(CosOf(x), a, a);
+    default: break;
+    }
+  }
   switch (tag) {
   case '+': return Binary(AddPieces, a, b);
   case '-': return Binary(SubtractPieces, a, b);

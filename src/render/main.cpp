@@ -49,5 +49,5 @@ int main(int argc, char** argv) {
   }
   if (options.Help) return PrintOut(RenderUsage());
   if (options.Version) return PrintOut(std::string("implicurve-render ") + IMPLICURVE_VERSION + '\n');
-  return RunRender(options, std::cerr);
+  return RunRender(options, std::cerr, isatty(STDERR_FILENO) == 1);
 }

@@ -15,6 +15,7 @@
 #include "error_report.h"
 #include "messages.h"
 #include "picture_recorder.h"
+#include "progress_line.h"
 #include "read_inputs.h"
 #include "redraw.h"
 #include "safe_file.h"
@@ -56,17 +57,36 @@ bool ReportEnd(const TCurve& curve, const TScanResult& result, std::ostream& err
   return true;
 }
 
+// Tells the progress line of each complete row of curve `index` of `count`.
+class TProgressSink : public TRowSink {
+public:
+  TProgressSink(TProgressLine& line, std::size_t index, std::size_t count, int height)
+      : Line(line), Index(static_cast<double>(index)), Count(static_cast<double>(count)), Height(height) {}
+  void Row(const TRowMarks& marks) override {
+    if (marks.Complete) Line.Show((Index + (marks.Row + 1.0) / Height) / Count);
+  }
+
+private:
+  TProgressLine& Line;
+  double Index, Count;
+  int Height;
+};
+
 // Draws the curves in order, each message printed as it comes; returns
 // whether any ended with one. The command line's Starts stop at the first,
 // as the program's would; a session is drawn as the desktop program redraws
 // it, where such a curve ends only itself. A recorder keeps the picture as
-// shapes too.
+// shapes too; without one, a progress line may tell how far the rows are.
 bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stopAtFirst,
-                TPictureRecorder* recorder, std::ostream& err) {
+                TPictureRecorder* recorder, TProgressLine* progress, std::ostream& err) {
   bool ended = false;
-  for (const TCurve& curve : session.Curves) {
+  for (std::size_t i = 0; i < session.Curves.size(); ++i) {
+    const TCurve& curve = session.Curves[i];
+    std::optional<TProgressSink> rows;
+    if (progress) rows.emplace(*progress, i, session.Curves.size(), session.Height);
     const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)
-                                        : DrawCurve(Draw2D, curve, session.Window, threads);
+                                        : DrawCurve(Draw2D, curve, session.Window, threads, rows ? &*rows : nullptr);
+    if (progress && result.End != TScanEnd::Finished && result.End != TScanEnd::Stopped) progress->Erase();
     if (!ReportEnd(curve, result, err)) continue;
     ended = true;
     if (stopAtFirst) break;
@@ -127,7 +147,7 @@ std::string WriteOutputs(std::optional<TSafeFile>& picture, std::string_view ima
 // exit status, with problem set for 2.
 int DrawAndWrite(const TRenderOptions& options, const TSession& session, const std::string& shown,
                  std::optional<TSafeFile>& picture, std::optional<TSafeFile>& saved, std::ostream& err,
-                 std::string& problem) {
+                 bool showProgress, std::string& problem) {
   const std::string sessionText = saved ? WriteSession(session) : std::string();
   int status = 0;
   std::string image;
@@ -139,7 +159,12 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
     if (options.Vector) recorder.emplace();
     if (shown.empty()) {
       const bool stopAtFirst = options.SessionIn.empty();
-      status = DrawCurves(Draw2D, session, options.Threads, stopAtFirst, recorder ? &*recorder : nullptr, err) ? 1 : 0;
+      std::optional<TProgressLine> progress;
+      if (showProgress && !recorder) progress.emplace(err);
+      status = DrawCurves(Draw2D, session, options.Threads, stopAtFirst, recorder ? &*recorder : nullptr,
+                          progress ? &*progress : nullptr, err)
+                   ? 1
+                   : 0;
     } else {
       // A bound that does not read ends the run before the first Start, with
       // the bound it points at under its message.
@@ -159,7 +184,7 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
 
 } // namespace
 
-int RunRender(const TRenderOptions& options, std::ostream& err) {
+int RunRender(const TRenderOptions& options, std::ostream& err, bool showProgress) {
   std::string problem, shown;
   const TSession session = PlannedSession(options, problem, shown);
   if (problem.empty()) problem = Refusal(options, session, shown);
@@ -168,7 +193,7 @@ int RunRender(const TRenderOptions& options, std::ostream& err) {
   if (problem.empty()) problem = OpenOutput(options.Output, picture);
   if (problem.empty()) {
     try {
-      const int status = DrawAndWrite(options, session, shown, picture, saved, err, problem);
+      const int status = DrawAndWrite(options, session, shown, picture, saved, err, showProgress, problem);
       if (status != 2) return status;
     } catch (const std::bad_alloc& error) {
       const auto* known = dynamic_cast<const TOutOfMemory*>(&error);

@@ -24,4 +24,8 @@
 // replaced, when the session cannot be read or saved, an output cannot be
 // written, or memory runs out (TOutOfMemory, allocation.h, or any other
 // std::bad_alloc).
-int RunRender(const TRenderOptions& options, std::ostream& err);
+//
+// With showProgress (stderr is a terminal), a raster picture that takes over
+// half a second shows a progress line on err while it draws
+// (progress_line.h), erased before any message and at the end.
+int RunRender(const TRenderOptions& options, std::ostream& err, bool showProgress = false);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "compiler.h"
@@ -26,22 +27,32 @@ struct TPicture {
   TPixelClass At(int c, int r) const { return Classes[static_cast<std::size_t>(r) * Size + c]; }
 };
 
-TPicture Certify(const std::string& equation, int threads = 1) {
+TCertifyRequest Request(const std::string& equation, double x1, double x2, double y1, double y2, int size) {
   std::string message;
-  TCertifyRequest request{CompilePostfix(equation, message), {}, -5.0, 5.0, -5.0, 5.0, Size, Size, threads};
+  const TCertifyRequest request{CompilePostfix(equation, message), {}, x1, x2, y1, y2, size, size};
   EXPECT_EQ(message, "");
-  TPicture picture;
+  return request;
+}
+
+std::vector<TPixelClass> Classes(const TCertifyRequest& request, const TThreadStarter& start = StartThread) {
+  std::vector<TPixelClass> classes;
   int expectedRow = 0;
   const bool finished = CertifyPicture(request,
-                                       [&](int row, std::span<const TPixelClass> classes) {
+                                       [&](int row, std::span<const TPixelClass> pixels) {
                                          EXPECT_EQ(row, expectedRow++);
-                                         EXPECT_EQ(classes.size(), static_cast<std::size_t>(Size));
-                                         picture.Classes.insert(picture.Classes.end(), classes.begin(), classes.end());
+                                         EXPECT_EQ(pixels.size(), static_cast<std::size_t>(request.Width));
+                                         classes.insert(classes.end(), pixels.begin(), pixels.end());
                                        },
-                                       {});
+                                       {}, start);
   EXPECT_TRUE(finished);
-  EXPECT_EQ(expectedRow, Size);
-  return picture;
+  EXPECT_EQ(expectedRow, request.Height);
+  return classes;
+}
+
+TPicture Certify(const std::string& equation, int threads = 1, const TThreadStarter& start = StartThread) {
+  TCertifyRequest request = Request(equation, -5.0, 5.0, -5.0, 5.0, Size);
+  request.Threads = threads;
+  return {Classes(request, start)};
 }
 
 bool Drawn(TPixelClass c) { return c != TPixelClass::Empty; }
@@ -146,6 +157,49 @@ TEST(CertifiedPicture, PolynomialCurvesAreProvenAlmostEverywhere) {
     }
 }
 
+// Where the truth is plain it is drawn as proven: a curve that runs along a
+// pixel edge, a line through pixel corners where f is exactly 0 (FA is no
+// polynomial), and a sine beyond 10^18, whose argument is reduced exactly.
+TEST(CertifiedPicture, PlainTruthIsProven) {
+  // x = 1 is the edge between columns 99 and 100; the circle stays within
+  // 2 * 10^-21 left of it and touches it at y = 0, the corner of rows 99 and
+  // 100. Column 100 meets it only there.
+  const std::vector<TPixelClass> edge =
+      Classes(Request("x^2+y^2-1", 0.99999999995, 1.00000000005, -0.00000000005, 0.00000000005, 200));
+  for (int r = 0; r < 200; ++r) {
+    for (int c = 0; c < 200; ++c) {
+      const TPixelClass k = edge[static_cast<std::size_t>(r) * 200 + c];
+      const bool meets = c == 99 || (c == 100 && (r == 99 || r == 100));
+      if (meets) {
+        EXPECT_EQ(k, TPixelClass::Proven) << c << "," << r;
+      } else {
+        EXPECT_NE(k, TPixelClass::Proven) << c << "," << r;
+      }
+      if (c != 99 && c != 100) {
+        EXPECT_EQ(k, TPixelClass::Empty) << c << "," << r;
+      }
+    }
+  }
+  // Pixel (c, r) spans [c - 100, c - 99] x [99 - r, 100 - r] in units of
+  // 1/20, where y = 6 x is Y = 6 X.
+  for (const char* equation : {"fa(3)*x-y", "x/fa(3)-y/36"}) {
+    SCOPED_TRACE(equation);
+    const std::vector<TPixelClass> line = Classes(Request(equation, -5, 5, -5, 5, 200));
+    for (int r = 0; r < 200; ++r)
+      for (int c = 0; c < 200; ++c) {
+        const bool meets = std::max(6 * (c - 100), 99 - r) <= std::min(6 * (c - 99), 100 - r);
+        EXPECT_EQ(line[static_cast<std::size_t>(r) * 200 + c], meets ? TPixelClass::Proven : TPixelClass::Empty)
+            << c << "," << r;
+      }
+  }
+  // Pixels 0.512 wide and 0.016 high: the sine is proven in most pixels it
+  // meets (the interval tests hold the reduction against MPFR).
+  const std::vector<TPixelClass> far = Classes(Request("y-sin(x)", 1e18, 1.000000000000000256e18, -2, 2, 250));
+  const auto proven = std::count(far.begin(), far.end(), TPixelClass::Proven);
+  const auto possible = std::count(far.begin(), far.end(), TPixelClass::Possible);
+  EXPECT_GT(proven, 2 * possible);
+}
+
 TEST(CertifiedPicture, TinyCircleDrawsExactlyThePixelsItMeets) {
   const TPicture picture = Certify("x^2+y^2-0.0001");
   for (int r = 0; r < Size; ++r)
@@ -224,11 +278,25 @@ TEST(CertifiedPicture, AStopRequestEndsItBeforeTheNextRow) {
 }
 
 // Bands decided on several threads reach the caller in order (Certify checks
-// it) and make the same picture.
+// it) and make the same picture; so do fewer threads than asked for, where
+// the system refuses some or all of them.
 TEST(CertifiedPicture, BandsOnSeveralThreadsMakeTheSamePicture) {
-  for (const char* equation : {"x^2+y^2-4", "y-1/x", "y-sin(x)*x"})
+  int started = 0;
+  const TThreadStarter refuseAfterOne = [&started](std::function<void()> work) {
+    if (started++ > 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    return std::jthread(std::move(work));
+  };
+  const TThreadStarter refuseAll = [](std::function<void()>) -> std::jthread {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  };
+  for (const char* equation : {"x^2+y^2-4", "y-1/x", "y-sin(x)*x"}) {
+    const TPicture one = Certify(equation);
     for (const int threads : {2, 3})
-      EXPECT_TRUE(Certify(equation, threads).Classes == Certify(equation).Classes) << equation << " " << threads;
+      EXPECT_TRUE(Certify(equation, threads).Classes == one.Classes) << equation << " " << threads;
+    started = 0;
+    EXPECT_TRUE(Certify(equation, 4, refuseAfterOne).Classes == one.Classes) << equation;
+    EXPECT_TRUE(Certify(equation, 4, refuseAll).Classes == one.Classes) << equation;
+  }
 }
 
 } // namespace

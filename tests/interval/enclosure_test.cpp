@@ -185,10 +185,11 @@ TEST(Enclosure, HoldsEveryOperationAt256Bits) {
                         << double(e.Hull().Lo) << ", " << double(e.Hull().Hi) << "]";
         }
       }
-      // Far from 0 the periods blur; 170! and high powers gather a margin per
-      // product.
+      // 170! and high powers gather a margin per product; the periodic
+      // functions are reduced exactly at any size.
       const TInterval h = e.Hull();
-      if (a.Lo == a.Hi && b.Lo == b.Hi && std::fabs(a.Lo) < 1e9L && std::fabs(b.Lo) < 100 && e.Defined &&
+      const bool periodic = tag == Token::Sin || tag == Token::Cos || tag == Token::Tan;
+      if (a.Lo == a.Hi && b.Lo == b.Hi && (std::fabs(a.Lo) < 1e9L || periodic) && std::fabs(b.Lo) < 100 && e.Defined &&
           std::isfinite(h.Hi) && std::fabs(h.Hi) > 1e-4000L) {
         EXPECT_LE(h.Hi - h.Lo, std::max(std::fabs(h.Lo), std::fabs(h.Hi)) * 0x1p-45L) << double(a.Lo);
       }
@@ -298,6 +299,122 @@ TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
   ASSERT_TRUE(cubic.MeanValue({1.0L, 1.001L}, {0.5L, 0.501L}, form));
   const TInterval plain = cubic.Evaluate({1.0L, 1.001L}, {0.5L, 0.501L}).Hull();
   EXPECT_LT(form.Hi - form.Lo, (plain.Hi - plain.Lo) / 2);
+}
+
+} // namespace
+
+namespace {
+
+// Far beyond 2^64, where x / pi has no fraction left in extended precision,
+// sin, cos and tan at a point stay narrow and hold the value, up to the end
+// of the extended range.
+TEST(Enclosure, PeriodicFunctionsAtHugePoints) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> exponent(20, 16383), fraction(1, 2);
+  TReal value;
+  for (int trial = 0; trial < 300; ++trial) {
+    const Extended x = (trial % 2 ? -1 : 1) * std::ldexp(Extended(fraction(random)), int(exponent(random)));
+    for (const unsigned char tag : {Token::Sin, Token::Cos, Token::Tan}) {
+      SCOPED_TRACE(std::to_string(int(tag)) + " at 2^" + std::to_string(std::ilogb(x)));
+      const TEnclosure e = ApplyOperation(tag, Enclose(Interval::Point(x)), {});
+      ASSERT_TRUE(Reference(tag, x, 0, value));
+      EXPECT_TRUE(Holds(e, value));
+      EXPECT_TRUE(e.Defined);
+      EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::max(1.0L, std::fabs(e.Hull().Hi)) * 0x1p-50L);
+    }
+  }
+}
+
+// Next to the zeros of sin and cos at k pi/2, up to 2^20, where the rest
+// after the quarter turns is tiny: the enclosure holds the value and keeps
+// its sign.
+TEST(Enclosure, PeriodicFunctionsNextToTheirZeros) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<long> quarter(-667000, 667000);
+  TReal value, point;
+  for (int trial = 0; trial < 400; ++trial) {
+    const long k = quarter(random);
+    mpfr_const_pi(point.Value, MPFR_RNDN);
+    mpfr_mul_si(point.Value, point.Value, k, MPFR_RNDN);
+    mpfr_div_2ui(point.Value, point.Value, 1, MPFR_RNDN);
+    Extended x = mpfr_get_ld(point.Value, MPFR_RNDN);
+    for (int step = 0; step < 3; ++step, x = std::nextafter(x, Interval::Infinity)) {
+      for (const unsigned char tag : {Token::Sin, Token::Cos}) {
+        SCOPED_TRACE(std::to_string(k) + " quarters, step " + std::to_string(step) + ", code " + std::to_string(tag));
+        const TEnclosure e = ApplyOperation(tag, Enclose(Interval::Point(x)), {});
+        ASSERT_TRUE(Reference(tag, x, 0, value));
+        EXPECT_TRUE(Holds(e, value));
+        EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::fabs(mpfr_get_ld(value.Value, MPFR_RNDN)) * 0x1p-50L);
+      }
+    }
+  }
+}
+
+// Over 5 units around 10^15 to 10^18 the extremes and poles lie where they
+// are: the enclosure holds sin, cos and tan at every extended number of the
+// interval and is no wider than their range there, with the step's slack.
+TEST(Enclosure, PeriodicFunctionsOverHugeIntervals) {
+  TReal value;
+  for (const Extended start : {1e15L, 123456789012345678.0L, 1e18L, -7.5e17L, 0x1p62L}) {
+    const Extended end = start + 5;
+    for (const unsigned char tag : {Token::Sin, Token::Cos, Token::Tan}) {
+      SCOPED_TRACE(std::to_string(int(tag)) + " from " + std::to_string(double(start)));
+      const TEnclosure e = ApplyOperation(tag, Enclose({start, end}), {});
+      Extended lowest = Interval::Infinity, highest = -Interval::Infinity, step = end - start;
+      for (Extended x = start; x <= end; x = std::nextafter(x, Interval::Infinity)) {
+        if (!Reference(tag, x, 0, value)) continue;
+        EXPECT_TRUE(Holds(e, value)) << double(x);
+        lowest = std::min(lowest, mpfr_get_ld(value.Value, MPFR_RNDN));
+        highest = std::max(highest, mpfr_get_ld(value.Value, MPFR_RNDN));
+        step = std::min(step, std::nextafter(x, Interval::Infinity) - x);
+      }
+      if (tag == Token::Tan) continue; // across a pole: two branches to the infinities
+      EXPECT_GE(e.Hull().Lo, lowest - step * step);
+      EXPECT_LE(e.Hull().Hi, highest + step * step);
+    }
+  }
+}
+
+// Sums, differences and products at points keep no margin exactly where the
+// result is exact (a pixel edge or an exact 0 relies on it), and otherwise
+// hold the value within a unit or two: operands of a few bits, of 64 bits,
+// powers of 2, far apart and near the ends of the range.
+TEST(Enclosure, ExactAtPointsWhereTheResultIsExact) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<int> bits(1, 64), exponent(-16400, 16380), small(-70, 70), kind(0, 2);
+  const auto draw = [&] {
+    const int b = bits(random);
+    const auto mantissa = static_cast<Extended>(random() >> (64 - b)) + 1;
+    const int e = kind(random) == 0 ? exponent(random) : small(random);
+    return (random() % 2 ? -1 : 1) * std::ldexp(mantissa, e - b);
+  };
+  // Enough bits for the exact sum of any two extended numbers.
+  TReal value, rounded;
+  mpfr_set_prec(value.Value, 33000);
+  int exactCases = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const Extended a = draw(), b = draw();
+    for (const unsigned char tag : {'+', '-', '*'}) {
+      const TEnclosure e = ApplyOperation(tag, Enclose(Interval::Point(a)), Enclose(Interval::Point(b)));
+      ASSERT_TRUE(Reference(tag, a, b, value));
+      ASSERT_TRUE(Holds(e, value)) << tag << " " << double(a) << " " << double(b);
+      const Extended nearest = mpfr_get_ld(value.Value, MPFR_RNDN);
+      mpfr_set_ld(rounded.Value, nearest, MPFR_RNDN);
+      // Products within 2^384 of the range's ends may keep a margin.
+      const bool farFromTheEnds = tag != '*' || (std::fabs(a) < 0x1p16000L && std::fabs(b) < 0x1p16000L &&
+                                                 std::fabs(nearest) < 0x1p16000L && std::fabs(nearest) > 0x1p-16000L);
+      const bool exact = mpfr_equal_p(rounded.Value, value.Value) && farFromTheEnds;
+      exactCases += exact;
+      if (farFromTheEnds && std::fabs(nearest) < 0x1p16000L && std::fabs(nearest) > 0x1p-16000L) {
+        EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::fabs(nearest) * 0x1p-60L) << tag << " " << double(a) << " " << double(b);
+      }
+      if (exact) {
+        EXPECT_EQ(e.Hull().Lo, nearest) << tag << " " << double(a) << " " << double(b);
+        EXPECT_EQ(e.Hull().Hi, nearest) << tag << " " << double(a) << " " << double(b);
+      }
+    }
+  }
+  EXPECT_GT(exactCases, 10000);
 }
 
 } // namespace

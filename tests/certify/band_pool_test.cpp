@@ -1,0 +1,100 @@
+#include "band_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <latch>
+#include <system_error>
+
+namespace {
+
+// Starts the first `allowed` threads, then refuses as a system short of
+// threads does.
+TThreadStarter Refusing(int allowed, int& started) {
+  return [allowed, &started](std::function<void()> work) {
+    if (started == allowed) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    ++started;
+    return std::jthread(std::move(work));
+  };
+}
+
+// Refused threads leave fewer, down to the caller alone; every band is still
+// decided once, and taken in order.
+TEST(BandPool, RefusedThreadsLeaveFewerAndEveryBandIsDecided) {
+  for (const int allowed : {0, 1, 2}) {
+    SCOPED_TRACE(allowed);
+    constexpr int Bands = 50;
+    std::vector<std::atomic<int>> decided(Bands);
+    int started = 0;
+    TBandPool pool(
+        Bands, 3,
+        [&](int band, int, const std::stop_token&) {
+          ++decided[band];
+          return true;
+        },
+        {}, Refusing(allowed, started));
+    EXPECT_EQ(pool.Threads(), allowed + 1);
+    for (int band = 0; band < Bands; ++band) {
+      ASSERT_TRUE(pool.Wait(band));
+      EXPECT_EQ(decided[band], 1);
+    }
+  }
+}
+
+// A helper holds a band and does not finish it until the caller has returned:
+// only the stop request can wake the caller. It comes while the caller waits
+// (or before; then the caller sees it at once).
+TEST(BandPool, AStopWakesTheCallerWaitingForABandUnderWay) {
+  std::stop_source source;
+  std::latch helperHolds(1), callerReturned(1);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::jthread stopper;
+  {
+    TBandPool pool(
+        2, 1,
+        [&](int, int, const std::stop_token&) {
+          if (std::this_thread::get_id() == caller) {
+            helperHolds.wait();
+            return true;
+          }
+          helperHolds.count_down();
+          callerReturned.wait();
+          return false;
+        },
+        source.get_token());
+    stopper = std::jthread([&] {
+      helperHolds.wait();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      source.request_stop();
+    });
+    const bool both = pool.Wait(0) && pool.Wait(1);
+    EXPECT_FALSE(both);
+    callerReturned.count_down();
+  }
+}
+
+// The pool's end halts the bands under way, so that leaving early does not
+// wait for them to finish.
+TEST(BandPool, TheEndHaltsTheBandsUnderWay) {
+  std::latch begun(1);
+  std::promise<void> halted;
+  {
+    TBandPool pool(
+        1, 1,
+        [&](int, int, const std::stop_token& halt) {
+          begun.count_down();
+          std::mutex m;
+          std::condition_variable_any cv;
+          std::unique_lock lock(m);
+          cv.wait(lock, halt, [] { return false; });
+          halted.set_value();
+          return false;
+        },
+        {});
+    begun.wait();
+  }
+  EXPECT_EQ(halted.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);
+}
+
+} // namespace
