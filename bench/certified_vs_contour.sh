@@ -13,6 +13,12 @@ runs=${2:-5}
 heavy_runs=${3:-3}
 render="$build/src/render/implicurve-render"
 out=$(mktemp -d)
+# Debian's own python3 has python3-matplotlib; a python3 earlier on the PATH
+# (a version manager's) may not.
+python=python3
+for candidate in python3 /usr/bin/python3; do
+  if "$candidate" -c "import matplotlib" 2>/dev/null; then python=$candidate; break; fi
+done
 trap 'rm -rf "$out"' EXIT
 cat >"$out/contour.py" <<'PY'
 import sys
@@ -42,8 +48,8 @@ median_ms() { # command...
 
 # The contour column needs Debian's python3-matplotlib; without it, n/a.
 contour_ms() { # equation [half-width grid]
-  if python3 -c "import matplotlib" 2>/dev/null; then
-    median_ms python3 "$out/contour.py" "$@"
+  if "$python" -c "import matplotlib" 2>/dev/null; then
+    median_ms "$python" "$out/contour.py" "$@"
   else
     echo n/a
   fi

@@ -12,6 +12,12 @@ build=${1:-build}
 runs=${2:-9}
 render="$build/src/render/implicurve-render"
 out=$(mktemp -d)
+# Debian's own python3 has python3-matplotlib; a python3 earlier on the PATH
+# (a version manager's) may not.
+python=python3
+for candidate in python3 /usr/bin/python3; do
+  if "$candidate" -c "import matplotlib" 2>/dev/null; then python=$candidate; break; fi
+done
 trap 'rm -rf "$out"' EXIT
 cat >"$out/contourf.py" <<'PY'
 import sys
@@ -56,8 +62,8 @@ row "plain x^2+y^2-4" "$render" -e "x^2+y^2-4" -o "$out/p.png"
 row "plain x^2 + y^2 - 4 (blanks)" "$render" -e "x^2 + y^2 - 4" -o "$out/b.png"
 row "plain x^2 + y^2 = 4" "$render" -e "x^2 + y^2 = 4" -o "$out/e.png"
 row "plain (x^2+y^2)-(4)" "$render" -e "(x^2+y^2)-(4)" -o "$out/d.png"
-if python3 -c "import matplotlib, numpy" 2>/dev/null; then
-  row "matplotlib contourf x^2+y^2-4 < 0" python3 "$out/contourf.py" "$out/m.png"
+if "$python" -c "import matplotlib, numpy" 2>/dev/null; then
+  row "matplotlib contourf x^2+y^2-4 < 0" "$python" "$out/contourf.py" "$out/m.png"
 else
   echo "matplotlib contourf: not measured (python3 has no matplotlib here)"
 fi
