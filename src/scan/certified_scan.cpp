@@ -1,5 +1,7 @@
 #include "certified_scan.h"
 
+#include <algorithm>
+
 #include "certify.h"
 #include "coarse_picture.h"
 #include "messages.h"
@@ -34,6 +36,8 @@ public:
     Marks_.Preview = preview;
     Marks_.Pixels.clear();
     const std::size_t first = static_cast<std::size_t>(row) * classes.size();
+    if (preview && std::equal(classes.begin(), classes.end(), Shown_.begin() + static_cast<std::ptrdiff_t>(first)))
+      return false;
     for (std::size_t column = 0; column < classes.size(); ++column) {
       const TPixelClass now = classes[column];
       const TPixelClass shown = Shown_.empty() ? TPixelClass::Empty : Shown_[first + column];

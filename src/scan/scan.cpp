@@ -258,11 +258,12 @@ TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop,
 
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
   const TRaster& raster = Draw2D.Image1;
-  auto colours = std::make_shared<std::vector<TRgb>>();
-  colours->reserve(static_cast<std::size_t>(raster.Width()) * raster.Height());
+  const int width = raster.Width();
+  auto colours = std::make_shared<std::vector<TRgb>>(static_cast<std::size_t>(width) * raster.Height());
+  TRgb* colour = colours->data();
   for (int row = 0; row < raster.Height(); ++row) {
-    const std::uint8_t* pixel = raster.ScanLine(row);
-    for (int column = 0; column < raster.Width(); ++column, pixel += 3) colours->push_back({pixel[2], pixel[1], pixel[0]});
+    const std::uint8_t* pixel = raster.ScanLine(row); // blue, green, red
+    for (int column = 0; column < width; ++column, pixel += 3) *colour++ = {pixel[2], pixel[1], pixel[0]};
   }
   return colours;
 }
