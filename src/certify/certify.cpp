@@ -8,6 +8,7 @@
 #include "box_decider.h"
 #include "exact_corners.h"
 #include "interval_program.h"
+#include "pixel_edges.h"
 #include "region_decider.h"
 #include "worker_threads.h"
 
@@ -15,43 +16,6 @@ namespace {
 
 // Rows are decided in bands of this height, each handed over when done.
 constexpr int BandRows = 16;
-
-// from + (to - from) * k / n when it is an extended number, computed exactly.
-bool ExactEdge(double from, double to, int k, int n, Extended& edge) {
-  using namespace Interval;
-  const Extended span = Extended(to) - from;
-  if (SumError(to, -Extended(from), span) != 0) return false;
-  const Extended scaled = span * k, step = scaled / n;
-  if (!ExactProduct(span, k, scaled) || !ExactProduct(step, n, scaled)) return false;
-  edge = from + step;
-  return SumError(from, step, edge) == 0;
-}
-
-// Bounds of from + (to - from) * k / n for k = 0..n: the edges between the
-// pixels of one axis. An edge that is an extended number is that point, so
-// that a curve on it is seen on it.
-std::vector<TInterval> Edges(double from, double to, int n) {
-  using namespace Interval;
-  const TInterval start = Point(from), span = Subtract(Point(to), start);
-  std::vector<TInterval> edges(n + 1);
-  for (int k = 0; k <= n; ++k) {
-    Extended exact;
-    if (ExactEdge(from, to, k, n, exact)) {
-      edges[k] = Point(exact);
-      continue;
-    }
-    const TInterval scaled = Multiply(span, Point(k));
-    edges[k] = Add(start, {NearDown(scaled.Lo / n), NearUp(scaled.Hi / n)});
-  }
-  return edges;
-}
-
-// The boxes between two edges: the outer one holds every true point, the inner
-// one only true points (it is empty when the edges' bounds overlap).
-void Between(const TInterval& a, const TInterval& b, TInterval& outer, TInterval& inner) {
-  outer = Interval::Hull(a, b);
-  inner = a.Lo <= b.Lo ? TInterval{a.Hi, b.Lo} : TInterval{b.Hi, a.Lo};
-}
 
 // A quadtree over a band: a block whose enclosure holds no 0 is empty as a
 // whole, any other is halved across its longer side down to single pixels.

@@ -193,6 +193,8 @@ void TPlotter::RunNext() {
     CurrentListed = item.FromStart && plan.CompileMessage.empty();
     if (CurrentListed) List.push_back({item.Curve});
     Current = item;
+    // A certified curve shows coarse looks at once, over what is drawn now.
+    if (plan.Mode != TDrawMode::SignChange) plan.Under = RasterColours(Plane);
     Worker = std::make_unique<TScanWorker>(std::move(plan), this, [this] { TakeRows(); });
     return;
   }
@@ -206,13 +208,16 @@ void TPlotter::TakeRows() {
   if (!Worker) return;
   const TScanWorker* worker = Worker.get();
   int last = -1;
+  bool looked = false;
   for (const TRowMarks& row : Worker->TakeRows()) {
     ApplyMarks(Plane, row);
-    if (!row.Complete) continue;
+    looked = looked || row.Preview;
+    if (!row.Complete || row.Preview) continue;
     last = row.Row;
     emit RowCommitted(row.Row + 1);
     if (Worker.get() != worker) return; // stopped or redrawn from the signal
   }
+  if (looked && last < 0) Plane.Repaint();
   if (last >= 0) {
     Plane.Repaint();
     emit Status(QStringLiteral("Drawing curve %1 of %2: row %3 of %4")

@@ -256,6 +256,18 @@ TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop,
   return TRowScan(plan, sink, std::move(stop), startThread).Run();
 }
 
+std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
+  const TRaster& raster = Draw2D.Image1;
+  const int width = raster.Width();
+  auto colours = std::make_shared<std::vector<TRgb>>(static_cast<std::size_t>(width) * raster.Height());
+  TRgb* colour = colours->data();
+  for (int row = 0; row < raster.Height(); ++row) {
+    const std::uint8_t* pixel = raster.ScanLine(row); // blue, green, red
+    for (int column = 0; column < width; ++column, pixel += 3) *colour++ = {pixel[2], pixel[1], pixel[0]};
+  }
+  return colours;
+}
+
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks) {
   for (const TPixelMark& mark : marks.Pixels)
     Draw2D.PutPixel(mark.Column, mark.Row, mark.Colour.Red, mark.Colour.Green, mark.Colour.Blue);

@@ -4,6 +4,7 @@
 // lives. The rows need only the plan copied from it, so they run on any thread
 // and hand each row's marks to a sink, which writes them into the raster.
 #include <cstdint>
+#include <memory>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct TMarkedCell {
 struct TRowMarks {
   int Row = 0;           // the row counter: the progress marks' row
   bool Complete = true;  // false for the row that a message or a fault ended
+  bool Preview = false;  // a certified picture's coarse look at the row: later rows sharpen it
   std::vector<TPixelMark> Pixels;
   std::vector<TMarkedCell> Cells; // with TScanPlan::KeepCells: each curve pixel's cell, in order
 };
@@ -57,6 +59,10 @@ struct TScanPlan {
   int RegionSign = 0;         // for a region: -1 where f < 0 holds, +1 where f > 0
   int Threads = 0; // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
   bool KeepCells = false;     // a sign-change scan hands each curve pixel's corner values over too
+  // The raster's colours as the scan finds them (RasterColours), row-major: a
+  // certified curve given them shows coarse looks first, and puts these back
+  // where a look drew a pixel that the curve turns out not to meet.
+  std::shared_ptr<const std::vector<TRgb>> Under;
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };
@@ -89,6 +95,9 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // (certified_scan.h) instead. Raises nothing but std::bad_alloc.
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {},
                     const TThreadStarter& startThread = StartThread);
+
+// Every pixel's colour, row-major, for TScanPlan::Under.
+std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D);
 
 // Writes a row's marks into the raster (no repaint).
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks);

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "certified_scan.h"
 #include "gui_support.h"
 #include "plotter.h"
 
@@ -230,6 +232,27 @@ private slots:
     } else {
       QCOMPARE(edit->cursorPosition(), start);
     }
+  }
+
+  // A certified Start shows its coarse look before its first row: the pixels
+  // round the circle's left end are possible already when row 1 arrives. It
+  // ends in the picture that one pass draws over the curve before it.
+  void CertifiedStartLooksCoarseFirstAndEndsAsOnePass() {
+    Panel->ComboBoxEq->setEditText(QStringLiteral("y-x"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->CertifiedBox->setChecked(true);
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
+    QColor atFirstRow;
+    connect(&Panel->Plotter(), &TPlotter::RowCommitted, [&](int row) {
+      const std::uint8_t* p = Panel->Draw2D().Image1.ScanLine(250) + 3 * 149; // blue, green, red
+      if (row == 1) atFirstRow = QColor(p[2], p[1], p[0]);
+    });
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    const TRgb possible = PossibleColour(DefaultCurve().Colour);
+    QCOMPARE(atFirstRow, QColor(possible.Red, possible.Green, possible.Blue));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(Panel->Plotter().Curves(), {-5, 5, -5, 5}));
   }
 
   // An inequality typed in the box is a region whatever the Certified box
