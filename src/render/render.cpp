@@ -65,6 +65,7 @@ bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stop
                 TPictureRecorder* recorder, std::ostream& err) {
   bool ended = false;
   for (const TCurve& curve : session.Curves) {
+    if (!curve.Visible) continue;
     const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)
                                         : DrawCurve(Draw2D, curve, session.Window, threads);
     if (!ReportEnd(curve, result, err)) continue;
