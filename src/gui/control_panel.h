@@ -18,9 +18,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QUndoStack;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TCurveListPanel;
 class TDialogs;
 class TParameterPanel;
 class TPlotter;
@@ -71,6 +73,8 @@ public:
   QLabel* StatusLine;        // cursor position, progress, time taken, notes
   QCheckBox* CertifiedBox;   // the next Start draws certified
   TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
+  TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
+  QUndoStack* Undo;            // the curve list's changes, Clear included
 
 public slots:
   // Start. A drawing still running is stopped first, so presses never nest.
@@ -106,6 +110,14 @@ private:
   // line too.
   void Run(const std::function<void()>& command);
   void ShowParameters();
+  // panel_curves.cpp
+  void ConnectCurveList();
+  void ShowCurves();
+  void LayOutSections();
+  void PickCurveColour(int row);
+  void SetCurveVisible(int row, bool visible);
+  void EditEquation(int row, const QString& equation);
+  void RemoveCurve(int row);
 
   TDialogs& Dialogs;
   std::unique_ptr<TPlaneWindow> Plane;

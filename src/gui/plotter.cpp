@@ -97,12 +97,14 @@ void TPlotter::Resize(int width, int height) {
 
 void TPlotter::Stop() {
   if (!Drawing()) return emit Status(QStringLiteral("Nothing is being drawn."));
-  if (CurrentListed) List.back().Stopped = true;
+  const bool stopsListed = CurrentListed;
+  if (stopsListed) List.back().Stopped = true;
   Abandon();
   Queue.clear();
   Plane.Repaint();
   emit Status(QStringLiteral("Stopped."));
   emit Finished();
+  if (stopsListed) emit ListChanged();
 }
 
 void TPlotter::Clear() {
@@ -117,6 +119,45 @@ void TPlotter::Clear() {
   Plane.Repaint();
   emit Status(QStringLiteral("Cleared."));
   if (drawing) emit Finished();
+  emit ListChanged();
+}
+
+void TPlotter::InsertCurves(std::size_t at, const TCurveList& curves) {
+  at = std::min(at, List.size());
+  for (std::size_t i = 0; i < curves.size(); ++i) List.insert(List.begin() + static_cast<std::ptrdiff_t>(at + i), {curves[i]});
+  // Curves back after Clear: Home returns to the window they are drawn over.
+  if (!HomeView && !List.empty()) {
+    HomeView = View_;
+    History = {View_};
+    HistoryIndex = 0;
+  }
+  RedrawEditedList();
+}
+
+TCurveList TPlotter::RemoveCurves(std::size_t at, std::size_t count) {
+  at = std::min(at, List.size());
+  count = std::min(count, List.size() - at);
+  const auto first = List.begin() + static_cast<std::ptrdiff_t>(at);
+  TCurveList removed;
+  for (auto it = first; it != first + static_cast<std::ptrdiff_t>(count); ++it) removed.push_back(it->Curve);
+  List.erase(first, first + static_cast<std::ptrdiff_t>(count));
+  RedrawEditedList();
+  return removed;
+}
+
+void TPlotter::ReplaceCurve(std::size_t at, const TCurve& curve) {
+  if (at >= List.size()) return;
+  List[at] = {curve};
+  RedrawEditedList();
+}
+
+void TPlotter::RedrawEditedList() {
+  std::deque<TQueued> starts;
+  for (TQueued& item : Queue)
+    if (item.FromStart) starts.push_back(std::move(item));
+  Queue.clear();
+  DrawList(View_, std::move(starts));
+  emit ListChanged();
 }
 
 void TPlotter::SetParameters(const TParameters& params) {
@@ -147,6 +188,8 @@ void TPlotter::Load(const TSession& session) {
   HomeView = View_;
   emit ViewChanged(View_);
   Redraw();
+  emit ListLoaded();
+  emit ListChanged();
 }
 
 void TPlotter::SetView(const TWindow& window, bool record) {
@@ -161,7 +204,7 @@ void TPlotter::DrawList(const TWindow& window, std::deque<TQueued> then) {
   Abandon();
   std::deque<TQueued> queue;
   for (const TListed& listed : List)
-    if (!listed.Stopped) queue.push_back({listed.Curve, window, false});
+    if (!listed.Stopped && listed.Curve.Visible) queue.push_back({listed.Curve, window, false});
   for (TQueued& item : then) queue.push_back(std::move(item));
   Plane.FillPlane(255, 255, 255);
   Begin(std::move(queue));
@@ -194,6 +237,7 @@ void TPlotter::RunNext() {
     if (CurrentListed) List.push_back({item.Curve});
     Current = item;
     Worker = std::make_unique<TScanWorker>(std::move(plan), this, [this] { TakeRows(); });
+    if (CurrentListed) emit ListChanged();
     return;
   }
   Plane.Repaint();
