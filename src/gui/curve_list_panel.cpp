@@ -1,5 +1,7 @@
 #include "curve_list_panel.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -87,12 +89,6 @@ TCurveListPanel::TRow TCurveListPanel::MakeRow(int index) {
   row.Remove->setText(QString(QChar(0x00D7)));
   row.Remove->setToolTip(QStringLiteral("Remove this curve"));
   row.Mode->setTextFormat(Qt::PlainText);
-  const int top = TitleHeight + index * RowHeight;
-  row.Swatch->setGeometry(0, top, 24, 21);
-  row.Visible->setGeometry(30, top, 18, 21);
-  row.Equation->setGeometry(50, top, 190, 21);
-  row.Mode->setGeometry(246, top + 3, 62, 16);
-  row.Remove->setGeometry(311, top, 22, 21);
   connect(row.Swatch, &QToolButton::clicked, this, [this, index] { emit ColourClicked(index); });
   connect(row.Visible, &QCheckBox::toggled, this, [this, index](bool on) { emit VisibleToggled(index, on); });
   connect(row.Equation, &TEquationCell::Entered, this,
@@ -121,6 +117,26 @@ void TCurveListPanel::SetCurves(const TCurveList& curves, const std::vector<bool
   while (Rows.size() < curves.size()) Rows.push_back(MakeRow(static_cast<int>(Rows.size())));
   for (std::size_t i = 0; i < curves.size(); ++i) ShowRow(Rows[i], curves[i], i < stopped.size() && stopped[i]);
   resize(width(), curves.empty() ? 0 : TitleHeight + RowCount() * RowHeight);
+  PlaceRows();
+}
+
+// Swatch, Visible box, then the equation as wide as the section leaves it,
+// the mode and the remove button at the right edge.
+void TCurveListPanel::PlaceRows() {
+  const int right = width();
+  for (std::size_t i = 0; i < Rows.size(); ++i) {
+    const int top = TitleHeight + static_cast<int>(i) * RowHeight;
+    Rows[i].Swatch->setGeometry(0, top, 24, 21);
+    Rows[i].Visible->setGeometry(30, top, 18, 21);
+    Rows[i].Equation->setGeometry(50, top, std::max(40, right - 150), 21);
+    Rows[i].Mode->setGeometry(right - 94, top + 3, 68, 16);
+    Rows[i].Remove->setGeometry(right - 22, top, 22, 21);
+  }
+}
+
+void TCurveListPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceRows();
 }
 
 void TCurveListPanel::ShowRow(TRow& row, const TCurve& curve, bool stopped) {

@@ -71,8 +71,12 @@ signals:
   void EquationEntered(int row, const QString& equation);
   void RemoveClicked(int row);
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
 private:
   TRow MakeRow(int index);
+  void PlaceRows();
   void ShowRow(TRow& row, const TCurve& curve, bool stopped);
 
   QLabel* Title;

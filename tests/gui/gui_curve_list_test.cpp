@@ -3,11 +3,13 @@
 // same pictures.
 #include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -43,7 +45,11 @@ void StartTwo(TControl_Panel& panel, TFakeDialogs& dialogs) {
 }
 
 void DoubleClickAndEnter(TEquationCell* cell, const QString& text) {
-  QTest::mouseDClick(cell, Qt::LeftButton);
+  // Sent straight to the box: the cursor of the other tests stays where it is.
+  const QPointF at(cell->rect().center());
+  QMouseEvent click(QEvent::MouseButtonDblClick, at, cell->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(cell, &click);
   QVERIFY(cell->Editing());
   cell->selectAll();
   QTest::keyClicks(cell, text);
