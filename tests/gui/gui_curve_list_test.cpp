@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
@@ -232,14 +233,26 @@ private slots:
     QCOMPARE(QString::fromStdString(read.Problem), QString());
     QVERIFY(read.Session.Curves.size() == 2 && !read.Session.Curves[1].Visible);
 
+    const QString session = *Dialogs->SavePath;
     const QString picture = folder.filePath(QStringLiteral("hidden.ppm"));
-    const TChildResult render =
-        RunToEnd(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), *Dialogs->SavePath,
-                                                     QStringLiteral("-o"), picture});
-    QCOMPARE(render.Code, 0);
+    const QString vector = folder.filePath(QStringLiteral("hidden.svg"));
+    for (const QString& output : {picture, vector})
+      QCOMPARE(RunToEnd(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session, QStringLiteral("-o"),
+                                                            output}).Code, 0);
+    // The plane's own vector picture leaves the hidden curve out too.
+    Dialogs->SavePath = folder.filePath(QStringLiteral("plane.svg"));
+    Panel->SavePicture();
+    const auto svgOf = [](const QString& path) {
+      QFile file(path);
+      file.open(QIODevice::ReadOnly);
+      // Cairo numbers its surfaces through the process.
+      return QString::fromUtf8(file.readAll()).replace(QRegularExpression(QStringLiteral("surface[0-9]+")), QString());
+    };
+    QVERIFY(svgOf(vector).startsWith(QStringLiteral("<?xml")));
+    QVERIFY(svgOf(vector) == svgOf(*Dialogs->SavePath));
 
     Panel->Button3->click();
-    Panel->OpenSession(*Dialogs->SavePath);
+    Panel->OpenSession(session);
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(!Panel->Undo->canUndo());
     QCOMPARE(Panel->CurveList->RowCount(), 2);
