@@ -22,6 +22,13 @@ TCurveList TPlotter::Curves() const {
   return curves;
 }
 
+TCurveList TPlotter::WaitingStarts() const {
+  TCurveList curves;
+  for (const TQueued& item : Queue)
+    if (item.FromStart) curves.push_back(item.Curve);
+  return curves;
+}
+
 bool TPlotter::Settled() const {
   return std::all_of(Abandoned.begin(), Abandoned.end(), [](const auto& worker) { return worker->Ended(); });
 }

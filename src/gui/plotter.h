@@ -37,6 +37,9 @@ public:
 
   // Every curve since Clear, the stopped ones included.
   TCurveList Curves() const;
+  // The curves of Starts still waiting for the list's redraw before them,
+  // which join the list once their turn comes.
+  TCurveList WaitingStarts() const;
   const TWindow& View() const { return View_; }
   bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
   // True once no thread of a stopped drawing is still running.

@@ -189,6 +189,29 @@ private slots:
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(both, StartWindow));
   }
 
+  // A Start over a new window first draws the list again; a Clear then
+  // forgets the new curve waiting behind it, and its undo brings it back.
+  void UndoOfClearBringsBackAWaitingStart() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
+    Panel->EditX2->setText(QStringLiteral("6"));
+    AtRow(*Panel, 20, [this] {
+      QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1)); // still redrawing the first
+      Panel->Button3->click();
+    });
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Panel->Plotter().Curves().empty());
+    Panel->Undo->undo();
+    QVERIFY(WaitIdle(*Panel));
+    TCurve hyperbola = DefaultCurve();
+    hyperbola.Equation = "x*y-1";
+    const TCurveList both{DefaultCurve(), hyperbola};
+    QVERIFY(Panel->Plotter().Curves() == both);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(both, {-5, 6, -5, 5}));
+  }
+
   // Ctrl+Z in an edit box undoes its text, not the list; an equation that
   // does not read is refused and the row keeps its curve.
   void EditBoxesKeepTheirOwnUndo() {
@@ -203,6 +226,9 @@ private slots:
     QTest::keyClicks(equation, QStringLiteral("+1"));
     QTest::keyClick(equation, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(equation->text(), QString::fromLatin1(PresetEquations[0]));
+    QVERIFY(!Panel->Plotter().Curves()[0].Visible);
+    QTest::keyClick(equation, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(equation->text(), QString::fromLatin1(PresetEquations[0]) + QStringLiteral("+1"));
     QVERIFY(!Panel->Plotter().Curves()[0].Visible);
 
     TEquationCell* cell = Panel->CurveList->Rows[0].Equation;
