@@ -1,7 +1,8 @@
 #pragma once
 // The control panel window: the equation box, the window's bounds, Show Axes,
 // the curve colour swatch and the commands Start, Clear, Curve Color and Exit,
-// with a status line below them. Creating it creates and shows the plotting
+// with a status line below them; below those, the parameters' rows and the
+// curve list grow the panel downward. Creating it creates and shows the plotting
 // plane. Closing the panel only hides it (Qt's default for a window); the
 // program goes on with the plane, whose menu and Ctrl+P show it again. The
 // end of every command sets the status line.
