@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QUndoStack>
 
+#include "curve_commands.h"
+#include "curve_list_panel.h"
 #include "dialogs.h"
 #include "messages.h"
 #include "parameter_panel.h"
@@ -134,6 +137,8 @@ void TControl_Panel::CreateControls() {
   CertifiedBox->setToolTip(QStringLiteral("Draw the next curves with interval arithmetic: a pixel is drawn only where "
                                           "the curve may pass, in full colour where it surely does"));
   Parameters = new TParameterPanel(this);
+  CurveList = new TCurveListPanel(this);
+  Undo = new QUndoStack(this);
 
   connect(Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
   connect(Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
@@ -167,6 +172,7 @@ void TControl_Panel::SetDraw2D() {
   PaintSwatch();
   Plotter_ = std::make_unique<TPlotter>(Draw2D(), Dialogs);
   ConnectPlane();
+  ConnectCurveList();
 }
 
 void TControl_Panel::ShowPanel() {
@@ -178,14 +184,11 @@ void TControl_Panel::ShowPanel() {
   ShowParameters();
 }
 
-// The section of the parameters the equation uses, below everything else;
-// the panel grows by its height, and keeps its size when none is used.
+// The section of the parameters the equation uses, below the described
+// controls (see LayOutSections).
 void TControl_Panel::ShowParameters() {
   if (const auto used = UsedParameters(ComboBoxEq->currentText().toStdString())) Parameters->SetUsed(*used);
-  if (ClientSize.isEmpty()) return; // not shown yet
-  Parameters->setGeometry(8, ClientSize.height(), ClientSize.width() - 16, Parameters->height());
-  const int rows = Parameters->RowsShown();
-  resize(ClientSize.width(), ClientSize.height() + (rows ? rows * TParameterPanel::RowHeight + 4 : 0));
+  LayOutSections();
 }
 
 TPanelInputs TControl_Panel::ReadPanel() const {
@@ -242,8 +245,13 @@ void TControl_Panel::Finish() {
   EndProgram();
 }
 
+// A Clear that forgets curves can be undone; one of an empty list only
+// whitens the plane.
 void TControl_Panel::Clear() {
-  Run([this] { Plotter_->Clear(); });
+  Run([this] {
+    if (Plotter_->Listed().empty()) Plotter_->Clear();
+    else Undo->push(new TClearCommand(*Plotter_));
+  });
 }
 
 QColor TControl_Panel::CurveColour() {

@@ -1,7 +1,8 @@
 #pragma once
 // The control panel window: the equation box, the window's bounds, Show Axes,
 // the curve colour swatch and the commands Start, Clear, Curve Color and Exit,
-// with a status line below them. Creating it creates and shows the plotting
+// with a status line below them; below those, the parameters' rows and the
+// curve list grow the panel downward. Creating it creates and shows the plotting
 // plane. Closing the panel only hides it (Qt's default for a window); the
 // program goes on with the plane, whose menu and Ctrl+P show it again. The
 // end of every command sets the status line.
@@ -18,9 +19,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QUndoStack;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TCurveListPanel;
 class TDialogs;
 class TParameterPanel;
 class TPlotter;
@@ -71,6 +74,8 @@ public:
   QLabel* StatusLine;        // cursor position, progress, time taken, notes
   QCheckBox* CertifiedBox;   // the next Start draws certified
   TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
+  TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
+  QUndoStack* Undo;            // the curve list's changes, Clear included
 
 public slots:
   // Start. A drawing still running is stopped first, so presses never nest.
@@ -106,6 +111,14 @@ private:
   // line too.
   void Run(const std::function<void()>& command);
   void ShowParameters();
+  // panel_curves.cpp
+  void ConnectCurveList();
+  void ShowCurves();
+  void LayOutSections();
+  void PickCurveColour(int row);
+  void SetCurveVisible(int row, bool visible);
+  void EditEquation(int row, const QString& equation);
+  void RemoveCurve(int row);
 
   TDialogs& Dialogs;
   std::unique_ptr<TPlaneWindow> Plane;

@@ -138,3 +138,9 @@ void TPlaneWindow::BuildMenu() {
 }
 
 void TPlaneWindow::ShowMenu(QPoint at) { Menu->exec(at); }
+
+void TPlaneWindow::AddMenuActions(const QList<QAction*>& actions) {
+  QAction* first = Menu->actions().value(0);
+  Menu->insertActions(first, actions);
+  Menu->insertSeparator(first);
+}

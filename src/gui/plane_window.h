@@ -22,6 +22,9 @@ public:
   // The plane's state and raster; its Repaint() repaints this window at once.
   TDraw2D Draw2D;
 
+  // Puts actions owned elsewhere (Undo, Redo) at the top of the menu.
+  void AddMenuActions(const QList<QAction*>& actions);
+
 signals:
   // The user closed the window; the window is hidden by then.
   void Closed();

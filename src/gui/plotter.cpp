@@ -22,6 +22,13 @@ TCurveList TPlotter::Curves() const {
   return curves;
 }
 
+TCurveList TPlotter::WaitingStarts() const {
+  TCurveList curves;
+  for (const TQueued& item : Queue)
+    if (item.FromStart) curves.push_back(item.Curve);
+  return curves;
+}
+
 bool TPlotter::Settled() const {
   return std::all_of(Abandoned.begin(), Abandoned.end(), [](const auto& worker) { return worker->Ended(); });
 }
@@ -97,12 +104,14 @@ void TPlotter::Resize(int width, int height) {
 
 void TPlotter::Stop() {
   if (!Drawing()) return emit Status(QStringLiteral("Nothing is being drawn."));
-  if (CurrentListed) List.back().Stopped = true;
+  const bool stopsListed = CurrentListed;
+  if (stopsListed) List.back().Stopped = true;
   Abandon();
   Queue.clear();
   Plane.Repaint();
   emit Status(QStringLiteral("Stopped."));
   emit Finished();
+  if (stopsListed) emit ListChanged();
 }
 
 void TPlotter::Clear() {
@@ -117,6 +126,45 @@ void TPlotter::Clear() {
   Plane.Repaint();
   emit Status(QStringLiteral("Cleared."));
   if (drawing) emit Finished();
+  emit ListChanged();
+}
+
+void TPlotter::InsertCurves(std::size_t at, const TCurveList& curves) {
+  at = std::min(at, List.size());
+  for (std::size_t i = 0; i < curves.size(); ++i) List.insert(List.begin() + static_cast<std::ptrdiff_t>(at + i), {curves[i]});
+  // Curves back after Clear: Home returns to the window they are drawn over.
+  if (!HomeView && !List.empty()) {
+    HomeView = View_;
+    History = {View_};
+    HistoryIndex = 0;
+  }
+  RedrawEditedList();
+}
+
+TCurveList TPlotter::RemoveCurves(std::size_t at, std::size_t count) {
+  at = std::min(at, List.size());
+  count = std::min(count, List.size() - at);
+  const auto first = List.begin() + static_cast<std::ptrdiff_t>(at);
+  TCurveList removed;
+  for (auto it = first; it != first + static_cast<std::ptrdiff_t>(count); ++it) removed.push_back(it->Curve);
+  List.erase(first, first + static_cast<std::ptrdiff_t>(count));
+  RedrawEditedList();
+  return removed;
+}
+
+void TPlotter::ReplaceCurve(std::size_t at, const TCurve& curve) {
+  if (at >= List.size()) return;
+  List[at] = {curve};
+  RedrawEditedList();
+}
+
+void TPlotter::RedrawEditedList() {
+  std::deque<TQueued> starts;
+  for (TQueued& item : Queue)
+    if (item.FromStart) starts.push_back(std::move(item));
+  Queue.clear();
+  DrawList(View_, std::move(starts));
+  emit ListChanged();
 }
 
 void TPlotter::SetParameters(const TParameters& params) {
@@ -147,6 +195,8 @@ void TPlotter::Load(const TSession& session) {
   HomeView = View_;
   emit ViewChanged(View_);
   Redraw();
+  emit ListLoaded();
+  emit ListChanged();
 }
 
 void TPlotter::SetView(const TWindow& window, bool record) {
@@ -161,7 +211,7 @@ void TPlotter::DrawList(const TWindow& window, std::deque<TQueued> then) {
   Abandon();
   std::deque<TQueued> queue;
   for (const TListed& listed : List)
-    if (!listed.Stopped) queue.push_back({listed.Curve, window, false});
+    if (!listed.Stopped && listed.Curve.Visible) queue.push_back({listed.Curve, window, false});
   for (TQueued& item : then) queue.push_back(std::move(item));
   Plane.FillPlane(255, 255, 255);
   Begin(std::move(queue));
@@ -196,6 +246,7 @@ void TPlotter::RunNext() {
     // A certified curve shows coarse looks at once, over what is drawn now.
     if (plan.Mode != TDrawMode::SignChange) plan.Under = RasterColours(Plane);
     Worker = std::make_unique<TScanWorker>(std::move(plan), this, [this] { TakeRows(); });
+    if (CurrentListed) emit ListChanged();
     return;
   }
   Plane.Repaint();

@@ -28,8 +28,18 @@ public:
   TPlotter(TDraw2D& plane, TDialogs& dialogs);
   ~TPlotter() override;
 
+  struct TListed {
+    TCurve Curve;
+    bool Stopped = false; // Stop ended its Start's drawing
+  };
+  // Every curve since Clear, as the curve list shows them.
+  const std::vector<TListed>& Listed() const { return List; }
+
   // Every curve since Clear, the stopped ones included.
   TCurveList Curves() const;
+  // The curves of Starts still waiting for the list's redraw before them,
+  // which join the list once their turn comes.
+  TCurveList WaitingStarts() const;
   const TWindow& View() const { return View_; }
   bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
   // True once no thread of a stopped drawing is still running.
@@ -60,6 +70,12 @@ public:
   // Ends the running drawing, fills the plane white and forgets every curve,
   // the running one included, and the history.
   void Clear();
+  // The curve list's edits. Each draws the list again, whole, over the view,
+  // a Start's curve still waiting in the queue after it; a curve put back or
+  // changed so is drawn whole even if Stop had ended it. at counts from 0.
+  void InsertCurves(std::size_t at, const TCurveList& curves);
+  TCurveList RemoveCurves(std::size_t at, std::size_t count);
+  void ReplaceCurve(std::size_t at, const TCurve& curve);
   // Sets the parameters of every curve and redraws.
   void SetParameters(const TParameters& params);
   // The session of the picture: the view, the raster's size, and the curves
@@ -80,12 +96,12 @@ signals:
   // A Start's curve ended with the engine's message, after its box was
   // closed; `at` holds the variables where it stopped.
   void StartMessage(const std::string& message, const TVariables& at);
+  // The list gained, lost or changed a curve, or one was stopped.
+  void ListChanged();
+  // Load replaced the whole list.
+  void ListLoaded();
 
 private:
-  struct TListed {
-    TCurve Curve;
-    bool Stopped = false; // Stop ended its Start's drawing
-  };
   struct TQueued {
     TCurve Curve;
     TWindow Window;
@@ -93,6 +109,7 @@ private:
   };
 
   void DrawList(const TWindow& window, std::deque<TQueued> then = {});
+  void RedrawEditedList();
   void Begin(std::deque<TQueued> queue);
   void RunNext();
   void TakeRows();

@@ -82,6 +82,7 @@ bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stop
   bool ended = false;
   for (std::size_t i = 0; i < session.Curves.size(); ++i) {
     const TCurve& curve = session.Curves[i];
+    if (!curve.Visible) continue;
     std::optional<TProgressSink> rows;
     if (progress) rows.emplace(*progress, i, session.Curves.size(), session.Height);
     const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)

@@ -25,6 +25,7 @@ struct TCurve {
   bool ShowAxes = true;
   TParameters Params{};
   TDrawMode Mode = TDrawMode::SignChange;
+  bool Visible = true; // a hidden curve stays in the list but is not drawn
   friend bool operator==(const TCurve&, const TCurve&) = default;
 };
 

@@ -38,5 +38,6 @@ TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 
 void DrawCurveList(TDraw2D& Draw2D, const TCurveList& curves, const TWindow& window) {
   Draw2D.FillPlane(255, 255, 255);
-  for (const TCurve& curve : curves) DrawCurve(Draw2D, curve, window);
+  for (const TCurve& curve : curves)
+    if (curve.Visible) DrawCurve(Draw2D, curve, window);
 }

@@ -13,6 +13,6 @@
 TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads = 0,
                       TRowSink* recorder = nullptr);
 
-// Fills the plane white and draws every curve in order over the window; a
-// curve that ends with a message or a fault ends only itself.
+// Fills the plane white and draws every visible curve in order over the
+// window; a curve that ends with a message or a fault ends only itself.
 void DrawCurveList(TDraw2D& Draw2D, const TCurveList& curves, const TWindow& window);

@@ -121,13 +121,14 @@ TDrawMode ReadMode(const TNode& node) {
 }
 
 TCurve ReadCurve(const TNode& node) {
-  node.ExpectObject({"equation", "colour", "axes", "mode", nullptr, "parameters"});
+  node.ExpectObject({"equation", "colour", "axes", "mode", nullptr, "parameters", "visible"});
   TCurve curve;
   curve.Equation = node.Field("equation").Text();
   curve.Colour = ReadColour(node.Field("colour"));
   curve.ShowAxes = node.Field("axes").Flag();
   curve.Mode = ReadMode(node.Field("mode"));
   if (node.Has("parameters")) curve.Params = ReadParameters(node.Field("parameters"));
+  if (node.Has("visible")) curve.Visible = node.Field("visible").Flag();
   return curve;
 }
 
@@ -229,11 +230,15 @@ std::string WriteSession(const TSession& session) {
   for (const TCurve& curve : session.Curves) {
     TJson params = TJson::object();
     for (int i = 0; i < ParameterCount; ++i) params[std::string(1, ParameterNames[i])] = curve.Params[i];
-    curves.push_back({{"equation", curve.Equation},
-                      {"colour", {curve.Colour.Red, curve.Colour.Green, curve.Colour.Blue}},
-                      {"axes", curve.ShowAxes},
-                      {"mode", ModeName(curve.Mode)},
-                      {"parameters", params}});
+    TJson written = {{"equation", curve.Equation},
+                     {"colour", {curve.Colour.Red, curve.Colour.Green, curve.Colour.Blue}},
+                     {"axes", curve.ShowAxes},
+                     {"mode", ModeName(curve.Mode)},
+                     {"parameters", params}};
+    // Only a hidden curve says so: a session without hidden curves stays
+    // the text every reader of version 1 takes.
+    if (!curve.Visible) written["visible"] = false;
+    curves.push_back(std::move(written));
   }
   const TJson root = {
       {"format", FormatName},

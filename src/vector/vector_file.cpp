@@ -16,7 +16,8 @@ std::string SaveVectorPicture(const TSession& session, const std::string& path, 
   Draw2D.SetPlaneSize(session.Width, session.Height);
   Draw2D.FillPlane(255, 255, 255);
   TPictureRecorder recorder;
-  for (const TCurve& curve : session.Curves) recorder.Draw(Draw2D, curve, session.Window, threads);
+  for (const TCurve& curve : session.Curves)
+    if (curve.Visible) recorder.Draw(Draw2D, curve, session.Window, threads);
   const std::string bytes = EncodeVectorPicture(recorder.Picture(), *format);
   if (bytes.empty()) return "cannot write '" + path + "': the picture could not be encoded";
   if (!file.Commit(bytes)) return file.Problem();

@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include "curve_list_panel.h"
 #include "gui_support.h"
 #include "parameter_panel.h"
 #include "plotter.h"
@@ -44,6 +45,8 @@ private slots:
 
     Panel->ComboBoxEq->setEditText(QStringLiteral("x-y"));
     QCOMPARE(parameters.RowsShown(), 0);
+    QCOMPARE(Panel->height(), height + Panel->CurveList->height() + 4); // the curve list stays
+    Panel->Button3->click();
     QCOMPARE(Panel->height(), height);
   }
 

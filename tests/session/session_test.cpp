@@ -86,6 +86,26 @@ TEST(SessionTest, HandWrittenSession) {
   ASSERT_EQ(read.Session.Curves.size(), 1u);
   EXPECT_EQ(read.Session.Curves[0].Params, (TParameters{0, 4, 0, 0, 0, 0}));
   EXPECT_EQ(read.Session.Curves[0].Colour, (TRgb{0, 140, 0}));
+  EXPECT_TRUE(read.Session.Curves[0].Visible) << "a curve without \"visible\" is shown";
+}
+
+// Only a hidden curve writes "visible": a session of shown curves is the text
+// an older reader of version 1 takes, and a hidden one reads back hidden.
+TEST(SessionTest, VisibleFlagIsWrittenOnlyForHiddenCurves) {
+  TSession session;
+  TCurve shown, hidden;
+  hidden.Equation = "x-y";
+  hidden.Visible = false;
+  session.Curves = {shown};
+  EXPECT_EQ(WriteSession(session).find("visible"), std::string::npos);
+  session.Curves = {shown, hidden};
+  const std::string text = WriteSession(session);
+  EXPECT_NE(text.find("\"visible\": false"), std::string::npos);
+  const TSessionRead read = ReadSession(text);
+  ASSERT_EQ(read.Problem, "");
+  EXPECT_EQ(read.Session, session);
+  EXPECT_TRUE(read.Session.Curves[0].Visible);
+  EXPECT_FALSE(read.Session.Curves[1].Visible);
 }
 
 std::string WithCurve(const std::string& curve) {
@@ -170,6 +190,9 @@ TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
        "/curves/0/colour: expected [red, green, blue], each 0 to 255"},
       {"axes as number", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": 1, "mode": "sign-change"})"),
        "/curves/0/axes: expected true or false"},
+      {"visible as number", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
+                                          "visible": 0})"),
+       "/curves/0/visible: expected true or false"},
       {"unknown mode", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "fast"})"),
        "/curves/0/mode: unknown mode \"fast\"; expected \"sign-change\", \"certified\" or \"region\""},
       {"unknown parameter", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",

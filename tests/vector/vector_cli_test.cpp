@@ -294,3 +294,26 @@ TEST_F(VectorCliTest, CurvesRasteriseOntoTheirPixels) {
 }
 
 } // namespace
+
+namespace {
+
+// A hidden curve of a session is left out of every picture, vector ones too.
+TEST_F(VectorCliTest, HiddenCurvesAreNotDrawn) {
+  const std::string head = R"({"format": "implicurve-session", "version": 1,
+"window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5}, "raster": {"width": 60, "height": 40}, "curves": [)";
+  const std::string shown = R"({"equation": "x^2+y^2-9", "colour": [0, 0, 200], "axes": true, "mode": "sign-change"})";
+  const std::string hidden = R"({"equation": "x-y", "colour": [200, 0, 0], "axes": true, "mode": "sign-change",
+"visible": false})";
+  std::ofstream(Dir / "one.json") << head << shown << "]}";
+  std::ofstream(Dir / "two.json") << head << shown << ", " << hidden << "]}";
+  for (const char* extension : {".svg", ".ppm"}) {
+    SCOPED_TRACE(extension);
+    for (const char* name : {"one", "two"}) {
+      const TRun run = Render({"--session", Path(std::string(name) + ".json"), "-o", Path(name + std::string(extension))});
+      EXPECT_EQ(run.Status, 0) << run.Err;
+    }
+    EXPECT_EQ(ReadFile(Dir / ("one" + std::string(extension))), ReadFile(Dir / ("two" + std::string(extension))));
+  }
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+// The curve list below the panel's controls, and the undoable changes it
+// makes: each change redraws the list, and undo then redo gives the very
+// same pictures.
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include "curve_list_panel.h"
+#include "gui_support.h"
+#include "plotter.h"
+#include "session.h"
+
+namespace {
+
+const TWindow StartWindow{-5, 5, -5, 5};
+
+TCurve Circle() {
+  TCurve circle = DefaultCurve();
+  circle.Equation = "x^2+y^2-9";
+  circle.Colour = {200, 0, 0};
+  circle.Mode = TDrawMode::Certified;
+  return circle;
+}
+
+// Two curves drawn from the panel: the first preset, then a red certified circle.
+void StartTwo(TControl_Panel& panel, TFakeDialogs& dialogs) {
+  panel.Button1->click();
+  QVERIFY(WaitIdle(panel));
+  dialogs.ColorAnswers.push_back(QColor(200, 0, 0));
+  panel.ColorChange();
+  panel.CertifiedBox->setChecked(true);
+  panel.ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-9"));
+  panel.Button1->click();
+  QVERIFY(WaitIdle(panel));
+}
+
+void DoubleClickAndEnter(TEquationCell* cell, const QString& text) {
+  // Sent straight to the box: the cursor of the other tests stays where it is.
+  const QPointF at(cell->rect().center());
+  QMouseEvent click(QEvent::MouseButtonDblClick, at, cell->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(cell, &click);
+  QVERIFY(cell->Editing());
+  cell->selectAll();
+  QTest::keyClicks(cell, text);
+  QTest::keyClick(cell, Qt::Key_Return);
+}
+
+} // namespace
+
+class CurveListTest : public TPanelTest {
+  Q_OBJECT
+
+private slots:
+  // A row per remembered curve; the panel grows below its described
+  // controls while it holds curves, and shrinks back on Clear.
+  void RowsShowTheRememberedCurves() {
+    const QSize size = Panel->size();
+    const QRect status = Panel->StatusLine->geometry(), start = Panel->Button1->geometry();
+    QVERIFY(!Panel->CurveList->isVisible());
+    StartTwo(*Panel, *Dialogs);
+    TCurveListPanel& list = *Panel->CurveList;
+    QCOMPARE(list.RowCount(), 2);
+    QVERIFY(list.isVisible());
+    QCOMPARE(list.Rows[0].Equation->text(), QString::fromLatin1(PresetEquations[0]));
+    QCOMPARE(list.Rows[1].Equation->text(), QStringLiteral("x^2+y^2-9"));
+    QCOMPARE(list.Rows[0].Mode->text(), QStringLiteral("sign-change"));
+    QCOMPARE(list.Rows[1].Mode->text(), QStringLiteral("certified"));
+    QVERIFY(list.Rows[0].Visible->isChecked() && list.Rows[1].Visible->isChecked());
+    QCOMPARE(list.Rows[1].Swatch->icon().pixmap(16, 12).toImage().pixelColor(4, 4), QColor(200, 0, 0));
+    QVERIFY(list.y() >= size.height());
+    QCOMPARE(Panel->height(), size.height() + list.height() + 4);
+    QCOMPARE(Panel->StatusLine->geometry(), status);
+    QCOMPARE(Panel->Button1->geometry(), start);
+
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x>2"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(list.Rows[2].Mode->text(), QStringLiteral("region"));
+
+    Panel->Button3->click();
+    QCOMPARE(list.RowCount(), 0);
+    QVERIFY(!list.isVisible());
+    QCOMPARE(Panel->size(), size);
+  }
+
+  // Each change from the list or the Clear button, undone and redone from
+  // either window's keys: the list and the picture follow every step.
+  void EachChangeUndoesAndRedoes() {
+    struct TCase {
+      const char* Name;
+      std::function<void(TControl_Panel&, TFakeDialogs&)> Change;
+      std::function<TCurveList()> After;
+    };
+    const TCurve first = DefaultCurve(), circle = Circle();
+    TCurve green = circle, hidden = first, edited = circle;
+    green.Colour = {0, 160, 0};
+    hidden.Visible = false;
+    edited.Equation = "x^2+y^2<4";
+    edited.Mode = TDrawMode::Region;
+    const TCase cases[] = {
+        {"recolour",
+         [](TControl_Panel& panel, TFakeDialogs& dialogs) {
+           dialogs.ColorAnswers.push_back(QColor(0, 160, 0));
+           panel.CurveList->Rows[1].Swatch->click();
+         },
+         [=] { return TCurveList{first, green}; }},
+        {"hide", [](TControl_Panel& panel, TFakeDialogs&) { panel.CurveList->Rows[0].Visible->click(); },
+         [=] { return TCurveList{hidden, circle}; }},
+        {"edit",
+         [](TControl_Panel& panel, TFakeDialogs&) {
+           DoubleClickAndEnter(panel.CurveList->Rows[1].Equation, QStringLiteral("x^2+y^2<4"));
+         },
+         [=] { return TCurveList{first, edited}; }},
+        {"remove", [](TControl_Panel& panel, TFakeDialogs&) { panel.CurveList->Rows[0].Remove->click(); },
+         [=] { return TCurveList{circle}; }},
+        {"clear", [](TControl_Panel& panel, TFakeDialogs&) { panel.Button3->click(); },
+         [] { return TCurveList{}; }},
+    };
+    for (const TCase& c : cases) {
+      // A panel of its own for each case; the fixture's stays unused.
+      auto dialogs = std::make_unique<TFakeDialogs>();
+      auto panel = std::make_unique<TControl_Panel>(*dialogs);
+      panel->ShowPanel();
+      StartTwo(*panel, *dialogs);
+      const TCurveList before = panel->Plotter().Curves();
+      QVERIFY(before == (TCurveList{first, circle}));
+      const TPixels drawn = Pixels(panel->Draw2D().Image1);
+      QVERIFY(drawn == HeadlessList(before, StartWindow));
+
+      c.Change(*panel, *dialogs);
+      QVERIFY2(WaitIdle(*panel), c.Name);
+      QVERIFY2(panel->Plotter().Curves() == c.After(), c.Name);
+      const TPixels changed = Pixels(panel->Draw2D().Image1);
+      QVERIFY2(changed == HeadlessList(c.After(), StartWindow), c.Name);
+      QCOMPARE(panel->CurveList->RowCount(), static_cast<int>(c.After().size()));
+
+      Activate(panel->PlaneWindow());
+      QTest::keyClick(&panel->PlaneWindow(), Qt::Key_Z, Qt::ControlModifier);
+      QVERIFY2(WaitIdle(*panel), c.Name);
+      QVERIFY2(panel->Plotter().Curves() == before, c.Name);
+      QVERIFY2(Pixels(panel->Draw2D().Image1) == drawn, c.Name);
+      QCOMPARE(panel->CurveList->RowCount(), 2);
+
+      Activate(*panel);
+      QTest::keyClick(panel->CurveList, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QVERIFY2(WaitIdle(*panel), c.Name);
+      QVERIFY2(panel->Plotter().Curves() == c.After(), c.Name);
+      QVERIFY2(Pixels(panel->Draw2D().Image1) == changed, c.Name);
+
+      panel->Undo->undo();
+      QVERIFY(WaitIdle(*panel));
+      Activate(panel->PlaneWindow());
+      QTest::keyClick(&panel->PlaneWindow(), Qt::Key_Y, Qt::ControlModifier);
+      QVERIFY2(WaitIdle(*panel), c.Name);
+      QVERIFY2(Pixels(panel->Draw2D().Image1) == changed, c.Name);
+    }
+  }
+
+  // Clear during a Start forgets the curve being drawn; its undo draws that
+  // curve whole with the others.
+  void UndoOfClearDrawsTheStoppedCurveWhole() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
+    AtRow(*Panel, 20, [this] { Panel->Button3->click(); });
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Panel->Plotter().Curves().empty());
+    QCOMPARE(Panel->Undo->undoText(), QStringLiteral("Clear"));
+
+    Panel->Undo->undo();
+    QVERIFY(WaitIdle(*Panel));
+    TCurve hyperbola = DefaultCurve();
+    hyperbola.Equation = "x*y-1";
+    const TCurveList both{DefaultCurve(), hyperbola};
+    QVERIFY(Panel->Plotter().Curves() == both);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(both, StartWindow));
+  }
+
+  // A Start over a new window first draws the list again; a Clear then
+  // forgets the new curve waiting behind it, and its undo brings it back.
+  void UndoOfClearBringsBackAWaitingStart() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
+    Panel->EditX2->setText(QStringLiteral("6"));
+    AtRow(*Panel, 20, [this] {
+      QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1)); // still redrawing the first
+      Panel->Button3->click();
+    });
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Panel->Plotter().Curves().empty());
+    Panel->Undo->undo();
+    QVERIFY(WaitIdle(*Panel));
+    TCurve hyperbola = DefaultCurve();
+    hyperbola.Equation = "x*y-1";
+    const TCurveList both{DefaultCurve(), hyperbola};
+    QVERIFY(Panel->Plotter().Curves() == both);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(both, {-5, 6, -5, 5}));
+  }
+
+  // Ctrl+Z in an edit box undoes its text, not the list; an equation that
+  // does not read is refused and the row keeps its curve.
+  void EditBoxesKeepTheirOwnUndo() {
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->CurveList->Rows[0].Visible->click();
+    QVERIFY(WaitIdle(*Panel));
+    QLineEdit* equation = Panel->ComboBoxEq->lineEdit();
+    Activate(*Panel);
+    equation->setFocus();
+    equation->end(false);
+    QTest::keyClicks(equation, QStringLiteral("+1"));
+    QTest::keyClick(equation, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(equation->text(), QString::fromLatin1(PresetEquations[0]));
+    QVERIFY(!Panel->Plotter().Curves()[0].Visible);
+    QTest::keyClick(equation, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(equation->text(), QString::fromLatin1(PresetEquations[0]) + QStringLiteral("+1"));
+    QVERIFY(!Panel->Plotter().Curves()[0].Visible);
+
+    TEquationCell* cell = Panel->CurveList->Rows[0].Equation;
+    DoubleClickAndEnter(cell, QStringLiteral("x+*"));
+    QCOMPARE(cell->text(), QString::fromLatin1(PresetEquations[0]));
+    QVERIFY(!cell->Editing());
+    QCOMPARE(Panel->Undo->undoText(), QStringLiteral("Hide Curve 1"));
+
+    // The plane's menu offers the same undo.
+    const QList<QAction*> menu = Panel->PlaneWindow().findChild<QMenu*>()->actions();
+    QCOMPARE(menu.at(0)->text(), QStringLiteral("Undo Hide Curve 1"));
+    QCOMPARE(menu.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menu.at(0)->trigger();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Panel->Plotter().Curves()[0].Visible);
+  }
+
+  // A hidden curve is saved hidden and opens hidden, drawn by neither program.
+  void VisibleFlagRoundTripsInASession() {
+    StartTwo(*Panel, *Dialogs);
+    Panel->CurveList->Rows[1].Visible->click();
+    QVERIFY(WaitIdle(*Panel));
+    QTemporaryDir folder;
+    Dialogs->SavePath = folder.filePath(QStringLiteral("hidden.json"));
+    Panel->SaveSession();
+    QVERIFY(Dialogs->Boxes.empty());
+    const TSessionRead read = ReadSessionFile(QFile::encodeName(*Dialogs->SavePath).toStdString());
+    QCOMPARE(QString::fromStdString(read.Problem), QString());
+    QVERIFY(read.Session.Curves.size() == 2 && !read.Session.Curves[1].Visible);
+
+    const QString session = *Dialogs->SavePath;
+    const QString picture = folder.filePath(QStringLiteral("hidden.ppm"));
+    const QString vector = folder.filePath(QStringLiteral("hidden.svg"));
+    for (const QString& output : {picture, vector})
+      QCOMPARE(RunToEnd(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session, QStringLiteral("-o"),
+                                                            output}).Code, 0);
+    // The plane's own vector picture leaves the hidden curve out too.
+    Dialogs->SavePath = folder.filePath(QStringLiteral("plane.svg"));
+    Panel->SavePicture();
+    const auto svgOf = [](const QString& path) {
+      QFile file(path);
+      file.open(QIODevice::ReadOnly);
+      // Cairo numbers its surfaces through the process.
+      return QString::fromUtf8(file.readAll()).replace(QRegularExpression(QStringLiteral("surface[0-9]+")), QString());
+    };
+    QVERIFY(svgOf(vector).startsWith(QStringLiteral("<?xml")));
+    QVERIFY(svgOf(vector) == svgOf(*Dialogs->SavePath));
+
+    Panel->Button3->click();
+    Panel->OpenSession(session);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(!Panel->Undo->canUndo());
+    QCOMPARE(Panel->CurveList->RowCount(), 2);
+    QVERIFY(!Panel->CurveList->Rows[1].Visible->isChecked());
+    const TPixels shown = Pixels(Panel->Draw2D().Image1);
+    QVERIFY(shown == HeadlessList({DefaultCurve()}, StartWindow));
+    QImage rendered(picture);
+    rendered = rendered.convertToFormat(QImage::Format_BGR888); // the raster's byte order
+    TPixels file;
+    for (int row = 0; row < rendered.height(); ++row)
+      file.insert(file.end(), rendered.constScanLine(row), rendered.constScanLine(row) + 3 * rendered.width());
+    QVERIFY(file == shown);
+  }
+};
+
+namespace {
+const bool Registered = RegisterTests<CurveListTest>("CurveListTest");
+} // namespace
+
+#include "gui_curve_list_test.moc"
