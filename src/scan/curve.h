@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "graph_paper.h"
 #include "panel_inputs.h"
 
 // How a curve decides its pixels: by the sign test at three corners of each
@@ -25,6 +26,7 @@ struct TCurve {
   bool ShowAxes = true;
   TParameters Params{};
   TDrawMode Mode = TDrawMode::SignChange;
+  TAxesStyle AxesStyle = TAxesStyle::Described; // graph paper also draws no progress marks
   friend bool operator==(const TCurve&, const TCurve&) = default;
 };
 

@@ -57,6 +57,7 @@ struct TScanPlan {
   int RegionSign = 0;         // for a region: -1 where f < 0 holds, +1 where f > 0
   int Threads = 0; // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
   bool KeepCells = false;     // a sign-change scan hands each curve pixel's corner values over too
+  bool ProgressMarks = true;  // a sign-change row begins with its two progress marks
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };
