@@ -64,9 +64,10 @@ bool ReportEnd(const TCurve& curve, const TScanResult& result, std::ostream& err
 bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stopAtFirst,
                 TPictureRecorder* recorder, std::ostream& err) {
   bool ended = false;
+  const TWindow window = AspectWindow(session.Aspect, session.Window, session.Width, session.Height);
   for (const TCurve& curve : session.Curves) {
-    const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)
-                                        : DrawCurve(Draw2D, curve, session.Window, threads);
+    const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, window, threads)
+                                        : DrawCurve(Draw2D, curve, window, threads);
     if (!ReportEnd(curve, result, err)) continue;
     ended = true;
     if (stopAtFirst) break;
@@ -88,6 +89,7 @@ TSession PlannedSession(const TRenderOptions& options, std::string& problem, std
   session.Curves = options.Curves;
   session.Width = options.Width;
   session.Height = options.Height;
+  session.Aspect = options.Aspect;
   shown = ReadWindow(options.Panel, session.Window);
   return session;
 }

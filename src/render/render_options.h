@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "aspect.h"
 #include "curve.h"
 #include "image_file.h"
 #include "panel_inputs.h"
@@ -20,6 +21,8 @@ struct TRenderOptions {
   int Width = 500, Height = 500; // --size: the raster
   int Threads = 0;         // --threads: rows evaluated side by side; 0 every core
   bool Certified = false;  // --certified: every curve drawn certified
+  TAxesStyle Axes = TAxesStyle::Described; // --axes: every curve's axes
+  TAspect Aspect = TAspect::Free;          // --aspect: the window as given or widened
   bool Help = false;
   bool Version = false;
 };
