@@ -152,7 +152,8 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   else if (option == "--session") target = &options.SessionIn;
   else if (option == "--save-session") target = &options.SessionOut;
   else if (option != "-e" && option != "--equation" && option != "--color" && option != "--param" &&
-           option != "--size" && option != "--threads" && option != "--axes" && option != "--aspect")
+           option != "--size" && option != "--threads" && option != "--axes" && option != "--aspect" &&
+           option != "--lang")
     return "unknown option '" + option + "'";
 
   std::string value;
@@ -178,6 +179,10 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
     if (value == "free") options.Aspect = TAspect::Free;
     else if (value == "equal") options.Aspect = TAspect::Equal;
     else return "bad aspect '" + value + "': expected free or equal";
+  } else if (option == "--lang") {
+    const std::optional<TMessageLanguage> language = MessageLanguageNamed(value);
+    if (!language) return "bad language '" + value + "': expected cs or en";
+    options.Language = *language;
   } else if (option == "--param") {
     if (const std::string reason = ParseParameter(value, curve.Params); !reason.empty())
       return "bad parameter '" + value + "': " + reason;
@@ -263,6 +268,8 @@ std::string RenderUsage() {
          "  --certified             decide every pixel by interval arithmetic: drawn in the\n"
          "                          curve colour where the curve surely passes, halfway to\n"
          "                          white where it may; no message but for a faulty text\n"
+         "  --lang LANG             the messages in Czech as written (cs, the default) or\n"
+         "                          in English (en)\n"
          "  --color R,G,B           curve colour for the equations after it (default 0,0,200)\n"
          "  --param NAME=VALUE      parameter T, R, S, Z, K or N (either case) for the\n"
          "                          equations after it; VALUE is read like a bound (default 0)\n"

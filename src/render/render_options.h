@@ -7,6 +7,7 @@
 #include "aspect.h"
 #include "curve.h"
 #include "image_file.h"
+#include "message_language.h"
 #include "panel_inputs.h"
 #include "vector_format.h"
 
@@ -23,6 +24,7 @@ struct TRenderOptions {
   bool Certified = false;  // --certified: every curve drawn certified
   TAxesStyle Axes = TAxesStyle::Described; // --axes: every curve's axes
   TAspect Aspect = TAspect::Free;          // --aspect: the window as given or widened
+  TMessageLanguage Language = TMessageLanguage::Czech; // --lang: the messages as printed
   bool Help = false;
   bool Version = false;
 };

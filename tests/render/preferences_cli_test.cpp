@@ -94,6 +94,7 @@ TEST_F(PreferencesCliTest, OptionsAndTheirExitStatus) {
       {{"--axes", "grid", "-o", out}, 2, "implicurve-render: bad axes style 'grid': expected described or paper (try --help)\n"},
       {{"--aspect", "square", "-o", out}, 2, "implicurve-render: bad aspect 'square': expected free or equal (try --help)\n"},
       {{"-o", out, "--axes"}, 2, "implicurve-render: option --axes needs a value (try --help)\n"},
+      {{"--lang", "de", "-o", out}, 2, "implicurve-render: bad language 'de': expected cs or en (try --help)\n"},
       {{"--session", session, "--aspect", "equal", "-o", out}, 2,
        "implicurve-render: --session cannot be combined with --aspect: the session holds the curves and the "
        "window (try --help)\n"},
@@ -137,6 +138,32 @@ TEST_F(PreferencesCliTest, EqualAspectDrawsTheWidenedWindow) {
   equal.insert(equal.end(), {"--aspect", "equal", "--x1", "-2", "--x2", "2", "--y1", "-1", "--y2", "1"});
   widened.insert(widened.end(), {"--x1", "-2", "--x2", "2", "--y1", "-2", "--y2", "2"});
   EXPECT_EQ(Picture(equal, "equal").Bytes, Picture(widened, "widened").Bytes);
+}
+
+// Only the message's own line changes; the report under it (the caret, the
+// point, the hint) is the same in both languages, and so is the exit status.
+TEST_F(PreferencesCliTest, EnglishMessages) {
+  const std::string out = (Dir / "m.png").string();
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Czech, English;
+  };
+  const TCase cases[] = {
+      {{"-e", "x^^2"}, "Chybny vyraz", "Malformed expression"},
+      {{"-e", "ln(x)"}, "Nepřípustný argument logaritmu", "Invalid argument of logarithm"},
+      {{"-e", "y/x", "--x1=-1", "--x2=1"}, "Dělení nulou", "Division by zero"},
+      {{"--x1", "1..2"}, "Chybne cislo", "Malformed number"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> czech = c.Args, english = c.Args;
+    czech.insert(czech.end(), {"-o", out});
+    english.insert(english.end(), {"--lang", "en", "-o", out});
+    std::string czechErr, englishErr;
+    EXPECT_EQ(Run(czech, &czechErr), 1);
+    EXPECT_EQ(Run(english, &englishErr), 1);
+    ASSERT_EQ(czechErr.rfind(c.Czech + "\n", 0), 0u) << czechErr;
+    EXPECT_EQ(englishErr, c.English + czechErr.substr(c.Czech.size()));
+  }
 }
 
 TEST_F(PreferencesCliTest, SessionsCarryTheLook) {
