@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "curve.h"
+#include "message_language.h"
 #include "session.h"
 #include "variables.h"
 
@@ -31,6 +32,7 @@ public:
   // Every curve since Clear, the stopped ones included.
   TCurveList Curves() const;
   const TWindow& View() const { return View_; }
+  TMessageLanguage Language = TMessageLanguage::Czech; // the engine's messages as shown
   bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
   // True once no thread of a stopped drawing is still running.
   bool Settled() const;

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWheelEvent>
 
 #include "construction.h"
@@ -124,6 +126,8 @@ QColor CurveColour(TControl_Panel& panel) {
 }
 
 void TPanelTest::init() {
+  // Each panel starts from the default preferences, kept in Qt's test location.
+  QSettings(QStringLiteral("implicurve"), QStringLiteral("implicurve")).clear();
   Dialogs = std::make_unique<TFakeDialogs>();
   Panel = std::make_unique<TControl_Panel>(*Dialogs);
   Panel->ShowPanel();
@@ -165,6 +169,8 @@ bool RegisterTests(const char* name, TTestRun run) {
 // only that class (with Qt Test's own arguments after it).
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  // Preferences and other settings go to Qt's test location, never the user's.
+  QStandardPaths::setTestModeEnabled(true);
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2]);
   if (argc >= 2) {
     if (const auto found = Registry().find(argv[1]); found != Registry().end()) {
