@@ -173,6 +173,9 @@ void TControl_Panel::SetDraw2D() {
   Plotter_ = std::make_unique<TPlotter>(Draw2D(), Dialogs);
   ConnectPlane();
   ConnectCurveList();
+  Prefs = LoadPreferences();
+  Plotter_->Language = Prefs.Messages;
+  CertifiedBox->setChecked(Prefs.NewCurvesCertified);
 }
 
 void TControl_Panel::ShowPanel() {
@@ -212,7 +215,8 @@ void TControl_Panel::Construction() {
     const TPanelInputs inputs = ReadPanel();
     StartInputs = inputs;
     if (!ReadInputs(inputs, Draw2D(), EquationText)) {
-      Dialogs.ShowErrorBox(QString::fromLatin1(ErrorCaption), QString::fromUtf8(Messages::BadNumber));
+      Dialogs.ShowErrorBox(QString::fromLatin1(ErrorCaption),
+                           QString::fromStdString(ShownMessage(Messages::BadNumber, Prefs.Messages)));
       PointAtError(Messages::BadNumber, {});
       return;
     }
@@ -222,7 +226,11 @@ void TControl_Panel::Construction() {
     curve.ShowAxes = inputs.ShowAxes;
     curve.Params = Parameters->Values();
     curve.Mode = StartMode(EquationText, CertifiedBox->isChecked());
-    Plotter_->Start(curve, {Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax});
+    curve.AxesStyle = Prefs.Axes;
+    const TWindow typed{Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax};
+    const TWindow window = AspectWindow(Prefs.Aspect, typed, Draw2D().Image1.Width(), Draw2D().Image1.Height());
+    Plotter_->Start(curve, window);
+    if (window != typed) ShowView(window); // the edits show the widened window
     PointAtEqualBounds();
   });
 }

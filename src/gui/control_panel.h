@@ -15,6 +15,7 @@
 
 #include "panel_inputs.h"
 #include "plane_window.h"
+#include "preferences.h"
 #include "variables.h"
 
 class QCheckBox;
@@ -52,6 +53,10 @@ public:
   TDraw2D& Draw2D() { return Plane->Draw2D; }
   TPlotter& Plotter() { return *Plotter_; }
   QColor CurveColour();
+  const TPreferences& Preferences() const { return Prefs; }
+  // Stores the preferences and uses them from the next Start on; a redraw
+  // keeps each curve's axes as its Start drew them.
+  void ApplyPreferences(const TPreferences& preferences);
 
   // The equation text of the last Start.
   std::string EquationText;
@@ -94,6 +99,8 @@ public slots:
   void OpenSession(const QString& path = {});
   // Shows the panel again, in front, also after it was closed.
   void ShowPanelAgain();
+  // The Preferences dialog; OK applies its choices.
+  void EditPreferences();
 
 private:
   void CreateControls();
@@ -126,4 +133,5 @@ private:
   QString LastStatus;        // shown again when the cursor leaves the plane
   TPanelInputs StartInputs;  // what the last Start read
   QSize ClientSize;          // without the parameters' section
+  TPreferences Prefs;        // loaded at start-up (panel_preferences.cpp)
 };

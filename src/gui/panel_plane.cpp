@@ -21,10 +21,11 @@ void TControl_Panel::ConnectPlane() {
   auto sized = [plane] { return QSize(plane->Draw2D.Image1.Width(), plane->Draw2D.Image1.Height()); };
   // A zoomed window is drawn, and shown, with its bounds rounded to short
   // decimals; a pan moves the exact window.
-  connect(plane, &TPlaneWindow::DragZoomRequested, this, [=](QPoint from, QPoint to) {
+  connect(plane, &TPlaneWindow::DragZoomRequested, this, [=, this](QPoint from, QPoint to) {
     const QSize size = sized();
     if (const auto window = DragZoom(plotter->View(), size.width(), size.height(), from.x(), from.y(), to.x(), to.y()))
-      plotter->ShowWindow(RoundWindow(*window, size.width(), size.height()));
+      plotter->ShowWindow(AspectWindow(Prefs.Aspect, RoundWindow(*window, size.width(), size.height()), size.width(),
+                                       size.height()));
   });
   connect(plane, &TPlaneWindow::WheelZoomRequested, this, [=](QPointF at, double notches) {
     const QSize size = sized();
@@ -45,6 +46,7 @@ void TControl_Panel::ConnectPlane() {
   connect(plane, &TPlaneWindow::SaveSessionRequested, this, &TControl_Panel::SaveSession);
   connect(plane, &TPlaneWindow::OpenSessionRequested, this, [this] { OpenSession(); });
   connect(plane, &TPlaneWindow::ShowPanelRequested, this, &TControl_Panel::ShowPanelAgain);
+  connect(plane, &TPlaneWindow::PreferencesRequested, this, &TControl_Panel::EditPreferences);
   connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
   connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
   connect(plane, &TPlaneWindow::Resized, this, [plotter](QSize size) {
@@ -114,7 +116,8 @@ void TControl_Panel::PointAtError(const std::string& message, const TVariables& 
                    .arg(QString::fromStdString(BoundText(at.VarX)), QString::fromStdString(BoundText(at.VarY)));
   }
   if (!location.Hint.empty()) where += QStringLiteral("; hint: ") + QString::fromStdString(location.Hint);
-  if (!where.isEmpty()) ShowStatus(QString::fromStdString(message) + QStringLiteral(": ") + where);
+  if (!where.isEmpty())
+    ShowStatus(QString::fromStdString(ShownMessage(message, Prefs.Messages)) + QStringLiteral(": ") + where);
 }
 
 void TControl_Panel::ShowStatus(const QString& text) {

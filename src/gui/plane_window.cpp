@@ -135,6 +135,10 @@ void TPlaneWindow::BuildMenu() {
   QAction* showPanel = Menu->addAction(QStringLiteral("Show Control Panel"), this, &TPlaneWindow::ShowPanelRequested);
   showPanel->setShortcut(QKeySequence(ShowPanelKey));
   showPanel->setShortcutContext(Qt::WidgetShortcut);
+  QAction* preferences = Menu->addAction(QStringLiteral("Preferences…"), this, &TPlaneWindow::PreferencesRequested);
+  preferences->setShortcut(QKeySequence(PreferencesKey));
+  preferences->setShortcutContext(Qt::WindowShortcut);
+  addAction(preferences); // so that the key works in the plane, not only in the open menu
 }
 
 void TPlaneWindow::ShowMenu(QPoint at) { Menu->exec(at); }

@@ -13,6 +13,7 @@ class QRubberBand;
 
 // Shows the control panel again, also after it was closed.
 inline constexpr QKeyCombination ShowPanelKey = Qt::CTRL | Qt::Key_P;
+inline constexpr QKeyCombination PreferencesKey = Qt::CTRL | Qt::Key_Comma;
 
 class TPlaneWindow : public QWidget {
   Q_OBJECT
@@ -43,6 +44,7 @@ signals:
   void SaveSessionRequested();
   void OpenSessionRequested();
   void ShowPanelRequested();
+  void PreferencesRequested();
   // The cursor over a raster position, or gone from the window.
   void CursorMoved(QPoint at);
   void CursorLeft();

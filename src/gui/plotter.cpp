@@ -189,7 +189,8 @@ void TPlotter::Load(const TSession& session) {
   Queue.clear();
   List.clear();
   for (const TCurve& curve : session.Curves) List.push_back({curve});
-  View_ = session.Window;
+  // A session of equal aspect is drawn over its widened window, as the renderer draws it.
+  View_ = AspectWindow(session.Aspect, session.Window, session.Width, session.Height);
   History = {View_};
   HistoryIndex = 0;
   HomeView = View_;
@@ -302,7 +303,7 @@ void TPlotter::Report(const TQueued& item, const QString& text, bool fault) {
 }
 
 void TPlotter::ReportMessage(const TQueued& item, const std::string& message, const TVariables& at) {
-  Report(item, QString::fromStdString(message), false);
+  Report(item, QString::fromStdString(ShownMessage(message, Language)), false);
   if (item.FromStart) emit StartMessage(message, at);
 }
 

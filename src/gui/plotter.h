@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "curve.h"
+#include "message_language.h"
 #include "session.h"
 #include "variables.h"
 
@@ -41,6 +42,7 @@ public:
   // which join the list once their turn comes.
   TCurveList WaitingStarts() const;
   const TWindow& View() const { return View_; }
+  TMessageLanguage Language = TMessageLanguage::Czech; // the engine's messages as shown
   bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
   // True once no thread of a stopped drawing is still running.
   bool Settled() const;

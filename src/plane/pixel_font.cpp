@@ -18,7 +18,7 @@ constexpr TGlyph MakeGlyph(char character, int advance, std::array<std::string_v
   return glyph;
 }
 
-constexpr std::array<TGlyph, 12> Glyphs = {
+constexpr std::array<TGlyph, 14> Glyphs = {
     MakeGlyph('0', 6, {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}),
     MakeGlyph('1', 6, {"..#..", ".##..", "#.#..", "..#..", "..#..", "..#..", "..#..", "..#.."}),
     MakeGlyph('2', 6, {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#....", "#####"}),
@@ -32,6 +32,9 @@ constexpr std::array<TGlyph, 12> Glyphs = {
     // The minus sign is narrower than a digit, as in proportional UI fonts.
     MakeGlyph('-', 4, {"...", "...", "...", "...", "###", "...", "...", "..."}),
     MakeGlyph('*', 6, {"..#..", "#.#.#", ".###.", "#.#.#", "..#..", ".....", ".....", "....."}),
+    // For graph paper's numbers: a point on the baseline and a lower-case e.
+    MakeGlyph('.', 3, {"..", "..", "..", "..", "..", "..", "##", "##"}),
+    MakeGlyph('e', 6, {".....", ".....", ".....", ".###.", "#...#", "#####", "#....", ".####"}),
 };
 
 } // namespace

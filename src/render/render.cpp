@@ -13,6 +13,7 @@
 #include "draw2d.h"
 #include "error_location.h"
 #include "error_report.h"
+#include "message_language.h"
 #include "messages.h"
 #include "picture_recorder.h"
 #include "progress_line.h"
@@ -42,14 +43,16 @@ std::string ReadWindow(const TPanelInputs& inputs, TWindow& window) {
 
 // Prints what a Start's box shows for a curve that ended with a message or a
 // fault, with ErrorReport under a message; returns whether it so ended.
-bool ReportEnd(const TCurve& curve, const TScanResult& result, std::ostream& err) {
+bool ReportEnd(const TCurve& curve, const TScanResult& result, TMessageLanguage language, std::ostream& err) {
   if (result.End == TScanEnd::Fault) {
     err << TArithFault(result.Fault).what() << ".\n";
   } else if (result.End == TScanEnd::Message) {
     TPanelInputs inputs;
     inputs.Equation = curve.Equation;
     // After a message the variables hold the point where it arose.
-    err << result.Message << '\n' << ErrorReport(LocateError(result.Message, inputs, result.Vars), inputs, result.Vars);
+    // The message is shown in the chosen language; it is located by its own text.
+    err << ShownMessage(result.Message, language) << '\n'
+        << ErrorReport(LocateError(result.Message, inputs, result.Vars), inputs, result.Vars);
   } else {
     return false;
   }
@@ -77,18 +80,21 @@ private:
 // as the program's would; a session is drawn as the desktop program redraws
 // it, where such a curve ends only itself. A recorder keeps the picture as
 // shapes too; without one, a progress line may tell how far the rows are.
-bool DrawCurves(TDraw2D& Draw2D, const TSession& session, int threads, bool stopAtFirst,
+bool DrawCurves(TDraw2D& Draw2D, const TSession& session, const TRenderOptions& options,
                 TPictureRecorder* recorder, TProgressLine* progress, std::ostream& err) {
+  const int threads = options.Threads;
+  const bool stopAtFirst = options.SessionIn.empty();
   bool ended = false;
+  const TWindow window = AspectWindow(session.Aspect, session.Window, session.Width, session.Height);
   for (std::size_t i = 0; i < session.Curves.size(); ++i) {
     const TCurve& curve = session.Curves[i];
     if (!curve.Visible) continue;
     std::optional<TProgressSink> rows;
     if (progress) rows.emplace(*progress, i, session.Curves.size(), session.Height);
-    const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, session.Window, threads)
-                                        : DrawCurve(Draw2D, curve, session.Window, threads, rows ? &*rows : nullptr);
+    const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, window, threads)
+                                        : DrawCurve(Draw2D, curve, window, threads, rows ? &*rows : nullptr);
     if (progress && result.End != TScanEnd::Finished && result.End != TScanEnd::Stopped) progress->Erase();
-    if (!ReportEnd(curve, result, err)) continue;
+    if (!ReportEnd(curve, result, options.Language, err)) continue;
     ended = true;
     if (stopAtFirst) break;
   }
@@ -109,6 +115,7 @@ TSession PlannedSession(const TRenderOptions& options, std::string& problem, std
   session.Curves = options.Curves;
   session.Width = options.Width;
   session.Height = options.Height;
+  session.Aspect = options.Aspect;
   shown = ReadWindow(options.Panel, session.Window);
   return session;
 }
@@ -159,17 +166,16 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
     std::optional<TPictureRecorder> recorder;
     if (options.Vector) recorder.emplace();
     if (shown.empty()) {
-      const bool stopAtFirst = options.SessionIn.empty();
       std::optional<TProgressLine> progress;
       if (showProgress && !recorder) progress.emplace(err);
-      status = DrawCurves(Draw2D, session, options.Threads, stopAtFirst, recorder ? &*recorder : nullptr,
-                          progress ? &*progress : nullptr, err)
+      status = DrawCurves(Draw2D, session, options, recorder ? &*recorder : nullptr, progress ? &*progress : nullptr,
+                          err)
                    ? 1
                    : 0;
     } else {
       // A bound that does not read ends the run before the first Start, with
       // the bound it points at under its message.
-      err << shown << '\n';
+      err << ShownMessage(shown, options.Language) << '\n';
       if (shown == Messages::BadNumber) err << ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
       status = 1;
     }

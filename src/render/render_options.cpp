@@ -116,7 +116,7 @@ bool IsStream(const std::string& path) {
 bool DescribesACurveOrWindow(const std::string& option) {
   for (const char* name :
        {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes", "--size",
-        "--certified"})
+        "--certified", "--axes", "--aspect"})
     if (option == name) return true;
   return false;
 }
@@ -152,7 +152,8 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   else if (option == "--session") target = &options.SessionIn;
   else if (option == "--save-session") target = &options.SessionOut;
   else if (option != "-e" && option != "--equation" && option != "--color" && option != "--param" &&
-           option != "--size" && option != "--threads")
+           option != "--size" && option != "--threads" && option != "--axes" && option != "--aspect" &&
+           option != "--lang")
     return "unknown option '" + option + "'";
 
   std::string value;
@@ -170,6 +171,18 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   } else if (option == "--threads") {
     if (!ParseWhole(value, 1, MostThreads, options.Threads))
       return "bad thread count '" + value + "': expected a whole number from 1 to " + std::to_string(MostThreads);
+  } else if (option == "--axes") {
+    if (value == "described") options.Axes = TAxesStyle::Described;
+    else if (value == "paper") options.Axes = TAxesStyle::Paper;
+    else return "bad axes style '" + value + "': expected described or paper";
+  } else if (option == "--aspect") {
+    if (value == "free") options.Aspect = TAspect::Free;
+    else if (value == "equal") options.Aspect = TAspect::Equal;
+    else return "bad aspect '" + value + "': expected free or equal";
+  } else if (option == "--lang") {
+    const std::optional<TMessageLanguage> language = MessageLanguageNamed(value);
+    if (!language) return "bad language '" + value + "': expected cs or en";
+    options.Language = *language;
   } else if (option == "--param") {
     if (const std::string reason = ParseParameter(value, curve.Params); !reason.empty())
       return "bad parameter '" + value + "': " + reason;
@@ -216,6 +229,7 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   }
   for (TCurve& each : options.Curves) {
     each.ShowAxes = options.Panel.ShowAxes;
+    each.AxesStyle = options.Axes;
     each.Mode = StartMode(each.Equation, options.Certified);
   }
   return {};
@@ -245,9 +259,17 @@ std::string RenderUsage() {
          "  --x1, --x2 TEXT         left and right end of the x range (default -5 and 5)\n"
          "  --y1, --y2 TEXT         lower and upper end of the y range (default -5 and 5)\n"
          "  --no-axes               do not draw the axes\n"
+         "  --axes STYLE            described (default): the axes through the origin with\n"
+         "                          the *10 note; paper: a grid at every tick, each axis\n"
+         "                          through the origin or a ruler along the left or bottom\n"
+         "                          edge, every tick numbered, no progress marks\n"
+         "  --aspect ASPECT         free (default): the window as given; equal: widened\n"
+         "                          about its centre so a unit is as long on both axes\n"
          "  --certified             decide every pixel by interval arithmetic: drawn in the\n"
          "                          curve colour where the curve surely passes, halfway to\n"
          "                          white where it may; no message but for a faulty text\n"
+         "  --lang LANG             the messages in Czech as written (cs, the default) or\n"
+         "                          in English (en)\n"
          "  --color R,G,B           curve colour for the equations after it (default 0,0,200)\n"
          "  --param NAME=VALUE      parameter T, R, S, Z, K or N (either case) for the\n"
          "                          equations after it; VALUE is read like a bound (default 0)\n"

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "aspect.h"
 #include "curve.h"
 #include "image_file.h"
+#include "message_language.h"
 #include "panel_inputs.h"
 #include "vector_format.h"
 
@@ -20,6 +22,9 @@ struct TRenderOptions {
   int Width = 500, Height = 500; // --size: the raster
   int Threads = 0;         // --threads: rows evaluated side by side; 0 every core
   bool Certified = false;  // --certified: every curve drawn certified
+  TAxesStyle Axes = TAxesStyle::Described; // --axes: every curve's axes
+  TAspect Aspect = TAspect::Free;          // --aspect: the window as given or widened
+  TMessageLanguage Language = TMessageLanguage::Czech; // --lang: the messages as printed
   bool Help = false;
   bool Version = false;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "graph_paper.h"
 #include "panel_inputs.h"
 
 // How a curve decides its pixels: by the sign test at three corners of each
@@ -26,6 +27,7 @@ struct TCurve {
   TParameters Params{};
   TDrawMode Mode = TDrawMode::SignChange;
   bool Visible = true; // a hidden curve stays in the list but is not drawn
+  TAxesStyle AxesStyle = TAxesStyle::Described; // graph paper also draws no progress marks
   friend bool operator==(const TCurve&, const TCurve&) = default;
 };
 

@@ -11,11 +11,12 @@ constexpr TRgb MarkColour{200, 0, 0};
 
 } // namespace
 
-void BeginRowMarks(TRowMarks& marks, int row) {
+void BeginRowMarks(TRowMarks& marks, int row, bool progressMarks) {
   marks.Row = row;
   marks.Complete = true;
   marks.Pixels.clear();
   marks.Cells.clear();
+  if (!progressMarks) return;
   marks.Pixels.push_back({0, row, MarkColour});
   marks.Pixels.push_back({1, row, MarkColour});
 }

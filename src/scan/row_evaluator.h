@@ -24,8 +24,9 @@ inline bool SignChanges(double first, double second, double third) {
   return !(positive | negative);
 }
 
-// A row's marks before its cells: the two progress marks at its left end.
-void BeginRowMarks(TRowMarks& marks, int row);
+// A row's marks before its cells: the two progress marks at its left end,
+// unless the plan draws none.
+void BeginRowMarks(TRowMarks& marks, int row, bool progressMarks = true);
 
 enum class TRowRun {
   Done,    // every evaluation passed and every plotted pixel mapped

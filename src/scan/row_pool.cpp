@@ -71,7 +71,7 @@ void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {
       TSlot& slot = *band[i];
       slot.LastX.reset();
       try {
-        BeginRowMarks(slot.Marks, slot.Row);
+        BeginRowMarks(slot.Marks, slot.Row, Plan.ProgressMarks);
         slot.Run = evaluator.Run(slot.Y, slot.Marks, slot.LastX, halt);
       } catch (const std::bad_alloc&) {
         slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there

@@ -115,7 +115,7 @@ private:
     } else if (Evaluator) {
       if (const std::optional<TRowEnd> end = ScanRowAtOnce(row)) return *end;
     }
-    BeginRowMarks(Marks, row);
+    BeginRowMarks(Marks, row, Plan.ProgressMarks);
     const TRowEnd end = ScanRowCellByCell();
     if (end == TRowEnd::Done) Hand(Marks);
     return end;
@@ -129,7 +129,7 @@ private:
     } catch (const TArithFault&) {
       return std::nullopt;
     }
-    BeginRowMarks(Marks, row);
+    BeginRowMarks(Marks, row, Plan.ProgressMarks);
     std::optional<double> lastX;
     switch (Evaluator->Run(y, Marks, lastX, Stop)) {
     case TRowRun::Done: Finish(y, lastX, Marks); return TRowEnd::Done;
@@ -215,7 +215,9 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   Draw2D.YMin = window.YMin;
   Draw2D.YMax = window.YMax;
   Draw2D.SetWorld(Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax);
-  if (curve.ShowAxes) {
+  if (curve.ShowAxes && curve.AxesStyle == TAxesStyle::Paper) {
+    DrawGraphPaper(Draw2D, MarkColour);
+  } else if (curve.ShowAxes) {
     Draw2D.DrawXAxis(Draw2D.XMin, Draw2D.XMax, 0.0, MarkColour.Red, MarkColour.Green, MarkColour.Blue);
     Draw2D.DrawYAxis(Draw2D.YMin, Draw2D.YMax, 0.0, MarkColour.Red, MarkColour.Green, MarkColour.Blue);
   }
@@ -244,6 +246,7 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   plan.CompileMessage = Draw2D.ErrorText;
   plan.Start = Draw2D.Vars;
   plan.Colour = curve.Colour;
+  plan.ProgressMarks = curve.AxesStyle != TAxesStyle::Paper;
   plan.Mode = DrawnMode(curve.Mode, relation);
   if (plan.Mode == TDrawMode::Region) plan.RegionSign = relation.Sign == TRelationSign::Less ? -1 : 1;
   if (plan.Mode != TDrawMode::SignChange && plan.CompileMessage.empty())

@@ -63,6 +63,7 @@ struct TScanPlan {
   // certified curve given them shows coarse looks first, and puts these back
   // where a look drew a pixel that the curve turns out not to meet.
   std::shared_ptr<const std::vector<TRgb>> Under;
+  bool ProgressMarks = true;  // a sign-change row begins with its two progress marks
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };

@@ -120,8 +120,24 @@ TDrawMode ReadMode(const TNode& node) {
   node.Bad("unknown mode \"" + mode + "\"; expected \"sign-change\", \"certified\" or \"region\"");
 }
 
+// The optional fields of the look, written only where they differ from the
+// default, so that a session of the default look reads in any version-1 reader.
+TAxesStyle ReadAxesStyle(const TNode& node) {
+  const std::string style = node.Text();
+  if (style == "described") return TAxesStyle::Described;
+  if (style == "paper") return TAxesStyle::Paper;
+  node.Bad("unknown axes style \"" + style + "\"; expected \"described\" or \"paper\"");
+}
+
+TAspect ReadAspect(const TNode& node) {
+  const std::string aspect = node.Text();
+  if (aspect == "free") return TAspect::Free;
+  if (aspect == "equal") return TAspect::Equal;
+  node.Bad("unknown aspect \"" + aspect + "\"; expected \"free\" or \"equal\"");
+}
+
 TCurve ReadCurve(const TNode& node) {
-  node.ExpectObject({"equation", "colour", "axes", "mode", nullptr, "parameters", "visible"});
+  node.ExpectObject({"equation", "colour", "axes", "mode", nullptr, "parameters", "visible", "axes_style"});
   TCurve curve;
   curve.Equation = node.Field("equation").Text();
   curve.Colour = ReadColour(node.Field("colour"));
@@ -129,11 +145,12 @@ TCurve ReadCurve(const TNode& node) {
   curve.Mode = ReadMode(node.Field("mode"));
   if (node.Has("parameters")) curve.Params = ReadParameters(node.Field("parameters"));
   if (node.Has("visible")) curve.Visible = node.Field("visible").Flag();
+  if (node.Has("axes_style")) curve.AxesStyle = ReadAxesStyle(node.Field("axes_style"));
   return curve;
 }
 
 TSession ReadSessionObject(const TNode& root) {
-  root.ExpectObject({"format", "version", "window", "raster", "curves"});
+  root.ExpectObject({"format", "version", "window", "raster", "curves", nullptr, "aspect"});
   if (root.Field("format").Text() != FormatName)
     root.Field("format").Bad(std::string("not an implicurve session; expected \"") + FormatName + "\"");
   const TNode version = root.Field("version");
@@ -150,6 +167,7 @@ TSession ReadSessionObject(const TNode& root) {
   raster.ExpectObject({"width", "height"});
   session.Width = raster.Field("width").WholeNumber(1, MaxRasterSide);
   session.Height = raster.Field("height").WholeNumber(1, MaxRasterSide);
+  if (root.Has("aspect")) session.Aspect = ReadAspect(root.Field("aspect"));
 
   const TNode curves = root.Field("curves");
   if (!curves.Json().is_array()) curves.Bad("expected a list of curves");
@@ -235,12 +253,13 @@ std::string WriteSession(const TSession& session) {
                      {"axes", curve.ShowAxes},
                      {"mode", ModeName(curve.Mode)},
                      {"parameters", params}};
-    // Only a hidden curve says so: a session without hidden curves stays
-    // the text every reader of version 1 takes.
+    // Only a hidden curve or graph paper says so: a session of the default
+    // look stays the text every reader of version 1 takes.
     if (!curve.Visible) written["visible"] = false;
+    if (curve.AxesStyle == TAxesStyle::Paper) written["axes_style"] = "paper";
     curves.push_back(std::move(written));
   }
-  const TJson root = {
+  TJson root = {
       {"format", FormatName},
       {"version", SessionVersion},
       {"window",
@@ -249,6 +268,7 @@ std::string WriteSession(const TSession& session) {
       {"raster", {{"width", session.Width}, {"height", session.Height}}},
       {"curves", curves},
   };
+  if (session.Aspect == TAspect::Equal) root["aspect"] = "equal";
   return root.dump(2) + "\n";
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "aspect.h"
 #include "curve.h"
 
 inline constexpr int SessionVersion = 1;
@@ -14,6 +15,7 @@ struct TSession {
   TWindow Window;
   int Width = 500, Height = 500;
   TCurveList Curves;
+  TAspect Aspect = TAspect::Free; // each drawing widens the window so (AspectWindow)
   friend bool operator==(const TSession&, const TSession&) = default;
 };
 

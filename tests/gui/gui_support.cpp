@@ -5,10 +5,13 @@
 #include <string>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWheelEvent>
 
 #include "construction.h"
@@ -124,6 +127,8 @@ QColor CurveColour(TControl_Panel& panel) {
 }
 
 void TPanelTest::init() {
+  // Each panel starts from the default preferences, kept in Qt's test location.
+  QSettings(QStringLiteral("implicurve"), QStringLiteral("implicurve")).clear();
   Dialogs = std::make_unique<TFakeDialogs>();
   Panel = std::make_unique<TControl_Panel>(*Dialogs);
   Panel->ShowPanel();
@@ -160,11 +165,27 @@ bool RegisterTests(const char* name, TTestRun run) {
   return true;
 }
 
+namespace {
+
+struct TSettingsFolder {
+  QString Path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                 QStringLiteral("/implicurve-tests-%1").arg(QCoreApplication::applicationPid());
+  TSettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path); }
+  ~TSettingsFolder() { QDir(Path).removeRecursively(); }
+};
+
+} // namespace
+
 // The same executable, started with --child, runs the whole program for the
 // tests that must see the process end. Given a class name first, it runs
 // only that class (with Qt Test's own arguments after it).
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  // Preferences and other settings go to Qt's test location, never the user's,
+  // in a folder of this process's own: two runs side by side (ctest -j) would
+  // otherwise change each other's preferences.
+  QStandardPaths::setTestModeEnabled(true);
+  const TSettingsFolder settings;
   if (argc == 3 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2]);
   if (argc >= 2) {
     if (const auto found = Registry().find(argv[1]); found != Registry().end()) {

@@ -108,6 +108,36 @@ TEST(SessionTest, VisibleFlagIsWrittenOnlyForHiddenCurves) {
   EXPECT_FALSE(read.Session.Curves[1].Visible);
 }
 
+// The look (axes style, aspect) is optional: written only where it is not
+// the default, so that a session of the default look is the same text as before.
+TEST(SessionTest, LookFieldsAreOptionalAndRoundTrip) {
+  TSession session;
+  TCurve paper;
+  paper.AxesStyle = TAxesStyle::Paper;
+  session.Curves = {TCurve{}, paper};
+  session.Aspect = TAspect::Equal;
+  const std::string text = WriteSession(session);
+  EXPECT_NE(text.find("\"aspect\": \"equal\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"axes_style\": \"paper\""), std::string::npos) << text;
+  const TSessionRead read = ReadSession(text);
+  ASSERT_EQ(read.Problem, "");
+  EXPECT_EQ(read.Session, session);
+
+  TSession plain;
+  plain.Curves = {TCurve{}};
+  const std::string plainText = WriteSession(plain);
+  EXPECT_EQ(plainText.find("aspect"), std::string::npos);
+  EXPECT_EQ(plainText.find("axes_style"), std::string::npos);
+
+  const TSessionRead spelledOut = ReadSession(R"({"format": "implicurve-session", "version": 1,
+    "window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5}, "raster": {"width": 500, "height": 500},
+    "aspect": "free", "curves": [{"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
+                                  "axes_style": "described"}]})");
+  ASSERT_EQ(spelledOut.Problem, "");
+  EXPECT_EQ(spelledOut.Session.Aspect, TAspect::Free);
+  EXPECT_EQ(spelledOut.Session.Curves.at(0).AxesStyle, TAxesStyle::Described);
+}
+
 std::string WithCurve(const std::string& curve) {
   return R"({"format": "implicurve-session", "version": 1,
 "window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5}, "raster": {"width": 500, "height": 500},
@@ -207,6 +237,11 @@ TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
       {"huge parameter", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
                                        "parameters": {"R": -2e308}})"),
        "line 4, column 60: number overflow parsing '-2e308'"},
+      {"unknown axes style", WithCurve(R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
+                                           "axes_style": "grid"})"),
+       "/curves/0/axes_style: unknown axes style \"grid\"; expected \"described\" or \"paper\""},
+      {"unknown aspect", WithWindow("{\"xmin\": -5, \"xmax\": 5, \"ymin\": -5, \"ymax\": 5}, \"aspect\": \"square\""),
+       "/aspect: unknown aspect \"square\"; expected \"free\" or \"equal\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -1,0 +1,35 @@
+#include "preferences.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace {
+
+// Each choice is stored as a word, so that a settings file reads plainly.
+QString Read(const QSettings& settings, const char* key) {
+  return settings.value(QLatin1String(key)).toString();
+}
+
+} // namespace
+
+TPreferences LoadPreferences() {
+  const QSettings settings(QStringLiteral("implicurve"), QStringLiteral("implicurve"));
+  TPreferences preferences;
+  if (Read(settings, "axes") == QLatin1String("paper")) preferences.Axes = TAxesStyle::Paper;
+  if (Read(settings, "aspect") == QLatin1String("equal")) preferences.Aspect = TAspect::Equal;
+  if (Read(settings, "messages") == QLatin1String("en")) preferences.Messages = TMessageLanguage::English;
+  if (Read(settings, "newCurves") == QLatin1String("certified")) preferences.NewCurvesCertified = true;
+  return preferences;
+}
+
+void SavePreferences(const TPreferences& preferences) {
+  QSettings settings(QStringLiteral("implicurve"), QStringLiteral("implicurve"));
+  settings.setValue(QStringLiteral("axes"),
+                    preferences.Axes == TAxesStyle::Paper ? QStringLiteral("paper") : QStringLiteral("described"));
+  settings.setValue(QStringLiteral("aspect"),
+                    preferences.Aspect == TAspect::Equal ? QStringLiteral("equal") : QStringLiteral("free"));
+  settings.setValue(QStringLiteral("messages"),
+                    preferences.Messages == TMessageLanguage::English ? QStringLiteral("en") : QStringLiteral("cs"));
+  settings.setValue(QStringLiteral("newCurves"),
+                    preferences.NewCurvesCertified ? QStringLiteral("certified") : QStringLiteral("sign-change"));
+}

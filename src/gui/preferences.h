@@ -1,0 +1,20 @@
+#pragma once
+// The desktop program's preferences, kept with QSettings. Every default is the
+// program's described behaviour. The renderer never reads them: it takes the
+// same choices as options.
+#include "aspect.h"
+#include "graph_paper.h"
+#include "message_language.h"
+
+struct TPreferences {
+  TAxesStyle Axes = TAxesStyle::Described;
+  TAspect Aspect = TAspect::Free;
+  TMessageLanguage Messages = TMessageLanguage::Czech;
+  bool NewCurvesCertified = false; // the Certified box's state at start-up
+  friend bool operator==(const TPreferences&, const TPreferences&) = default;
+};
+
+// The stored preferences; a value that is missing or unknown counts as its
+// default.
+TPreferences LoadPreferences();
+void SavePreferences(const TPreferences& preferences);

@@ -1,0 +1,46 @@
+#include "preferences_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+
+namespace {
+
+// A box of two choices, the first being the default; `second` selects the other.
+QComboBox* Choice(const QString& first, const QString& second, bool chooseSecond, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->addItems({first, second});
+  box->setCurrentIndex(chooseSecond ? 1 : 0);
+  return box;
+}
+
+} // namespace
+
+TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Preferences"));
+  AxesBox = Choice(QStringLiteral("as described"), QStringLiteral("graph paper"),
+                   preferences.Axes == TAxesStyle::Paper, this);
+  AspectBox = Choice(QStringLiteral("free"), QStringLiteral("equal"), preferences.Aspect == TAspect::Equal, this);
+  MessagesBox = Choice(QStringLiteral("Czech (as written)"), QStringLiteral("English"),
+                       preferences.Messages == TMessageLanguage::English, this);
+  NewCurvesBox = Choice(QStringLiteral("sign-change"), QStringLiteral("certified"), preferences.NewCurvesCertified, this);
+
+  auto* layout = new QFormLayout(this);
+  layout->addRow(QStringLiteral("Axes:"), AxesBox);
+  layout->addRow(QStringLiteral("Aspect:"), AspectBox);
+  layout->addRow(QStringLiteral("Messages:"), MessagesBox);
+  layout->addRow(QStringLiteral("New curves:"), NewCurvesBox);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addRow(buttons);
+}
+
+TPreferences TPreferencesDialog::Chosen() const {
+  TPreferences chosen;
+  chosen.Axes = AxesBox->currentIndex() == 1 ? TAxesStyle::Paper : TAxesStyle::Described;
+  chosen.Aspect = AspectBox->currentIndex() == 1 ? TAspect::Equal : TAspect::Free;
+  chosen.Messages = MessagesBox->currentIndex() == 1 ? TMessageLanguage::English : TMessageLanguage::Czech;
+  chosen.NewCurvesCertified = NewCurvesBox->currentIndex() == 1;
+  return chosen;
+}

@@ -1,0 +1,120 @@
+// The preferences: kept with QSettings (in Qt's test location here), every
+// default today's behaviour, and each choice drawing what the headless
+// renderer draws with the same option.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "gui_support.h"
+#include "picture_file.h"
+#include "preferences.h"
+#include "preferences_dialog.h"
+
+class PreferencesTest : public TPanelTest {
+  Q_OBJECT
+
+  // A new panel, as the program starts with the stored preferences.
+  void Restart(const TPreferences& preferences) {
+    SavePreferences(preferences);
+    Panel.reset();
+    Panel = std::make_unique<TControl_Panel>(*Dialogs);
+    Panel->ShowPanel();
+  }
+
+  // The renderer's picture with these options over the panel's bounds.
+  QImage Rendered(const QStringList& options) {
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("p.png"));
+    QStringList arguments = options;
+    arguments << QStringLiteral("-e") << Panel->ComboBoxEq->currentText() << QStringLiteral("--x1=") + Panel->EditX1->text()
+              << QStringLiteral("--x2=") + Panel->EditX2->text() << QStringLiteral("--y1=") + Panel->EditY1->text()
+              << QStringLiteral("--y2=") + Panel->EditY2->text() << QStringLiteral("-o") << picture;
+    const TChildResult run = RunToEnd(QStringLiteral(IMPLICURVE_RENDER), arguments);
+    if (run.Code != 0 && run.Code != 1) return {};
+    return QImage(picture).convertToFormat(QImage::Format_RGB888);
+  }
+
+private slots:
+  void DefaultsAreTheDescribedBehaviour() {
+    QVERIFY(QSettings(QStringLiteral("implicurve"), QStringLiteral("implicurve")).fileName().contains(QStringLiteral("qttest")));
+    QVERIFY(Panel->Preferences() == TPreferences{});
+    QVERIFY(!Panel->CertifiedBox->isChecked());
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(RasterImage(Panel->Draw2D().Image1) == Rendered({}));
+  }
+
+  void ChoicesAreKept() {
+    const TPreferences chosen{TAxesStyle::Paper, TAspect::Equal, TMessageLanguage::English, true};
+    Panel->ApplyPreferences(chosen);
+    QVERIFY(LoadPreferences() == chosen);
+    Restart(chosen);
+    QVERIFY(Panel->Preferences() == chosen);
+    QVERIFY(Panel->CertifiedBox->isChecked());
+  }
+
+  void EachChoiceDrawsAsTheRenderer_data() {
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("graph paper") << 0 << QStringList{QStringLiteral("--axes"), QStringLiteral("paper")};
+    QTest::newRow("equal aspect") << 1 << QStringList{QStringLiteral("--aspect"), QStringLiteral("equal")};
+    QTest::newRow("certified") << 2 << QStringList{QStringLiteral("--certified")};
+  }
+
+  void EachChoiceDrawsAsTheRenderer() {
+    QFETCH(int, choice);
+    QFETCH(QStringList, options);
+    TPreferences preferences;
+    if (choice == 0) preferences.Axes = TAxesStyle::Paper;
+    if (choice == 1) preferences.Aspect = TAspect::Equal;
+    if (choice == 2) preferences.NewCurvesCertified = true;
+    Restart(preferences);
+    Panel->EditY1->setText(QStringLiteral("-2"));
+    Panel->EditY2->setText(QStringLiteral("3"));
+    const QImage expected = Rendered(options);
+    QVERIFY(!expected.isNull());
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(RasterImage(Panel->Draw2D().Image1) == expected);
+    if (choice == 1) QVERIFY(EditsWindow(*Panel) == (TWindow{-5, 5, -4.5, 5.5})); // the edits show the widened window
+  }
+
+  void EnglishMessagesInTheBoxAndTheStatusLine() {
+    Restart({TAxesStyle::Described, TAspect::Free, TMessageLanguage::English, false});
+    Panel->ComboBoxEq->setEditText(QStringLiteral("ln(x)"));
+    Panel->Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Invalid argument of logarithm"));
+    QVERIFY(Panel->StatusLine->text().startsWith(QStringLiteral("Invalid argument of logarithm")));
+  }
+
+  void CtrlCommaOpensTheDialog() {
+    QTimer::singleShot(0, [] {
+      auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return CloseModalWindow();
+      QCOMPARE(dialog->AxesBox->currentIndex(), 0);
+      dialog->AxesBox->setCurrentIndex(1);
+      dialog->NewCurvesBox->setCurrentIndex(1);
+      dialog->accept();
+    });
+    Activate(Panel->PlaneWindow());
+    QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(Panel->Preferences().Axes, TAxesStyle::Paper);
+    QVERIFY(Panel->Preferences().NewCurvesCertified);
+    QCOMPARE(LoadPreferences().Axes, TAxesStyle::Paper);
+  }
+};
+
+namespace {
+const bool Registered = RegisterTests<PreferencesTest>("PreferencesTest");
+} // namespace
+
+#include "gui_preferences_test.moc"
