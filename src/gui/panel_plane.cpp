@@ -10,8 +10,10 @@
 #include <QShortcut>
 
 #include "control_panel.h"
+#include "dialogs.h"
 #include "error_location.h"
 #include "plotter.h"
+#include "shortcut_list.h"
 #include "parameter_panel.h"
 #include "view.h"
 
@@ -32,6 +34,15 @@ void TControl_Panel::ConnectPlane() {
                                      std::pow(WheelZoomFactor, notches));
     plotter->ShowWindow(RoundWindow(zoomed, size.width(), size.height()));
   });
+  connect(plane, &TPlaneWindow::CentreZoomRequested, this, [=](double factor) {
+    const QSize size = sized();
+    const TWindow zoomed = ZoomAbout(plotter->View(), size.width(), size.height(), size.width() / 2.0,
+                                     size.height() / 2.0, factor);
+    plotter->ShowWindow(RoundWindow(zoomed, size.width(), size.height()));
+  });
+  connect(plane, &TPlaneWindow::ShortcutsRequested, this, [this] {
+    Dialogs.ShowNote(QStringLiteral("Keyboard Shortcuts"), ShortcutListText());
+  });
   connect(plane, &TPlaneWindow::PanRequested, this, [=](QPointF by) {
     const QSize size = sized();
     plotter->ShowWindow(PanBy(plotter->View(), size.width(), size.height(), by.x(), by.y()));
@@ -47,8 +58,9 @@ void TControl_Panel::ConnectPlane() {
   connect(plane, &TPlaneWindow::ShowPanelRequested, this, &TControl_Panel::ShowPanelAgain);
   connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
   connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
-  connect(plane, &TPlaneWindow::Resized, this, [plotter](QSize size) {
-    plotter->Resize(size.width(), size.height());
+  connect(plane, &TPlaneWindow::Resized, this, [plane, plotter](QSize size) {
+    plotter->Resize(size.width(), size.height(), plane->devicePixelRatioF());
+    plane->SetRasterRatio(plotter->PixelRatio());
   });
   connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
