@@ -21,6 +21,13 @@ void TControl_Panel::ConnectPlane() {
   TPlaneWindow* plane = Plane.get();
   TPlotter* plotter = Plotter_.get();
   auto sized = [plane] { return QSize(plane->Draw2D.Image1.Width(), plane->Draw2D.Image1.Height()); };
+  // One raster pixel per device pixel of the plane's screen. Done before the
+  // plotter's signals are connected: the first sizing says nothing.
+  auto fit = [plane, plotter](QSize size) {
+    plotter->Resize(size.width(), size.height(), plane->devicePixelRatioF());
+    plane->SetRasterRatio(plotter->PixelRatio());
+  };
+  fit(plane->size());
   // A zoomed window is drawn, and shown, with its bounds rounded to short
   // decimals; a pan moves the exact window.
   connect(plane, &TPlaneWindow::DragZoomRequested, this, [=](QPoint from, QPoint to) {
@@ -58,10 +65,7 @@ void TControl_Panel::ConnectPlane() {
   connect(plane, &TPlaneWindow::ShowPanelRequested, this, &TControl_Panel::ShowPanelAgain);
   connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
   connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
-  connect(plane, &TPlaneWindow::Resized, this, [plane, plotter](QSize size) {
-    plotter->Resize(size.width(), size.height(), plane->devicePixelRatioF());
-    plane->SetRasterRatio(plotter->PixelRatio());
-  });
+  connect(plane, &TPlaneWindow::Resized, this, fit);
   connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
   connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
