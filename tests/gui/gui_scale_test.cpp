@@ -2,6 +2,8 @@
 // skipped at any other ratio): one raster pixel per device pixel, the
 // picture the renderer draws at twice the size, the session in logical
 // pixels, and the mouse's positions taken to raster pixels.
+#include <limits>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include "draw2d.h"
 #include "gui_support.h"
 #include "plotter.h"
+#include "raster_scale.h"
 #include "session.h"
 #include "view.h"
 
@@ -62,6 +65,44 @@ private slots:
     const TSession session = Panel->Plotter().Session();
     QCOMPARE(session.Width, 500);
     QCOMPARE(session.Height, 500);
+  }
+
+  // Run at every ratio: the raster for a plane and a ratio.
+  void RasterSizeForEachRatio() {
+    struct TCase {
+      int Width, Height;
+      double Ratio;
+      TRasterScale Expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TCase cases[] = {
+        {500, 500, 1, {500, 500, 1, 1}},          {500, 500, 2, {1000, 1000, 2, 2}},
+        {500, 300, 1.5, {750, 450, 1.5, 2}},      {500, 500, 1.25, {625, 625, 1.25, 1}},
+        {8192, 7, 2, {16384, 14, 2, 2}},          {8193, 7, 2, {8193, 7, 1, 1}},
+        {7, 5462, 3, {7, 5462, 1, 1}},            {500, 500, 0, {500, 500, 1, 1}},
+        {500, 500, nan, {500, 500, 1, 1}},        {501, 500, 1.5, {752, 750, 1.5, 2}},
+    };
+    for (const TCase& c : cases) {
+      const TRasterScale scale = ScaleForRatio(c.Width, c.Height, c.Ratio);
+      QCOMPARE(scale.Width, c.Expected.Width);
+      QCOMPARE(scale.Height, c.Expected.Height);
+      QCOMPARE(scale.Ratio, c.Expected.Ratio);
+      QCOMPARE(scale.Marks, c.Expected.Marks);
+      QCOMPARE(LogicalSide(scale.Width, scale.Ratio), c.Width);
+    }
+  }
+
+  // A session opened at ratio 2 is drawn at twice its size and saved at it.
+  void SessionsKeepLogicalPixels() {
+    if (Panel->PlaneWindow().devicePixelRatioF() != 2) QSKIP("needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)");
+    TSession session{{-3, 3, -2, 2}, 300, 200, {DefaultCurve()}};
+    Panel->Plotter().Load(session);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->Draw2D().Image1.Width(), 600);
+    QCOMPARE(Panel->Draw2D().Image1.Height(), 400);
+    const TSession saved = Panel->Plotter().Session();
+    QCOMPARE(saved.Width, 300);
+    QCOMPARE(saved.Height, 200);
   }
 
   // Positions in logical pixels reach the zooms as raster pixels.
