@@ -49,10 +49,11 @@ void TPlaneWindow::paintEvent(QPaintEvent* event) {
                      static_cast<qsizetype>(raster.BytesPerLine()), QImage::Format_BGR888);
   // At the screen's own ratio each raster pixel is one device pixel; a pan
   // drag shows the picture shifted over white.
-  QImage shown = image;
-  shown.setDevicePixelRatio(Ratio);
+  // (A target rectangle in logical pixels rather than the image's own ratio:
+  // setting that would copy the raster on every paint.)
+  const QRectF target(QPointF(PanShift), QSizeF(raster.Width() / Ratio, raster.Height() / Ratio));
   painter.setClipRect(event->rect());
-  painter.drawImage(QPointF(PanShift), shown);
+  painter.drawImage(target, image);
 }
 
 void TPlaneWindow::closeEvent(QCloseEvent* event) {

@@ -89,6 +89,7 @@ void TPlotter::Restart(const TWindow& window) {
 void TPlotter::Redraw() { DrawList(View_); }
 
 void TPlotter::Resize(int width, int height, double ratio) {
+  ScreenRatio = ratio;
   const TRasterScale scale = ScaleForRatio(width, height, ratio);
   if (scale.Width == Plane.Image1.Width() && scale.Height == Plane.Image1.Height() && scale.Ratio == Ratio) return;
   Abandon();
@@ -140,7 +141,7 @@ void TPlotter::Load(const TSession& session) {
   // Before anything changes: the old raster stays when the new one cannot
   // be had. No row of a running drawing reaches the new raster, as the
   // drawing is abandoned before the GUI thread takes rows again.
-  const TRasterScale scale = ScaleForRatio(session.Width, session.Height, Ratio);
+  const TRasterScale scale = ScaleForRatio(session.Width, session.Height, ScreenRatio);
   Plane.SetPlaneSize(scale.Width, scale.Height);
   Ratio = scale.Ratio;
   Plane.MarkScale = scale.Marks;

@@ -71,7 +71,7 @@ public:
   // a redraw draws.
   TSession Session() const;
   // Takes the session's window, size and curves, and draws them. The
-  // raster is sized first (the size times the ratio in force): when memory cannot hold it, the allocation's
+  // raster is sized first (the size times the screen's ratio, as Resize): when memory cannot hold it, the allocation's
   // exception (std::bad_alloc or another std::exception) leaves the picture,
   // the curves and the view as they were.
   void Load(const TSession& session);
@@ -124,5 +124,6 @@ private:
   QString JobNote;          // the first message of a redrawn curve
   bool BoxShown = false;    // a Start's box was shown: its note stays on the status line
   QElapsedTimer Clock;
-  double Ratio = 1.0; // raster pixels per logical pixel
+  double ScreenRatio = 1.0; // the screen's device pixels per logical pixel
+  double Ratio = 1.0;       // raster pixels per logical pixel: the screen's, or 1 for a raster past the largest
 };

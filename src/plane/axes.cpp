@@ -135,7 +135,6 @@ private:
     Plane_.Canvas.TextOut(point.X, point.Y, text);
   }
 
-  // The offset is in pixels of scale 1, but for a line's width.
   TPixel Place(std::int32_t along, TAxisOffset offset) const {
     const int onAxis = Offset(along, offset.Along);
     const int acrossAxis = Offset(Across_, offset.Across);
