@@ -27,6 +27,7 @@ public:
   void ShowErrorBox(const QString& caption, const QString& text) override {
     std::fprintf(stderr, "unexpected box: %s: %s\n", qPrintable(caption), qPrintable(text));
   }
+  void ShowNote(const QString&, const QString&) override {}
   std::optional<QColor> PickColor(const QColor&) override { return std::nullopt; }
   std::optional<TSaveAnswer> AskSavePath(const QString&, const QString&) override { return std::nullopt; }
   std::optional<QString> AskOpenPath(const QString&, const QString&) override { return std::nullopt; }

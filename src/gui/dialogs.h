@@ -24,6 +24,9 @@ public:
   // A modal box with the error icon, the caption, the text shown as plain
   // text (never as markup) and one OK button; returns when it is closed.
   virtual void ShowErrorBox(const QString& caption, const QString& text) = 0;
+  // A box with the caption and the plain text that does not wait: it
+  // stays open beside the windows until closed.
+  virtual void ShowNote(const QString& caption, const QString& text) = 0;
   // The modal colour dialog preset to `initial`; the accepted colour, or
   // nothing when the dialog was cancelled or closed.
   virtual std::optional<QColor> PickColor(const QColor& initial) = 0;

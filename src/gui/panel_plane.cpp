@@ -10,8 +10,10 @@
 #include <QShortcut>
 
 #include "control_panel.h"
+#include "dialogs.h"
 #include "error_location.h"
 #include "plotter.h"
+#include "shortcut_list.h"
 #include "parameter_panel.h"
 #include "view.h"
 
@@ -19,6 +21,13 @@ void TControl_Panel::ConnectPlane() {
   TPlaneWindow* plane = Plane.get();
   TPlotter* plotter = Plotter_.get();
   auto sized = [plane] { return QSize(plane->Draw2D.Image1.Width(), plane->Draw2D.Image1.Height()); };
+  // One raster pixel per device pixel of the plane's screen. Done before the
+  // plotter's signals are connected: the first sizing says nothing.
+  auto fit = [plane, plotter](QSize size) {
+    plotter->Resize(size.width(), size.height(), plane->devicePixelRatioF());
+    plane->SetRasterRatio(plotter->PixelRatio());
+  };
+  fit(plane->size());
   // A zoomed window is drawn, and shown, with its bounds rounded to short
   // decimals; a pan moves the exact window.
   connect(plane, &TPlaneWindow::DragZoomRequested, this, [=, this](QPoint from, QPoint to) {
@@ -32,6 +41,15 @@ void TControl_Panel::ConnectPlane() {
     const TWindow zoomed = ZoomAbout(plotter->View(), size.width(), size.height(), at.x(), at.y(),
                                      std::pow(WheelZoomFactor, notches));
     plotter->ShowWindow(RoundWindow(zoomed, size.width(), size.height()));
+  });
+  connect(plane, &TPlaneWindow::CentreZoomRequested, this, [=](double factor) {
+    const QSize size = sized();
+    const TWindow zoomed = ZoomAbout(plotter->View(), size.width(), size.height(), size.width() / 2.0,
+                                     size.height() / 2.0, factor);
+    plotter->ShowWindow(RoundWindow(zoomed, size.width(), size.height()));
+  });
+  connect(plane, &TPlaneWindow::ShortcutsRequested, this, [this] {
+    Dialogs.ShowNote(QStringLiteral("Keyboard Shortcuts"), ShortcutListText());
   });
   connect(plane, &TPlaneWindow::PanRequested, this, [=](QPointF by) {
     const QSize size = sized();
@@ -49,9 +67,7 @@ void TControl_Panel::ConnectPlane() {
   connect(plane, &TPlaneWindow::PreferencesRequested, this, &TControl_Panel::EditPreferences);
   connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
   connect(plane, &TPlaneWindow::CursorLeft, this, [this] { StatusLine->setText(LastStatus); });
-  connect(plane, &TPlaneWindow::Resized, this, [plotter](QSize size) {
-    plotter->Resize(size.width(), size.height());
-  });
+  connect(plane, &TPlaneWindow::Resized, this, fit);
   connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
   connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);

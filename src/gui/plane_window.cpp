@@ -14,6 +14,11 @@ namespace {
 // The fraction of the window that an arrow key pans, in pixels of a side.
 constexpr double ArrowPanFraction = 0.1;
 constexpr double WheelNotch = 120.0;
+// The zoom of one press of + or -.
+constexpr double KeyZoomFactor = 1.25;
+// A right or middle drag shorter than this (in the Manhattan metric, logical
+// pixels) is a click.
+constexpr int PanThreshold = 4;
 
 } // namespace
 
@@ -27,6 +32,13 @@ TPlaneWindow::TPlaneWindow() : Band(new QRubberBand(QRubberBand::Rectangle, this
   BuildMenu();
 }
 
+void TPlaneWindow::SetRasterRatio(double ratio) {
+  Ratio = ratio;
+  update();
+}
+
+QPointF TPlaneWindow::ToRaster(QPointF at) const { return at * Ratio; }
+
 void TPlaneWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), Qt::white);
@@ -35,7 +47,13 @@ void TPlaneWindow::paintEvent(QPaintEvent* event) {
   // A view of the raster's own bytes: its rows are padded like a QImage's.
   const QImage image(raster.Bits(), raster.Width(), raster.Height(),
                      static_cast<qsizetype>(raster.BytesPerLine()), QImage::Format_BGR888);
-  painter.drawImage(event->rect().topLeft(), image, event->rect());
+  // At the screen's own ratio each raster pixel is one device pixel; a pan
+  // drag shows the picture shifted over white.
+  // (A target rectangle in logical pixels rather than the image's own ratio:
+  // setting that would copy the raster on every paint.)
+  const QRectF target(QPointF(PanShift), QSizeF(raster.Width() / Ratio, raster.Height() / Ratio));
+  painter.setClipRect(event->rect());
+  painter.drawImage(target, image);
 }
 
 void TPlaneWindow::closeEvent(QCloseEvent* event) {
@@ -57,8 +75,12 @@ void TPlaneWindow::mousePressEvent(QMouseEvent* event) {
 
 void TPlaneWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  emit CursorMoved(at);
+  emit CursorMoved(ToRaster(at).toPoint());
   if (Dragging == Qt::LeftButton) Band->setGeometry(QRect(Pressed, at).normalized());
+  else if (Dragging != Qt::NoButton) {
+    PanShift = at - Pressed;
+    update();
+  }
 }
 
 void TPlaneWindow::mouseReleaseEvent(QMouseEvent* event) {
@@ -68,10 +90,13 @@ void TPlaneWindow::mouseReleaseEvent(QMouseEvent* event) {
   Dragging = Qt::NoButton;
   if (button == Qt::LeftButton) {
     Band->hide();
-    emit DragZoomRequested(Pressed, released);
+    emit DragZoomRequested(ToRaster(Pressed).toPoint(), ToRaster(released).toPoint());
     return;
   }
-  if ((released - Pressed).manhattanLength() >= 4) emit PanRequested(QPointF(released - Pressed));
+  // The redraw of the pan starts from a white raster, shown unshifted.
+  PanShift = {};
+  update();
+  if ((released - Pressed).manhattanLength() >= PanThreshold) emit PanRequested(ToRaster(released - Pressed));
   // A right click without a drag opens the context menu: the menu waits for
   // the release so that the right button can also drag.
   else if (button == Qt::RightButton) ShowMenu(event->globalPosition().toPoint());
@@ -79,7 +104,7 @@ void TPlaneWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void TPlaneWindow::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / WheelNotch;
-  if (notches != 0) emit WheelZoomRequested(event->position(), notches);
+  if (notches != 0) emit WheelZoomRequested(ToRaster(event->position()), notches);
   event->accept();
 }
 
@@ -100,6 +125,12 @@ void TPlaneWindow::keyPressEvent(QKeyEvent* event) {
   case Qt::Key_Down: emit PanRequested({0, -down}); return;
   case Qt::Key_Backspace: emit BackRequested(); return;
   case Qt::Key_Home: emit HomeRequested(); return;
+  // With or without Ctrl, and "=" for the "+" that needs Shift on most
+  // layouts.
+  case Qt::Key_Plus:
+  case Qt::Key_Equal: emit CentreZoomRequested(KeyZoomFactor); return;
+  case Qt::Key_Minus: emit CentreZoomRequested(1 / KeyZoomFactor); return;
+  case Qt::Key_F1: emit ShortcutsRequested(); return;
   default: QWidget::keyPressEvent(event);
   }
 }
@@ -114,31 +145,50 @@ void TPlaneWindow::resizeEvent(QResizeEvent* event) {
   emit Resized(size());
 }
 
+bool TPlaneWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  // Moved to a screen of another scale: the raster is sized anew.
+  bool rescaled = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  rescaled = rescaled || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+  if (rescaled) emit Resized(size());
+  return handled;
+}
+
 void TPlaneWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Mouse) ShowMenu(event->globalPos());
 }
 
 void TPlaneWindow::BuildMenu() {
   Menu = new QMenu(this);
-  Menu->addAction(QStringLiteral("Save Picture As…"), this, &TPlaneWindow::SaveRequested);
-  Menu->addAction(QStringLiteral("Copy Picture"), this, &TPlaneWindow::CopyRequested);
-  Menu->addAction(QStringLiteral("Save Session As…"), this, &TPlaneWindow::SaveSessionRequested);
-  Menu->addAction(QStringLiteral("Open Session…"), this, &TPlaneWindow::OpenSessionRequested);
+  // Each entry shows its key. The keys themselves are handled by
+  // keyPressEvent and the panel's shortcuts, so these only show them: bound
+  // to the menu alone, they never compete with those.
+  const auto add = [this](const QString& text, auto slot, QKeySequence keys) {
+    QAction* action = Menu->addAction(text, this, slot);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    return action;
+  };
+  add(QStringLiteral("Save Picture As…"), &TPlaneWindow::SaveRequested, QKeySequence::Save);
+  add(QStringLiteral("Copy Picture"), &TPlaneWindow::CopyRequested, QKeySequence::Copy);
+  add(QStringLiteral("Save Session As…"), &TPlaneWindow::SaveSessionRequested, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  add(QStringLiteral("Open Session…"), &TPlaneWindow::OpenSessionRequested, QKeySequence::Open);
   Menu->addSeparator();
-  Menu->addAction(QStringLiteral("Back"), this, &TPlaneWindow::BackRequested);
-  Menu->addAction(QStringLiteral("Forward"), this, &TPlaneWindow::ForwardRequested);
-  Menu->addAction(QStringLiteral("Reset View"), this, &TPlaneWindow::HomeRequested);
+  add(QStringLiteral("Zoom In"), [this] { emit CentreZoomRequested(KeyZoomFactor); }, QKeySequence(Qt::Key_Plus));
+  add(QStringLiteral("Zoom Out"), [this] { emit CentreZoomRequested(1 / KeyZoomFactor); }, QKeySequence(Qt::Key_Minus));
+  add(QStringLiteral("Back"), &TPlaneWindow::BackRequested, QKeySequence(Qt::ALT | Qt::Key_Left));
+  add(QStringLiteral("Forward"), &TPlaneWindow::ForwardRequested, QKeySequence(Qt::ALT | Qt::Key_Right));
+  add(QStringLiteral("Reset View"), &TPlaneWindow::HomeRequested, QKeySequence(Qt::Key_Home));
   Menu->addSeparator();
-  Menu->addAction(QStringLiteral("Stop"), this, &TPlaneWindow::StopRequested);
+  add(QStringLiteral("Stop"), &TPlaneWindow::StopRequested, QKeySequence(Qt::Key_Escape));
   Menu->addSeparator();
-  // The shortcut itself lives with the panel's other keys; the menu shows it.
-  QAction* showPanel = Menu->addAction(QStringLiteral("Show Control Panel"), this, &TPlaneWindow::ShowPanelRequested);
-  showPanel->setShortcut(QKeySequence(ShowPanelKey));
-  showPanel->setShortcutContext(Qt::WidgetShortcut);
-  QAction* preferences = Menu->addAction(QStringLiteral("Preferences…"), this, &TPlaneWindow::PreferencesRequested);
-  preferences->setShortcut(QKeySequence(PreferencesKey));
+  add(QStringLiteral("Show Control Panel"), &TPlaneWindow::ShowPanelRequested, QKeySequence(ShowPanelKey));
+  QAction* preferences = add(QStringLiteral("Preferences…"), &TPlaneWindow::PreferencesRequested, QKeySequence(PreferencesKey));
   preferences->setShortcutContext(Qt::WindowShortcut);
   addAction(preferences); // so that the key works in the plane, not only in the open menu
+  add(QStringLiteral("Keyboard Shortcuts"), &TPlaneWindow::ShortcutsRequested, QKeySequence(Qt::Key_F1));
 }
 
 void TPlaneWindow::ShowMenu(QPoint at) { Menu->exec(at); }

@@ -1,8 +1,10 @@
 #pragma once
 // The plotting plane's window: shows the raster of its TDraw2D in place and
 // turns the mouse and the keys into requests: a rectangle or a wheel notch to
-// zoom, a drag to pan, the history keys, save and copy. The window only asks;
-// the panel's plotter decides and draws. Closing it ends the program.
+// zoom, a drag to pan, the history and zoom keys, save and copy. The window
+// only asks; the panel's plotter decides and draws. Closing it ends the
+// program. The raster may hold more pixels than the window has logical ones
+// (a high-DPI screen): every position the window reports is in raster pixels.
 #include <QPoint>
 #include <QWidget>
 
@@ -22,6 +24,10 @@ public:
 
   // The plane's state and raster; its Repaint() repaints this window at once.
   TDraw2D Draw2D;
+  // Raster pixels per logical pixel of the window, as the plotter sized the
+  // raster (1, or the screen's device pixel ratio).
+  void SetRasterRatio(double ratio);
+  double RasterRatio() const { return Ratio; }
 
   // Puts actions owned elsewhere (Undo, Redo) at the top of the menu.
   void AddMenuActions(const QList<QAction*>& actions);
@@ -35,6 +41,9 @@ signals:
   void WheelZoomRequested(QPointF at, double notches);
   // Move the picture by this many pixels (right and down positive).
   void PanRequested(QPointF pixels);
+  // Zoom by the factor (above 1 zooms in) about the raster's centre.
+  void CentreZoomRequested(double factor);
+  void ShortcutsRequested();
   void BackRequested();
   void ForwardRequested();
   void HomeRequested();
@@ -62,13 +71,18 @@ protected:
   void leaveEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
   void BuildMenu();
   void ShowMenu(QPoint at);
+  // A position in the window's logical pixels as a raster position.
+  QPointF ToRaster(QPointF at) const;
 
   QRubberBand* Band = nullptr;
   QMenu* Menu = nullptr; // the right click's menu
   QPoint Pressed;
   Qt::MouseButton Dragging = Qt::NoButton;
+  double Ratio = 1.0;
+  QPoint PanShift; // how far a pan drag has moved the shown picture so far
 };

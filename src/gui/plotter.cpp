@@ -5,6 +5,7 @@
 
 #include "dialogs.h"
 #include "draw2d.h"
+#include "raster_scale.h"
 #include "scan.h"
 #include "scan_worker.h"
 #include "view.h"
@@ -94,11 +95,15 @@ void TPlotter::Restart(const TWindow& window) {
 
 void TPlotter::Redraw() { DrawList(View_); }
 
-void TPlotter::Resize(int width, int height) {
-  if (width == Plane.Image1.Width() && height == Plane.Image1.Height()) return;
+void TPlotter::Resize(int width, int height, double ratio) {
+  ScreenRatio = ratio;
+  const TRasterScale scale = ScaleForRatio(width, height, ratio);
+  if (scale.Width == Plane.Image1.Width() && scale.Height == Plane.Image1.Height() && scale.Ratio == Ratio) return;
   Abandon();
   Queue.clear();
-  Plane.SetPlaneSize(width, height);
+  Plane.SetPlaneSize(scale.Width, scale.Height);
+  Ratio = scale.Ratio;
+  Plane.MarkScale = scale.Marks;
   Redraw();
 }
 
@@ -174,7 +179,7 @@ void TPlotter::SetParameters(const TParameters& params) {
 }
 
 TSession TPlotter::Session() const {
-  TSession session{View_, Plane.Image1.Width(), Plane.Image1.Height(), {}};
+  TSession session{View_, LogicalSide(Plane.Image1.Width(), Ratio), LogicalSide(Plane.Image1.Height(), Ratio), {}};
   for (const TListed& listed : List)
     if (!listed.Stopped) session.Curves.push_back(listed.Curve);
   return session;
@@ -184,7 +189,10 @@ void TPlotter::Load(const TSession& session) {
   // Before anything changes: the old raster stays when the new one cannot
   // be had. No row of a running drawing reaches the new raster, as the
   // drawing is abandoned before the GUI thread takes rows again.
-  Plane.SetPlaneSize(session.Width, session.Height);
+  const TRasterScale scale = ScaleForRatio(session.Width, session.Height, ScreenRatio);
+  Plane.SetPlaneSize(scale.Width, scale.Height);
+  Ratio = scale.Ratio;
+  Plane.MarkScale = scale.Marks;
   Abandon();
   Queue.clear();
   List.clear();

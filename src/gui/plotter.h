@@ -63,9 +63,13 @@ public:
   // resize of the raster, or a change of the curves' settings). A curve that
   // Stop ended before its Start had drawn it whole is not drawn again.
   void Redraw();
-  // Sizes the raster to the window's client area and draws the list again
-  // over the same window of the plane.
-  void Resize(int width, int height);
+  // Sizes the raster to the window's client area (logical pixels) times the
+  // screen's device pixel ratio, with the axes' marks and texts at the
+  // ratio rounded, and draws the list again over the same window of the
+  // plane. A raster side that would pass 16384 pixels takes ratio 1.
+  void Resize(int width, int height, double ratio = 1.0);
+  // Raster pixels per logical pixel, as the last Resize chose.
+  double PixelRatio() const { return Ratio; }
   // Ends the running drawing; what was drawn stays. A Start's curve stopped
   // so stays in the list as it was drawn, but no redraw draws it again.
   void Stop();
@@ -80,11 +84,12 @@ public:
   void ReplaceCurve(std::size_t at, const TCurve& curve);
   // Sets the parameters of every curve and redraws.
   void SetParameters(const TParameters& params);
-  // The session of the picture: the view, the raster's size, and the curves
+  // The session of the picture: the view, the plane's size in logical
+  // pixels, and the curves
   // a redraw draws.
   TSession Session() const;
-  // Takes the session's window, raster size and curves, and draws them. The
-  // raster is sized first: when memory cannot hold it, the allocation's
+  // Takes the session's window, size and curves, and draws them. The
+  // raster is sized first (the size times the screen's ratio, as Resize): when memory cannot hold it, the allocation's
   // exception (std::bad_alloc or another std::exception) leaves the picture,
   // the curves and the view as they were.
   void Load(const TSession& session);
@@ -138,4 +143,6 @@ private:
   QString JobNote;          // the first message of a redrawn curve
   bool BoxShown = false;    // a Start's box was shown: its note stays on the status line
   QElapsedTimer Clock;
+  double ScreenRatio = 1.0; // the screen's device pixels per logical pixel
+  double Ratio = 1.0;       // raster pixels per logical pixel: the screen's, or 1 for a raster past the largest
 };

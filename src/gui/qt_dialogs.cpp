@@ -33,6 +33,14 @@ void TQtDialogs::ShowErrorBox(const QString& caption, const QString& text) {
   box.exec();
 }
 
+void TQtDialogs::ShowNote(const QString& caption, const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Information, caption, text, QMessageBox::Ok);
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 std::optional<QColor> TQtDialogs::PickColor(const QColor& initial) {
   QColorDialog dialog(initial);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -1,5 +1,8 @@
 // The two coordinate axes: the line, a tick mark and number at every tick,
-// and the "*10" note with its power of ten.
+// and the "*10" note with its power of ten. At a MarkScale of s every offset
+// and length below is s times its described value, lines are s pixels thick
+// (towards larger columns and rows) and texts s times their size, so that the
+// axes look on a raster of s times the pixels as they do at scale 1.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -65,13 +68,15 @@ class TAxisPainter {
 public:
   TAxisPainter(TDraw2D& plane, TAxis axis, std::int32_t acrossPixel)
       : Plane_(plane), Axis_(axis), Across_(acrossPixel),
-        Layout_(axis == TAxis::X ? XAxisLayout : YAxisLayout) {}
+        Layout_(axis == TAxis::X ? XAxisLayout : YAxisLayout), Scale_(std::max(1, plane.MarkScale)) {}
 
   void DrawTick(std::int64_t k, double step) {
     const double t = StoreDouble(static_cast<long double>(k) * step);
     const std::int32_t along = AlongPixel(t);
-    MoveTo(along, {0, -TickHalfLength});
-    LineTo(along, {0, TickHalfLength});
+    for (int width = 0; width < Scale_; ++width) {
+      MoveTo(along, {width, -TickHalfLength * Scale_});
+      LineTo(along, {width, TickHalfLength * Scale_});
+    }
     TextOut(along, Layout_.Number, std::to_string(k));
   }
 
@@ -91,8 +96,8 @@ public:
     const auto pixel = [&](std::int64_t k) {
       return ExactAlongPixel(StoreDouble(static_cast<long double>(k) * step));
     };
-    const long double nearEnd = -TickVisibilityMargin;
-    const long double farEnd = static_cast<long double>(RasterLength()) + TickVisibilityMargin;
+    const long double nearEnd = -TickVisibilityMargin * Scale_;
+    const long double farEnd = static_cast<long double>(RasterLength()) + TickVisibilityMargin * Scale_;
     if (pixel(last) >= pixel(first)) {
       first = FirstWhere(first, last, [&](std::int64_t k) { return pixel(k) >= nearEnd; });
       last = FirstWhere(first, last, [&](std::int64_t k) { return pixel(k) > farEnd; }) - 1;
@@ -126,7 +131,7 @@ private:
     Plane_.Canvas.LineTo(point.X, point.Y);
   }
   void TextOut(std::int32_t along, TAxisOffset offset, const std::string& text) {
-    const TPixel point = Place(along, offset);
+    const TPixel point = Place(along, {offset.Along * Scale_, offset.Across * Scale_});
     Plane_.Canvas.TextOut(point.X, point.Y, text);
   }
 
@@ -141,6 +146,7 @@ private:
   TAxis Axis_;
   std::int32_t Across_;
   const TAxisLayout& Layout_;
+  int Scale_;
 };
 
 // The axis line's pixel across the axis: the row of an x axis, the column of
@@ -154,6 +160,35 @@ std::optional<std::int32_t> LinePixel(const TDraw2D& plane, TAxis axis, double p
   return static_cast<std::int32_t>(nearest);
 }
 
+// The axis line at a MarkScale s above 1: s lines side by side, as the
+// segment of scale 1 blown up. That segment leaves out its far end's pixel;
+// run backwards, its blown-up pixels start s - 1 further along, so its ends
+// shift by as much. The four pixel positions are taken in the segment's own
+// order, so a position outside 32 bits raises the same fault before anything
+// is drawn.
+void DrawScaledLine(TDraw2D& plane, TAxis axis, double low, double high, double position, std::int32_t across,
+                    TRgb color) {
+  plane.Canvas.PenColor = color;
+  const bool x = axis == TAxis::X;
+  const TWorldPoint first = x ? TWorldPoint{low, position} : TWorldPoint{position, low};
+  const TWorldPoint second = x ? TWorldPoint{high, position} : TWorldPoint{position, high};
+  const std::int32_t firstX = plane.PixelX(first.x), firstY = plane.PixelY(first.y);
+  const std::int32_t secondX = plane.PixelX(second.x), secondY = plane.PixelY(second.y);
+  const std::int32_t start = x ? firstX : firstY;
+  const std::int32_t end = x ? secondX : secondY;
+  const int shift = end < start ? plane.MarkScale - 1 : 0;
+  for (int extra = 0; extra < plane.MarkScale; ++extra) {
+    const int beside = Offset(across, extra);
+    if (x) {
+      plane.Canvas.MoveTo(Offset(start, shift), beside);
+      plane.Canvas.LineTo(Offset(end, shift), beside);
+    } else {
+      plane.Canvas.MoveTo(beside, Offset(start, shift));
+      plane.Canvas.LineTo(beside, Offset(end, shift));
+    }
+  }
+}
+
 void DrawAxis(TDraw2D& plane, TAxis axis, double low, double high, double position, TRgb color) {
   const std::optional<std::int32_t> across = LinePixel(plane, axis, position);
   if (!across) {
@@ -161,11 +196,14 @@ void DrawAxis(TDraw2D& plane, TAxis axis, double low, double high, double positi
     FindTickStep(low, high);
     return;
   }
-  if (axis == TAxis::X)
+  if (plane.MarkScale > 1)
+    DrawScaledLine(plane, axis, low, high, position, *across, color);
+  else if (axis == TAxis::X)
     plane.DrawHSegment(low, high, position, color.Red, color.Green, color.Blue);
   else
     plane.DrawVSegment(low, high, position, color.Red, color.Green, color.Blue);
   plane.Canvas.FontColor = color;
+  plane.Canvas.TextScale = std::max(1, plane.MarkScale);
   plane.Canvas.PenColor = color;
 
   // May raise its fault; the axis line stays drawn.

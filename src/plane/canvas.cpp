@@ -102,21 +102,24 @@ int TCanvas::TextWidth(std::string_view text) {
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
   if (Listener) Listener->Text(*this, x, y, text);
+  const std::int64_t scale = std::max(1, TextScale);
   if (TextBackground == TTextBackground::Opaque)
-    FillRect(x, y, std::int64_t{x} + TextWidth(text), std::int64_t{y} + FontLineHeight, BrushColor);
+    FillRect(x, y, x + scale * TextWidth(text), y + scale * FontLineHeight, BrushColor);
 
   std::int64_t left = x;
   for (char character : text) {
     const TGlyph* glyph = FindGlyph(character);
     if (!glyph) {
-      left += FontDefaultAdvance;
+      left += scale * FontDefaultAdvance;
       continue;
     }
     for (int row = 0; row < FontGlyphRows; ++row)
       for (int column = 0; column < 8; ++column)
-        if (glyph->Rows[row] & (0x80u >> column))
-          SetPixel(left + column, std::int64_t{y} + FontGlyphTop + row, FontColor);
-    left += glyph->Advance;
+        if (glyph->Rows[row] & (0x80u >> column)) {
+          const std::int64_t top = y + scale * (FontGlyphTop + row);
+          FillRect(left + scale * column, top, left + scale * (column + 1), top + scale, FontColor);
+        }
+    left += scale * glyph->Advance;
   }
 }
 

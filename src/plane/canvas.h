@@ -44,6 +44,9 @@ public:
   TRgb BrushColor{255, 255, 255};
   TTextBackground TextBackground = TTextBackground::Opaque;
   TCanvasListener* Listener = nullptr; // not owned
+  // Texts at this many times the font's size: each font pixel a
+  // TextScale x TextScale block, every advance and the line height scaled.
+  int TextScale = 1;
 
   int PenX() const { return PenX_; }
   int PenY() const { return PenY_; }
@@ -59,7 +62,7 @@ public:
   // built-in pixel font and the font colour. Characters the font lacks draw
   // nothing. Pixels off the raster are skipped.
   void TextOut(int x, int y, std::string_view text);
-  // Width in pixels of a text in the built-in font.
+  // Width in pixels of a text in the built-in font at TextScale 1.
   static int TextWidth(std::string_view text);
 
 private:

@@ -24,6 +24,11 @@ public:
   std::function<void()> OnRepaint;   // set by whoever shows the raster
   void Repaint() const { if (OnRepaint) OnRepaint(); }
 
+  // The axes' marks and texts at this many times their size (a raster of a
+  // high-DPI screen): lines this many pixels thick, each font pixel a block.
+  // 1 draws them as described.
+  int MarkScale = 1;
+
   // --- the mapping ---
   double ScaleX = 0.0, ScaleY = 0.0, ShiftX = 0.0, ShiftY = 0.0;
   TWorldMapping Mapping() const { return {ScaleX, ScaleY, ShiftX, ShiftY}; }

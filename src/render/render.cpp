@@ -161,7 +161,8 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
   std::string image;
   if (picture) {
     TDraw2D Draw2D;
-    Draw2D.SetPlaneSize(session.Width, session.Height);
+    Draw2D.SetPlaneSize(session.Width * options.Scale, session.Height * options.Scale);
+    Draw2D.MarkScale = options.Scale;
     Draw2D.FillPlane(255, 255, 255);
     std::optional<TPictureRecorder> recorder;
     if (options.Vector) recorder.emplace();
@@ -194,6 +195,7 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
 int RunRender(const TRenderOptions& options, std::ostream& err, bool showProgress) {
   std::string problem, shown;
   const TSession session = PlannedSession(options, problem, shown);
+  if (problem.empty() && !options.Output.empty()) problem = ScaleProblem(session.Width, session.Height, options.Scale);
   if (problem.empty()) problem = Refusal(options, session, shown);
   std::optional<TSafeFile> picture, saved;
   if (problem.empty()) problem = OpenOutput(options.SessionOut, saved);

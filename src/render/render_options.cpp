@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -96,6 +97,7 @@ namespace {
 
 constexpr int MostSide = 16384;
 constexpr int MostThreads = 256;
+constexpr int MostScale = 4;
 
 // A whole number from low to high in plain digits.
 bool ParseWhole(const std::string& text, int low, int high, int& value) {
@@ -152,8 +154,8 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   else if (option == "--session") target = &options.SessionIn;
   else if (option == "--save-session") target = &options.SessionOut;
   else if (option != "-e" && option != "--equation" && option != "--color" && option != "--param" &&
-           option != "--size" && option != "--threads" && option != "--axes" && option != "--aspect" &&
-           option != "--lang")
+           option != "--size" && option != "--threads" && option != "--scale" && option != "--axes" &&
+           option != "--aspect" && option != "--lang")
     return "unknown option '" + option + "'";
 
   std::string value;
@@ -168,6 +170,9 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
   } else if (option == "--size") {
     if (!ParseSize(value, options.Width, options.Height))
       return "bad size '" + value + "': expected WxH with each side from 1 to 16384";
+  } else if (option == "--scale") {
+    if (!ParseWhole(value, 1, MostScale, options.Scale))
+      return "bad scale '" + value + "': expected a whole number from 1 to " + std::to_string(MostScale);
   } else if (option == "--threads") {
     if (!ParseWhole(value, 1, MostThreads, options.Threads))
       return "bad thread count '" + value + "': expected a whole number from 1 to " + std::to_string(MostThreads);
@@ -223,6 +228,11 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   if (!options.Output.empty() && !options.Vector && !ImageFormatFor(options.Output, options.Format) &&
       !IsStream(options.Output))
     return "cannot write '" + options.Output + "': the file name must end in .png, .ppm, .svg or .pdf";
+  if (options.Scale > 1 && options.Vector)
+    return "--scale is for .png and .ppm pictures: an SVG or PDF picture scales by itself";
+  if (options.SessionIn.empty())
+    if (const std::string problem = ScaleProblem(options.Width, options.Height, options.Scale); !problem.empty())
+      return problem;
   if (options.Curves.empty()) {
     curve.Equation = PresetEquations[0];
     options.Curves.push_back(curve);
@@ -243,6 +253,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   width = w;
   height = h;
   return true;
+}
+
+std::string ScaleProblem(int width, int height, int scale) {
+  if (std::int64_t{width} * scale <= MostSide && std::int64_t{height} * scale <= MostSide) return {};
+  return "--scale " + std::to_string(scale) + " makes the picture " + std::to_string(std::int64_t{width} * scale) +
+         "x" + std::to_string(std::int64_t{height} * scale) + " pixels; each side may be at most " +
+         std::to_string(MostSide);
 }
 
 std::string RenderUsage() {
@@ -275,6 +292,9 @@ std::string RenderUsage() {
          "                          equations after it; VALUE is read like a bound (default 0)\n"
          "  --size WxH              the raster's width and height, each 1 to 16384\n"
          "                          (default 500x500)\n"
+         "  --scale N               draw N times the size (N from 1 to 4), the axes'\n"
+         "                          marks and numbers N times theirs, as on a screen of\n"
+         "                          N device pixels per pixel; .png and .ppm only\n"
          "  --threads N             rows evaluated side by side (default: every core)\n"
          "  -o, --output FILE       the picture to write\n"
          "  --session FILE          draw the window and curves of a session file instead\n"

@@ -20,6 +20,7 @@ struct TRenderOptions {
   std::string SessionIn;   // --session: draw this session instead of Curves; "-" standard input
   std::string SessionOut;  // --save-session
   int Width = 500, Height = 500; // --size: the raster
+  int Scale = 1;           // --scale: the raster Scale times the size, marks and texts scaled
   int Threads = 0;         // --threads: rows evaluated side by side; 0 every core
   bool Certified = false;  // --certified: every curve drawn certified
   TAxesStyle Axes = TAxesStyle::Described; // --axes: every curve's axes
@@ -44,6 +45,10 @@ std::string ParseParameter(const std::string& text, TParameters& params);
 
 // WxH with each side a whole number from 1 to 16384. False for any other text.
 bool ParseSize(const std::string& text, int& width, int& height);
+
+// Why a width x height picture cannot be drawn at the scale (a side past
+// 16384), empty when it can.
+std::string ScaleProblem(int width, int height, int scale);
 
 // The usage text printed by --help.
 std::string RenderUsage();

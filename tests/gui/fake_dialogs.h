@@ -13,6 +13,7 @@ public:
     QString Caption, Text;
   };
   std::vector<TBox> Boxes;
+  std::vector<TBox> Notes; // the boxes that do not wait
   std::vector<QColor> Presets;                    // the colour each dialog opened with
   std::deque<std::optional<QColor>> ColorAnswers; // nothing: Cancel
   std::optional<QString> SavePath;                // nothing: Cancel
@@ -20,6 +21,7 @@ public:
   std::optional<QString> OpenPath;                // nothing: Cancel
 
   void ShowErrorBox(const QString& caption, const QString& text) override { Boxes.push_back({caption, text}); }
+  void ShowNote(const QString& caption, const QString& text) override { Notes.push_back({caption, text}); }
   std::optional<QColor> PickColor(const QColor& initial) override {
     Presets.push_back(initial);
     std::optional<QColor> answer;

@@ -315,3 +315,60 @@ TEST(Axes, GoldenPictureOfTheStandardWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The axes of a window over a side x side raster at a mark scale.
+TRaster AxesAt(double low, double high, int side, int scale) {
+  TDraw2D plane;
+  plane.SetPlaneSize(side, side);
+  plane.FillPlane(255, 255, 255);
+  plane.MarkScale = scale;
+  plane.SetWorld(low, high, low, high);
+  plane.DrawXAxis(low, high, 0, 200, 0, 0);
+  plane.DrawYAxis(low, high, 0, 200, 0, 0);
+  return plane.Image1;
+}
+
+// Each pixel as a scale x scale block.
+TRaster BlownUp(const TRaster& raster, int scale) {
+  TRaster big;
+  big.SetSize(raster.Width() * scale, raster.Height() * scale);
+  for (int row = 0; row < big.Height(); ++row)
+    for (int column = 0; column < big.Width(); ++column)
+      std::copy_n(raster.ScanLine(row / scale) + 3 * (column / scale), 3, big.ScanLine(row) + 3 * column);
+  return big;
+}
+
+} // namespace
+
+// Where every tick and the axes' lines fall on whole pixels at both sizes,
+// the axes at mark scale s on s times the raster are those of scale 1 blown
+// up: lines s pixels thick, each font pixel an s x s block.
+TEST(Axes, ScaledMarksAreTheUnscaledOnesBlownUp) {
+  struct TCase {
+    TRange Range;
+    int Side;
+  };
+  const TCase cases[] = {{{-5, 5}, 200}, {{-2.5, 2.5}, 200}, {{-1, 3}, 160}, {{-40, 10}, 250}};
+  for (const TCase& c : cases)
+    for (const int scale : {2, 3}) {
+      const TRaster small = AxesAt(c.Range.Low, c.Range.High, c.Side, 1);
+      EXPECT_EQ(RasterDifference(AxesAt(c.Range.Low, c.Range.High, c.Side * scale, scale), BlownUp(small, scale)), "")
+          << c.Range.Low << ".." << c.Range.High << " at scale " << scale;
+    }
+}
+
+// Opaque texts fill their scaled cell; the font pixels are blocks.
+TEST(Canvas, ScaledTextIsTheUnscaledOneBlownUp) {
+  TRaster small, big;
+  small.SetSize(40, 20);
+  big.SetSize(80, 40);
+  FillRaster(small, {0, 0, 255});
+  FillRaster(big, {0, 0, 255});
+  TCanvas one(small), two(big);
+  two.TextScale = 2;
+  one.TextOut(3, 2, "-1*7");
+  two.TextOut(6, 4, "-1*7");
+  EXPECT_EQ(RasterDifference(big, BlownUp(small, 2)), "");
+}

@@ -40,7 +40,7 @@ TEST(ManPageTest, HoldsEveryOptionOfHelp) {
     for (std::sregex_iterator it(names.begin(), names.end(), option), end; it != end; ++it, ++options)
       EXPECT_NE(page.find((*it)[2].str()), std::string::npos) << (*it)[2] << " is missing; run scripts/make-manpage.sh";
   }
-  EXPECT_GE(options, 14);
+  EXPECT_GE(options, 15);
   const std::string version = Output(std::string(IMPLICURVE_RENDER) + " --version");
   EXPECT_NE(page.find(version.substr(0, version.find('\n'))), std::string::npos) << "the page is of another version";
 }

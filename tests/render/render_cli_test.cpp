@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,32 @@ TEST_F(RenderCliTest, PngDecodesToThePicturesPixels) {
     ASSERT_EQ(pixels.substr(0, header.size()), header);
     EXPECT_TRUE(pixels.substr(header.size()) == decoded->Rgb) << "the PNG's pixels differ";
   }
+}
+
+// --scale N draws N times the size: without axes the very picture of that
+// size; the session keeps the size as given. A session's size is scaled too,
+// and refused where it passes the largest side.
+TEST_F(RenderCliTest, ScaleDrawsTimesTheSize) {
+  const std::string session = (Dir / "s.json").string(), big = (Dir / "big.ppm").string(),
+                    scaled = (Dir / "scaled.ppm").string();
+  const std::vector<std::string> curves = {"-e", "x^2+y^2-4", "-e", "y-sin(3*x)", "--x1", "-3", "--no-axes"};
+  std::vector<std::string> plain = curves, twice = curves;
+  plain.insert(plain.end(), {"--size", "300x200", "-o", big});
+  twice.insert(twice.end(), {"--size", "150x100", "--scale", "2", "-o", scaled, "--save-session", session});
+  ASSERT_EQ(Run(plain).Status, 0);
+  ASSERT_EQ(Run(twice).Status, 0);
+  EXPECT_EQ(ReadFile(big).substr(0, 15), "P6\n300 200\n255\n");
+  EXPECT_TRUE(ReadFile(big) == ReadFile(scaled)) << "the scaled picture differs";
+  EXPECT_NE(ReadFile(session).find("150"), std::string::npos);
+  EXPECT_EQ(ReadFile(session).find("300"), std::string::npos);
+
+  ASSERT_EQ(Run({"--session", session, "--scale", "2", "-o", (Dir / "again.ppm").string()}).Status, 0);
+  EXPECT_TRUE(ReadFile(big) == ReadFile(Dir / "again.ppm")) << "the scaled session's picture differs";
+  std::ofstream(Dir / "wide.json") << std::regex_replace(ReadFile(session), std::regex("150"), "5000");
+  const TRun wide = Run({"--session", (Dir / "wide.json").string(), "--scale", "4", "-o", scaled});
+  EXPECT_EQ(wide.Status, 2);
+  EXPECT_EQ(wide.Err, "implicurve-render: --scale 4 makes the picture 20000x400 pixels; each side may be at most "
+                      "16384\n");
 }
 
 TEST_F(RenderCliTest, OutcomesOfStarts) {
@@ -335,6 +362,19 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
        program + "bad size '16385x5': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
       {"size without a height", {"--size", "500", "-o", dir + "out.png"}, 2,
        program + "bad size '500': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
+      {"scale", {"--scale", "2", "--size", "7x5", "-o", dir + "out.png"}, 0, "", {"out.png"}},
+      {"scale up to the largest side", {"--scale=4", "--size", "4096x3", "-o", dir + "out.ppm"}, 0, "", {"out.ppm"}},
+      {"scale past the largest side", {"--scale", "4", "--size", "4097x3", "-o", dir + "out.png"}, 2,
+       program + "--scale 4 makes the picture 16388x12 pixels; each side may be at most 16384 (try --help)\n", {}},
+      {"scale of the default size past the largest side", {"--size", "9000x1", "--scale", "2", "-o", dir + "out.png"},
+       2, program + "--scale 2 makes the picture 18000x2 pixels; each side may be at most 16384 (try --help)\n", {}},
+      {"scale 0", {"--scale", "0", "-o", dir + "out.png"}, 2,
+       program + "bad scale '0': expected a whole number from 1 to 4 (try --help)\n", {}},
+      {"scale 5", {"--scale", "5", "-o", dir + "out.png"}, 2,
+       program + "bad scale '5': expected a whole number from 1 to 4 (try --help)\n", {}},
+      {"scale of a vector picture", {"--scale", "2", "-o", dir + "out.svg"}, 2,
+       program + "--scale is for .png and .ppm pictures: an SVG or PDF picture scales by itself (try --help)\n", {}},
+      {"scale 1 of a vector picture", {"--scale", "1", "-o", dir + "out.svg"}, 0, "", {"out.svg"}},
       {"no threads", {"--threads", "0", "-o", dir + "out.png"}, 2,
        program + "bad thread count '0': expected a whole number from 1 to 256 (try --help)\n", {}},
       {"certified, never 0", {"--certified", "-e", "1/(x^2+y^2-4)", "-o", dir + "out.png"}, 0, "", {"out.png"}},

@@ -1,0 +1,39 @@
+#include "shortcut_list.h"
+
+namespace {
+
+struct TShortcut {
+  const char* Keys;
+  const char* Does;
+};
+
+// Kept in step with the plane's keyPressEvent, its menu and the panel's
+// shortcuts (panel_plane.cpp).
+constexpr TShortcut PlaneKeys[] = {
+    {"+, =, Ctrl++", "Zoom In (1.25 times, about the centre)"},
+    {"-, Ctrl+-", "Zoom Out"},
+    {"Left, Right, Up, Down", "Move the picture by a tenth of the plane"},
+    {"Alt+Left, Backspace", "Back"},
+    {"Alt+Right", "Forward"},
+    {"Home", "Reset View"},
+    {"Esc", "Stop (also in the control panel)"},
+    {"Ctrl+S", "Save Picture As (also in the control panel)"},
+    {"Ctrl+C", "Copy Picture"},
+    {"Ctrl+Shift+S", "Save Session As (also in the control panel)"},
+    {"Ctrl+O", "Open Session (also in the control panel)"},
+    {"Ctrl+P", "Show Control Panel"},
+    {"F1", "Keyboard Shortcuts"},
+    {"Left drag", "Zoom to the rectangle"},
+    {"Wheel", "Zoom about the cursor"},
+    {"Right or middle drag", "Move the picture"},
+    {"Right click, Menu key", "The plane's menu"},
+};
+
+} // namespace
+
+QString ShortcutListText() {
+  QString text;
+  for (const TShortcut& shortcut : PlaneKeys)
+    text += QString::fromUtf8(shortcut.Keys) + QStringLiteral(": ") + QString::fromUtf8(shortcut.Does) + u'\n';
+  return text;
+}
