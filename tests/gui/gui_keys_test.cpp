@@ -118,7 +118,7 @@ private slots:
       QVERIFY2(list.contains(keys), qPrintable(keys));
       QVERIFY2(list.contains(entry), qPrintable(entry));
     }
-    QCOMPARE(entries, 12);
+    QCOMPARE(entries, 15);
 
     QTest::keyClick(&plane, Qt::Key_F1);
     QCOMPARE(Dialogs->Notes.size(), std::size_t(1));
