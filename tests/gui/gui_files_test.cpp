@@ -1,10 +1,14 @@
 // What leaves the program and comes back: the picture copied and saved,
 // sessions saved and opened, and what opening refuses.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,20 +217,31 @@ private slots:
     TSession session;
     session.Curves = {DefaultCurve()};
     const std::string text = WriteSession(session);
+    // The writer never blocks: it tries until some reader has the FIFO open
+    // (a reader waiting in a blocking open counts), or until the test is done.
+    std::atomic<bool> done{false};
     std::thread writer([&] {
-      const int fd = open(fifo.constData(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) return;
-      [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
-      close(fd);
+      sigset_t pipeSignal;
+      sigemptyset(&pipeSignal);
+      sigaddset(&pipeSignal, SIGPIPE); // a reader gone again: EPIPE, not the end of the tests
+      pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+      while (!done) {
+        const int fd = open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          continue;
+        }
+        [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
+        close(fd);
+        return;
+      }
     });
     Panel->OpenSession(QString::fromLocal8Bit(fifo));
     const QString status = Panel->StatusLine->text();
     const bool drawing = Panel->Plotter().Drawing();
     const std::size_t curves = Panel->Plotter().Curves().size();
-    // Lets the writer go, whatever happened.
-    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    done = true;
     writer.join();
-    close(reader);
 
     QVERIFY(Dialogs->Boxes.empty());
     QCOMPARE(status, QStringLiteral("Not opened: '%1' is a FIFO, not a regular file.").arg(QString::fromLocal8Bit(fifo)));
