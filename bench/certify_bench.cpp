@@ -12,12 +12,12 @@
 #include <stop_token>
 #include <string>
 
-#include "certify.h"
-#include "compiler.h"
-#include "draw2d.h"
-#include "panel_inputs.h"
-#include "redraw.h"
-#include "scan.h"
+#include "certify/certify.h"
+#include "engine/compiler.h"
+#include "plane/draw2d.h"
+#include "scan/panel_inputs.h"
+#include "scan/redraw.h"
+#include "scan/scan.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // column is the whole process's, all threads together.
 #include <benchmark/benchmark.h>
 
-#include "draw2d.h"
-#include "redraw.h"
+#include "plane/draw2d.h"
+#include "scan/redraw.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
-#include "compiler.h"
-#include "evaluator.h"
-#include "prepared.h"
+#include "engine/compiler.h"
+#include "engine/evaluator.h"
+#include "engine/prepared.h"
 #include "native_presets.h"
-#include "variables.h"
+#include "engine/variables.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
-#include "control_panel.h"
-#include "dialogs.h"
-#include "plotter.h"
-#include "view.h"
+#include "gui/control_panel.h"
+#include "gui/dialogs.h"
+#include "gui/plotter.h"
+#include "scan/view.h"
 
 namespace {
 

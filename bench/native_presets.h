@@ -3,7 +3,7 @@
 // double at the end: the native limit the evaluators are measured against.
 #include <cmath>
 
-#include "variables.h"
+#include "engine/variables.h"
 
 using TNative = double (*)(const TVariables&);
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "construction.h"
-#include "draw2d.h"
-#include "headless_host.h"
+#include "scan/construction.h"
+#include "plane/draw2d.h"
+#include "scan/headless_host.h"
 #include "native_presets.h"
 #include "preset_scan.h"
-#include "operations.h"
+#include "engine/operations.h"
 
 #ifdef IMPLICURVE_HAVE_MUPARSER
 #include <muParser.h>

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "construction.h"
-#include "draw2d.h"
-#include "headless_host.h"
+#include "scan/construction.h"
+#include "plane/draw2d.h"
+#include "scan/headless_host.h"
 
 inline void ScanPreset(benchmark::State& state) {
   TPanelInputs inputs;

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "draw2d.h"
-#include "image_file.h"
-#include "panel_inputs.h"
-#include "picture_recorder.h"
-#include "redraw.h"
-#include "vector_writer.h"
+#include "plane/draw2d.h"
+#include "render/image_file.h"
+#include "scan/panel_inputs.h"
+#include "vector/picture_recorder.h"
+#include "scan/redraw.h"
+#include "vector/vector_writer.h"
 
 namespace {
 

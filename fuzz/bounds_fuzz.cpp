@@ -6,9 +6,9 @@
 #include <regex>
 #include <string>
 
-#include "arith_fault.h"
-#include "extended.h"
-#include "read_inputs.h"
+#include "engine/arith_fault.h"
+#include "engine/extended.h"
+#include "scan/read_inputs.h"
 
 namespace {
 

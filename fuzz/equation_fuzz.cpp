@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "arith_fault.h"
-#include "compiler.h"
-#include "evaluator.h"
-#include "messages.h"
-#include "normalizer.h"
-#include "prepared.h"
-#include "row_program.h"
+#include "engine/arith_fault.h"
+#include "engine/compiler.h"
+#include "engine/evaluator.h"
+#include "engine/messages.h"
+#include "engine/normalizer.h"
+#include "engine/prepared.h"
+#include "engine/row_program.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "arith_fault.h"
-#include "compiler.h"
-#include "error_position.h"
-#include "evaluator.h"
-#include "messages.h"
+#include "engine/arith_fault.h"
+#include "engine/compiler.h"
+#include "engine/error_position.h"
+#include "engine/evaluator.h"
+#include "engine/messages.h"
 
 namespace {
 

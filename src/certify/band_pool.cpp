@@ -1,4 +1,4 @@
-#include "band_pool.h"
+#include "certify/band_pool.h"
 
 #include <system_error>
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "worker_threads.h"
+#include "engine/worker_threads.h"
 
 class TBandPool {
 public:

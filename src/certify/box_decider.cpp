@@ -1,4 +1,4 @@
-#include "box_decider.h"
+#include "certify/box_decider.h"
 
 #include <algorithm>
 #include <span>

@@ -5,8 +5,8 @@
 // quarters.
 #include <array>
 
-#include "certify.h"
-#include "interval_program.h"
+#include "certify/certify.h"
+#include "interval/interval_program.h"
 
 struct TBox {
   TInterval X;

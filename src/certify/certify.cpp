@@ -1,16 +1,16 @@
-#include "certify.h"
+#include "certify/certify.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "band_pool.h"
-#include "box_decider.h"
-#include "exact_corners.h"
-#include "interval_program.h"
-#include "pixel_edges.h"
-#include "region_decider.h"
-#include "worker_threads.h"
+#include "certify/band_pool.h"
+#include "certify/box_decider.h"
+#include "certify/exact_corners.h"
+#include "interval/interval_program.h"
+#include "certify/pixel_edges.h"
+#include "certify/region_decider.h"
+#include "engine/worker_threads.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <span>
 #include <stop_token>
 
-#include "band_pool.h"
-#include "postfix.h"
-#include "variables.h"
+#include "certify/band_pool.h"
+#include "engine/postfix.h"
+#include "engine/variables.h"
 
 enum class TPixelClass : std::uint8_t {
   Empty,    // f has no zero in the box

@@ -1,13 +1,13 @@
-#include "coarse_picture.h"
+#include "certify/coarse_picture.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "box_decider.h"
-#include "interval_program.h"
-#include "pixel_edges.h"
-#include "region_decider.h"
+#include "certify/box_decider.h"
+#include "interval/interval_program.h"
+#include "certify/pixel_edges.h"
+#include "certify/region_decider.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <stop_token>
 
-#include "certify.h"
+#include "certify/certify.h"
 
 // Every pixel's class after one level, row-major, Width per row.
 using TCoarseLevelSink = std::function<void(std::span<const TPixelClass> classes)>;

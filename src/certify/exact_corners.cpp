@@ -1,12 +1,12 @@
-#include "exact_corners.h"
+#include "certify/exact_corners.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numeric>
 
-#include "evaluation.h"
-#include "extended.h"
+#include "engine/evaluation.h"
+#include "engine/extended.h"
 
 namespace {
 

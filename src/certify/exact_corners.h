@@ -3,7 +3,7 @@
 // circles often pass exactly through a corner shared by four pixels; the
 // pixels that meet the curve only there have no inner points of both signs,
 // and only the exact value at the corner proves them.
-#include "certify.h"
+#include "certify/certify.h"
 
 class TExactCorners {
 public:

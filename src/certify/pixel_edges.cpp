@@ -1,6 +1,6 @@
-#include "pixel_edges.h"
+#include "certify/pixel_edges.h"
 
-#include "interval_program.h"
+#include "interval/interval_program.h"
 
 namespace {
 

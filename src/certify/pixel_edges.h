@@ -3,7 +3,7 @@
 // every decider of a certified picture bounds its boxes by these.
 #include <vector>
 
-#include "interval.h"
+#include "interval/interval.h"
 
 // Bounds of from + (to - from) * k / n for k = 0..n. An edge that is an
 // extended number is that point, so that a curve on it is seen on it.

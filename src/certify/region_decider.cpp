@@ -1,4 +1,4 @@
-#include "region_decider.h"
+#include "certify/region_decider.h"
 
 #include <algorithm>
 #include <array>

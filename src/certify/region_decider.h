@@ -5,10 +5,10 @@
 // f has a zero in it, the relation holds nowhere in it, or none of these is
 // certain. Strict and non-strict signs are decided alike: a pixel cannot show
 // a curve's width, and a zero is drawn as the curve either way.
-#include "box_decider.h"
-#include "certify.h"
-#include "exact_corners.h"
-#include "interval_program.h"
+#include "certify/box_decider.h"
+#include "certify/certify.h"
+#include "certify/exact_corners.h"
+#include "interval/interval_program.h"
 
 class TRegionDecider {
 public:

@@ -1,6 +1,6 @@
-#include "arith_fault.h"
+#include "engine/arith_fault.h"
 
-#include "messages.h"
+#include "engine/messages.h"
 
 const char* TArithFault::what() const noexcept {
   switch (Kind_) {

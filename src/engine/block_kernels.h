@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "operations.h"
+#include "engine/operations.h"
 
 namespace BlockKernels {
 

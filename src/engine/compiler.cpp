@@ -1,14 +1,14 @@
-#include "compiler.h"
+#include "engine/compiler.h"
 
 #include <numbers>
 #include <utility>
 #include <vector>
 
-#include "decimal.h"
-#include "evaluation.h"
-#include "extended.h"
-#include "messages.h"
-#include "normalizer.h"
+#include "engine/decimal.h"
+#include "engine/evaluation.h"
+#include "engine/extended.h"
+#include "engine/messages.h"
+#include "engine/normalizer.h"
 
 namespace {
 

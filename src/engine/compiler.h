@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "postfix.h"
+#include "engine/postfix.h"
 
 struct TScannedToken {
   unsigned char Kind = 0;  // '$' number, '#' unconvertible number, else the byte itself

@@ -1,15 +1,15 @@
-#include "error_position.h"
+#include "engine/error_position.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "arith_fault.h"
-#include "compiler.h"
-#include "evaluator.h"
-#include "messages.h"
-#include "normalizer.h"
+#include "engine/arith_fault.h"
+#include "engine/compiler.h"
+#include "engine/evaluator.h"
+#include "engine/messages.h"
+#include "engine/normalizer.h"
 
 namespace {
 

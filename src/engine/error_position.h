@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "variables.h"
+#include "engine/variables.h"
 
 // The offset of the first character at which text can no longer begin what
 // begins accepts: the shortest head for which begins is false ends there, or

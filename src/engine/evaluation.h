@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "messages.h"
-#include "operations.h"
-#include "postfix.h"
-#include "variables.h"
+#include "engine/messages.h"
+#include "engine/operations.h"
+#include "engine/postfix.h"
+#include "engine/variables.h"
 
 namespace Evaluation {
 

@@ -1,9 +1,9 @@
-#include "evaluator.h"
+#include "engine/evaluator.h"
 
 #include <array>
 #include <cmath>
 
-#include "evaluation.h"
+#include "engine/evaluation.h"
 
 // The plain interpreter: one pass over the slots with a stack of doubles. It
 // is the reference the prepared form (prepared.h) is tested against, so it

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "postfix.h"
-#include "variables.h"
+#include "engine/postfix.h"
+#include "engine/variables.h"
 
 // Returns f at the variables. On entry, a compile message in ErrorText
 // ("Chybny vyraz", "Chybne cislo") is left in place and nothing is computed;

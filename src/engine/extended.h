@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "arith_fault.h"
+#include "engine/arith_fault.h"
 
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
               "long double must be the 80-bit extended format");

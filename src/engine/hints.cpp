@@ -1,8 +1,8 @@
-#include "hints.h"
+#include "engine/hints.h"
 
 #include <vector>
 
-#include "messages.h"
+#include "engine/messages.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "normalizer.h"
+#include "engine/normalizer.h"
 
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "messages.h"
-#include "postfix.h"
+#include "engine/messages.h"
+#include "engine/postfix.h"
 
 const std::array<std::string_view, 14> FunctionNames = {
     "E",      "ABS",    "SIN", "SQR", "SQRT", "COS", "ARCTAN",

@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <numbers>
 
-#include "extended.h"
-#include "messages.h"
-#include "postfix.h"
+#include "engine/extended.h"
+#include "engine/messages.h"
+#include "engine/postfix.h"
 
 namespace Operations {
 

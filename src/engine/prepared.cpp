@@ -1,12 +1,12 @@
-#include "prepared.h"
+#include "engine/prepared.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 
-#include "evaluation.h"
-#include "prepared_step.h"
+#include "engine/evaluation.h"
+#include "engine/prepared_step.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <span>
 #include <string>
 
-#include "postfix.h"
-#include "variables.h"
+#include "engine/postfix.h"
+#include "engine/variables.h"
 
 class TPreparedPostfix {
 public:

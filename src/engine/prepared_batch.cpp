@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "block_kernels.h"
-#include "evaluation.h"
-#include "prepared.h"
+#include "engine/block_kernels.h"
+#include "engine/evaluation.h"
+#include "engine/prepared.h"
 
 using namespace BlockKernels;
 

@@ -1,8 +1,8 @@
 #pragma once
 // What one step of the prepared form computes, shared by its evaluation loop,
 // its constant folding and the row program, so all of them give the same bits.
-#include "operations.h"
-#include "prepared.h"
+#include "engine/operations.h"
+#include "engine/prepared.h"
 
 // The step's operation on its operands into target: false when its domain
 // test fails (target untouched); TArithFault as the operation raises it.

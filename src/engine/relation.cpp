@@ -1,10 +1,10 @@
-#include "relation.h"
+#include "engine/relation.h"
 
 #include <algorithm>
 
-#include "compiler.h"
-#include "error_position.h"
-#include "messages.h"
+#include "engine/compiler.h"
+#include "engine/error_position.h"
+#include "engine/messages.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "postfix.h"
-#include "variables.h"
+#include "engine/postfix.h"
+#include "engine/variables.h"
 
 enum class TRelationSign {
   None,    // a plain f: the curve f = 0

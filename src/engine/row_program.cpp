@@ -1,12 +1,12 @@
-#include "row_program.h"
+#include "engine/row_program.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
-#include "block_kernels.h"
-#include "evaluation.h"
-#include "prepared_step.h"
+#include "engine/block_kernels.h"
+#include "engine/evaluation.h"
+#include "engine/prepared_step.h"
 
 using namespace BlockKernels;
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "prepared.h"
-#include "variables.h"
+#include "engine/prepared.h"
+#include "engine/variables.h"
 
 class TRowProgram {
 public:

@@ -1,4 +1,4 @@
-#include "control_panel.h"
+#include "gui/control_panel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,16 +16,16 @@
 #include <QPushButton>
 #include <QUndoStack>
 
-#include "curve_commands.h"
-#include "curve_list_panel.h"
-#include "dialogs.h"
-#include "messages.h"
-#include "parameter_panel.h"
-#include "parameters.h"
-#include "plain_text.h"
-#include "plotter.h"
-#include "read_inputs.h"
-#include "run_command.h"
+#include "gui/curve_commands.h"
+#include "gui/curve_list_panel.h"
+#include "gui/dialogs.h"
+#include "engine/messages.h"
+#include "gui/parameter_panel.h"
+#include "scan/parameters.h"
+#include "gui/plain_text.h"
+#include "gui/plotter.h"
+#include "scan/read_inputs.h"
+#include "gui/run_command.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <QColor>
 #include <QWidget>
 
-#include "panel_inputs.h"
-#include "plane_window.h"
-#include "preferences.h"
-#include "variables.h"
+#include "scan/panel_inputs.h"
+#include "gui/plane_window.h"
+#include "gui/preferences.h"
+#include "engine/variables.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
-#include "curve_commands.h"
+#include "gui/curve_commands.h"
 
-#include "parameters.h"
-#include "plotter.h"
+#include "scan/parameters.h"
+#include "gui/plotter.h"
 
 TClearCommand::TClearCommand(TPlotter& plotter) : Plotter(plotter) { setText(QStringLiteral("Clear")); }
 

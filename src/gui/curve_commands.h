@@ -6,7 +6,7 @@
 
 #include <QUndoCommand>
 
-#include "curve.h"
+#include "scan/curve.h"
 
 class TPlotter;
 

@@ -1,4 +1,4 @@
-#include "curve_list_panel.h"
+#include "gui/curve_list_panel.h"
 
 #include <algorithm>
 

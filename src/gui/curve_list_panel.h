@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "curve.h"
+#include "scan/curve.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "file_names.h"
+#include "gui/file_names.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

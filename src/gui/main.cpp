@@ -5,9 +5,9 @@
 
 #include <QApplication>
 
-#include "control_panel.h"
-#include "program.h"
-#include "qt_dialogs.h"
+#include "gui/control_panel.h"
+#include "gui/program.h"
+#include "gui/qt_dialogs.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QUndoStack>
 
-#include "control_panel.h"
-#include "curve_commands.h"
-#include "curve_list_panel.h"
-#include "dialogs.h"
-#include "parameter_panel.h"
-#include "parameters.h"
-#include "plotter.h"
+#include "gui/control_panel.h"
+#include "gui/curve_commands.h"
+#include "gui/curve_list_panel.h"
+#include "gui/dialogs.h"
+#include "gui/parameter_panel.h"
+#include "scan/parameters.h"
+#include "gui/plotter.h"
 
 void TControl_Panel::ConnectCurveList() {
   connect(Plotter_.get(), &TPlotter::ListChanged, this, &TControl_Panel::ShowCurves);

@@ -7,14 +7,14 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include "control_panel.h"
-#include "dialogs.h"
-#include "file_names.h"
-#include "parameter_panel.h"
-#include "picture_file.h"
-#include "plotter.h"
-#include "session.h"
-#include "session_file.h"
+#include "gui/control_panel.h"
+#include "gui/dialogs.h"
+#include "gui/file_names.h"
+#include "gui/parameter_panel.h"
+#include "gui/picture_file.h"
+#include "gui/plotter.h"
+#include "session/session.h"
+#include "gui/session_file.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QLineEdit>
 #include <QShortcut>
 
-#include "control_panel.h"
-#include "dialogs.h"
-#include "error_location.h"
-#include "plotter.h"
-#include "shortcut_list.h"
-#include "parameter_panel.h"
-#include "view.h"
+#include "gui/control_panel.h"
+#include "gui/dialogs.h"
+#include "scan/error_location.h"
+#include "gui/plotter.h"
+#include "gui/shortcut_list.h"
+#include "gui/parameter_panel.h"
+#include "scan/view.h"
 
 void TControl_Panel::ConnectPlane() {
   TPlaneWindow* plane = Plane.get();

@@ -1,8 +1,8 @@
 // The panel's part of the preferences: the dialog, and handing the choices to
 // the Start and the plotter.
-#include "control_panel.h"
-#include "plotter.h"
-#include "preferences_dialog.h"
+#include "gui/control_panel.h"
+#include "gui/plotter.h"
+#include "gui/preferences_dialog.h"
 
 void TControl_Panel::EditPreferences() {
   TPreferencesDialog dialog(Prefs, Plane.get());

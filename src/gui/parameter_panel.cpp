@@ -1,4 +1,4 @@
-#include "parameter_panel.h"
+#include "gui/parameter_panel.h"
 
 #include <cmath>
 #include <tuple>
@@ -8,8 +8,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "read_inputs.h"
-#include "view.h"
+#include "scan/read_inputs.h"
+#include "scan/view.h"
 
 TParameterPanel::TParameterPanel(QWidget* parent) : QWidget(parent) {
   for (int i = 0; i < ParameterCount; ++i) MakeRow(i);

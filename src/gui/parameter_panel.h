@@ -10,8 +10,8 @@
 
 #include <QWidget>
 
-#include "curve.h"
-#include "parameters.h"
+#include "scan/curve.h"
+#include "scan/parameters.h"
 
 class QLabel;
 class QLineEdit;

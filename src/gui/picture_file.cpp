@@ -1,13 +1,13 @@
-#include "picture_file.h"
+#include "gui/picture_file.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 
-#include "image_file.h"
-#include "raster.h"
-#include "safe_file.h"
-#include "vector_file.h"
-#include "vector_format.h"
+#include "render/image_file.h"
+#include "plane/raster.h"
+#include "session/safe_file.h"
+#include "vector/vector_file.h"
+#include "vector/vector_format.h"
 
 QImage RasterImage(const TRaster& raster) {
   if (raster.Bits() == nullptr) return {};

@@ -1,4 +1,4 @@
-#include "plain_text.h"
+#include "gui/plain_text.h"
 
 #include <QTextDocument>
 

@@ -1,4 +1,4 @@
-#include "plane_window.h"
+#include "gui/plane_window.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

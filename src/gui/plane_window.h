@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "draw2d.h"
+#include "plane/draw2d.h"
 
 class QMenu;
 class QRubberBand;

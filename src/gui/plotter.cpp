@@ -1,14 +1,14 @@
-#include "plotter.h"
+#include "gui/plotter.h"
 
 #include <algorithm>
 #include <exception>
 
-#include "dialogs.h"
-#include "draw2d.h"
-#include "raster_scale.h"
-#include "scan.h"
-#include "scan_worker.h"
-#include "view.h"
+#include "gui/dialogs.h"
+#include "plane/draw2d.h"
+#include "gui/raster_scale.h"
+#include "scan/scan.h"
+#include "gui/scan_worker.h"
+#include "scan/view.h"
 
 TPlotter::TPlotter(TDraw2D& plane, TDialogs& dialogs) : Plane(plane), Dialogs(dialogs) {}
 

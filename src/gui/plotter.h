@@ -14,10 +14,10 @@
 #include <QObject>
 #include <QString>
 
-#include "curve.h"
-#include "message_language.h"
-#include "session.h"
-#include "variables.h"
+#include "scan/curve.h"
+#include "translation/message_language.h"
+#include "session/session.h"
+#include "engine/variables.h"
 
 class TDialogs;
 class TDraw2D;

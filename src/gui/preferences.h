@@ -2,9 +2,9 @@
 // The desktop program's preferences, kept with QSettings. Every default is the
 // program's described behaviour. The renderer never reads them: it takes the
 // same choices as options.
-#include "aspect.h"
-#include "graph_paper.h"
-#include "message_language.h"
+#include "scan/aspect.h"
+#include "plane/graph_paper.h"
+#include "translation/message_language.h"
 
 struct TPreferences {
   TAxesStyle Axes = TAxesStyle::Described;

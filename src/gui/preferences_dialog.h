@@ -3,7 +3,7 @@
 // value. It only shows and returns the choices; the caller stores them.
 #include <QDialog>
 
-#include "preferences.h"
+#include "gui/preferences.h"
 
 class QComboBox;
 

@@ -1,9 +1,9 @@
-#include "program.h"
+#include "gui/program.h"
 
 #include <QApplication>
 
-#include "control_panel.h"
-#include "dialogs.h"
+#include "gui/control_panel.h"
+#include "gui/dialogs.h"
 
 int RunProgram(TDialogs& dialogs, const std::function<void(TControl_Panel&)>& prepare) {
   QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));

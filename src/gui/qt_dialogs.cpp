@@ -1,10 +1,10 @@
-#include "qt_dialogs.h"
+#include "gui/qt_dialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "file_names.h"
+#include "gui/file_names.h"
 
 namespace {
 

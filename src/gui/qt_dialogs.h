@@ -1,6 +1,6 @@
 #pragma once
 // The boxes and the colour dialog as real Qt windows.
-#include "dialogs.h"
+#include "gui/dialogs.h"
 
 class TQtDialogs : public TDialogs {
 public:

@@ -1,9 +1,9 @@
-#include "raster_scale.h"
+#include "gui/raster_scale.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "session.h"
+#include "session/session.h"
 
 TRasterScale ScaleForRatio(int width, int height, double ratio) {
   const TRasterScale unscaled{width, height, 1.0, 1};

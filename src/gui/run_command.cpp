@@ -1,8 +1,8 @@
-#include "run_command.h"
+#include "gui/run_command.h"
 
 #include <exception>
 
-#include "dialogs.h"
+#include "gui/dialogs.h"
 
 QString RunCommand(TDialogs& dialogs, const std::function<void()>& command) {
   try {

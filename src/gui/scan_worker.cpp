@@ -1,4 +1,4 @@
-#include "scan_worker.h"
+#include "gui/scan_worker.h"
 
 #include <exception>
 #include <new>

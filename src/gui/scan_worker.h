@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "scan.h"
+#include "scan/scan.h"
 
 class QObject;
 

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "control_panel.h"
-#include "plotter.h"
-#include "program.h"
-#include "qt_dialogs.h"
+#include "gui/control_panel.h"
+#include "gui/plotter.h"
+#include "gui/program.h"
+#include "gui/qt_dialogs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "session_file.h"
+#include "gui/session_file.h"
 
 #include <cerrno>
 #include <cstring>

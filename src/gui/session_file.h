@@ -3,7 +3,7 @@
 // what it opens: a FIFO without a writer would hold the windows for good.
 #include <string>
 
-#include "session.h"
+#include "session/session.h"
 
 struct TOpenedSession {
   TSession Session;

@@ -1,4 +1,4 @@
-#include "shortcut_list.h"
+#include "gui/shortcut_list.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "elementary.h"
+#include "interval/elementary.h"
 
 #include <cmath>
 
-#include "extended.h"
-#include "reduction.h"
+#include "engine/extended.h"
+#include "interval/reduction.h"
 
 namespace Interval {
 namespace {

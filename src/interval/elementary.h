@@ -6,8 +6,8 @@
 // here raises a fault.
 #include <cstdint>
 
-#include "enclosure.h"
-#include "interval.h"
+#include "interval/enclosure.h"
+#include "interval/interval.h"
 
 namespace Interval {
 

@@ -1,4 +1,4 @@
-#include "enclosure.h"
+#include "interval/enclosure.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 // between their branches.
 #include <array>
 
-#include "interval.h"
+#include "interval/interval.h"
 
 struct TEnclosure {
   std::array<TInterval, 2> Pieces;

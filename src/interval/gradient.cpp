@@ -1,9 +1,9 @@
-#include "gradient.h"
+#include "interval/gradient.h"
 
 #include <cmath>
 
-#include "elementary.h"
-#include "postfix.h"
+#include "interval/elementary.h"
+#include "engine/postfix.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the mean value form: f(p) = f(c) + f_x(q)(p_x - c_x) + f_y(q)(p_y - c_y)
 // for a point q between p and the centre c. Its overestimate shrinks with the
 // square of the box's size where the plain enclosure's shrinks with the size.
-#include "interval.h"
+#include "interval/interval.h"
 
 struct TDual {
   TInterval Value; // over the box, one piece

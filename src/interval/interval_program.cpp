@@ -1,11 +1,11 @@
-#include "interval_program.h"
+#include "interval/interval_program.h"
 
 #include <array>
 #include <cmath>
 
-#include "elementary.h"
-#include "evaluation.h"
-#include "gradient.h"
+#include "interval/elementary.h"
+#include "engine/evaluation.h"
+#include "interval/gradient.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reduction.h"
+#include "interval/reduction.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // x / pi modulo 2 for arguments of any size, from the bits of 1/pi (Payne and
 // Hanek's reduction): where sin, cos and tan have their extremes and poles
 // even where x / pi in extended precision has no fraction left.
-#include "interval.h"
+#include "interval/interval.h"
 
 namespace Interval {
 

@@ -1,4 +1,4 @@
-#include "allocation.h"
+#include "plane/allocation.h"
 
 #include <cstdio>
 #include <limits>

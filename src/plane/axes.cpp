@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "axis_ticks.h"
-#include "draw2d.h"
-#include "extended.h"
-#include "monotone_search.h"
+#include "plane/axis_ticks.h"
+#include "plane/draw2d.h"
+#include "engine/extended.h"
+#include "plane/monotone_search.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "axis_ticks.h"
+#include "plane/axis_ticks.h"
 
 #include <algorithm>
 
-#include "extended.h"
-#include "extended_divide.h"
-#include "monotone_search.h"
+#include "engine/extended.h"
+#include "plane/extended_divide.h"
+#include "plane/monotone_search.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "canvas.h"
+#include "plane/canvas.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "monotone_search.h"
-#include "pixel_font.h"
+#include "plane/monotone_search.h"
+#include "plane/pixel_font.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "raster.h"
+#include "plane/raster.h"
 
 // A colour as the three bytes red, green, blue.
 struct TRgb {

@@ -1,7 +1,7 @@
-#include "draw2d.h"
+#include "plane/draw2d.h"
 
-#include "extended.h"
-#include "extended_divide.h"
+#include "engine/extended.h"
+#include "plane/extended_divide.h"
 
 void TDraw2D::SetWorld(double xMin, double xMax, double yMin, double yMax) {
   // Each field is stored before the next is computed, so a fault leaves the

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "canvas.h"
-#include "postfix.h"
-#include "raster.h"
-#include "variables.h"
-#include "world_mapping.h"
+#include "plane/canvas.h"
+#include "engine/postfix.h"
+#include "plane/raster.h"
+#include "engine/variables.h"
+#include "plane/world_mapping.h"
 
 struct TWorldPoint {
   double x = 0.0;

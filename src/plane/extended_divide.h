@@ -2,7 +2,7 @@
 // Division in extended precision with the faults of a trapping FPU.
 #include <cmath>
 
-#include "arith_fault.h"
+#include "engine/arith_fault.h"
 
 // dividend / divisor. A zero divisor raises "Floating point division by zero"
 // for a non-zero dividend; 0 / 0, infinity / infinity and a NaN operand raise

@@ -1,4 +1,4 @@
-#include "graph_paper.h"
+#include "plane/graph_paper.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "axis_ticks.h"
-#include "draw2d.h"
-#include "extended.h"
-#include "pixel_font.h"
-#include "tick_label.h"
+#include "plane/axis_ticks.h"
+#include "plane/draw2d.h"
+#include "engine/extended.h"
+#include "plane/pixel_font.h"
+#include "plane/tick_label.h"
 
 namespace {
 

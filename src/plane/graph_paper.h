@@ -1,6 +1,6 @@
 #pragma once
 // Graph paper: axes that stay readable when the origin leaves the window.
-#include "canvas.h"
+#include "plane/canvas.h"
 
 class TDraw2D;
 

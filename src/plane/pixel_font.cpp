@@ -1,4 +1,4 @@
-#include "pixel_font.h"
+#include "plane/pixel_font.h"
 
 #include <string_view>
 

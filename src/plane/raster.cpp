@@ -1,8 +1,8 @@
-#include "raster.h"
+#include "plane/raster.h"
 
 #include <algorithm>
 
-#include "allocation.h"
+#include "plane/allocation.h"
 
 void TRaster::SetSize(int width, int height) {
   width = std::max(width, 0);

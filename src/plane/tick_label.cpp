@@ -1,4 +1,4 @@
-#include "tick_label.h"
+#include "plane/tick_label.h"
 
 namespace {
 

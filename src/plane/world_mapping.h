@@ -3,7 +3,7 @@
 // that a scan on another thread maps its points exactly as the plane does.
 #include <cstdint>
 
-#include "extended.h"
+#include "engine/extended.h"
 
 struct TWorldMapping {
   double ScaleX = 0.0, ScaleY = 0.0, ShiftX = 0.0, ShiftY = 0.0;

@@ -1,9 +1,9 @@
-#include "error_report.h"
+#include "render/error_report.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "utf8.h"
+#include "session/utf8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "image_file.h"
+#include "render/image_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,8 +8,8 @@
 
 #include <libdeflate.h>
 
-#include "allocation.h"
-#include "raster.h"
+#include "plane/allocation.h"
+#include "plane/raster.h"
 
 namespace {
 

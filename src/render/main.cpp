@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "error_report.h"
-#include "render.h"
-#include "render_options.h"
-#include "safe_file.h"
+#include "render/error_report.h"
+#include "render/render.h"
+#include "render/render_options.h"
+#include "session/safe_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "render/render.h"
 
 #include <unistd.h>
 
@@ -8,20 +8,20 @@
 #include <string_view>
 #include <utility>
 
-#include "allocation.h"
-#include "arith_fault.h"
-#include "draw2d.h"
-#include "error_location.h"
-#include "error_report.h"
-#include "message_language.h"
-#include "messages.h"
-#include "picture_recorder.h"
-#include "progress_line.h"
-#include "read_inputs.h"
-#include "redraw.h"
-#include "safe_file.h"
-#include "session.h"
-#include "vector_writer.h"
+#include "plane/allocation.h"
+#include "engine/arith_fault.h"
+#include "plane/draw2d.h"
+#include "scan/error_location.h"
+#include "render/error_report.h"
+#include "translation/message_language.h"
+#include "engine/messages.h"
+#include "vector/picture_recorder.h"
+#include "render/progress_line.h"
+#include "scan/read_inputs.h"
+#include "scan/redraw.h"
+#include "session/safe_file.h"
+#include "session/session.h"
+#include "vector/vector_writer.h"
 
 namespace {
 

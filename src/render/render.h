@@ -3,7 +3,7 @@
 // session.
 #include <ostream>
 
-#include "render_options.h"
+#include "render/render_options.h"
 
 // Starts from a white raster of the command line's size (--size, 500 x 500 by
 // default) or the session's, and draws each curve in order over the command

@@ -1,4 +1,4 @@
-#include "render_options.h"
+#include "render/render_options.h"
 
 #include <sys/stat.h>
 
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <optional>
 
-#include "arith_fault.h"
-#include "extended.h"
-#include "read_inputs.h"
-#include "safe_file.h"
+#include "engine/arith_fault.h"
+#include "engine/extended.h"
+#include "scan/read_inputs.h"
+#include "session/safe_file.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "aspect.h"
-#include "curve.h"
-#include "image_file.h"
-#include "message_language.h"
-#include "panel_inputs.h"
-#include "vector_format.h"
+#include "scan/aspect.h"
+#include "scan/curve.h"
+#include "render/image_file.h"
+#include "translation/message_language.h"
+#include "scan/panel_inputs.h"
+#include "vector/vector_format.h"
 
 struct TRenderOptions {
   TPanelInputs Panel;      // the bound texts; its equation is unused

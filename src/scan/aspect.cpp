@@ -1,4 +1,4 @@
-#include "aspect.h"
+#include "scan/aspect.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // The window's aspect: as given, or widened so that a world unit is as long
 // across as up.
-#include "curve.h"
+#include "scan/curve.h"
 
 enum class TAspect { Free, Equal };
 

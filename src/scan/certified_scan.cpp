@@ -1,10 +1,10 @@
-#include "certified_scan.h"
+#include "scan/certified_scan.h"
 
 #include <algorithm>
 
-#include "certify.h"
-#include "coarse_picture.h"
-#include "messages.h"
+#include "certify/certify.h"
+#include "certify/coarse_picture.h"
+#include "engine/messages.h"
 
 TRgb PossibleColour(TRgb colour) {
   auto halfway = [](std::uint8_t c) { return static_cast<std::uint8_t>((c + 255) / 2); };

@@ -4,7 +4,7 @@
 // passes and in the colour halfway to white where it may.
 #include <stop_token>
 
-#include "scan.h"
+#include "scan/scan.h"
 
 // The colour of a pixel the curve may meet: (c + 255) / 2 per channel, rounded down.
 TRgb PossibleColour(TRgb colour);

@@ -1,10 +1,10 @@
-#include "construction.h"
+#include "scan/construction.h"
 
-#include "draw2d.h"
-#include "messages.h"
-#include "read_inputs.h"
-#include "scan.h"
-#include "scan_host.h"
+#include "plane/draw2d.h"
+#include "engine/messages.h"
+#include "scan/read_inputs.h"
+#include "scan/scan.h"
+#include "scan/scan_host.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
-#include "graph_paper.h"
-#include "panel_inputs.h"
+#include "plane/canvas.h"
+#include "plane/graph_paper.h"
+#include "scan/panel_inputs.h"
 
 // How a curve decides its pixels: by the sign test at three corners of each
 // cell, or by interval arithmetic that proves what each pixel shows; a
@@ -40,8 +40,8 @@ struct TWindow {
 // Every Start since the last Clear, in order.
 using TCurveList = std::vector<TCurve>;
 
-#include "relation.h"
-#include "variables.h"
+#include "engine/relation.h"
+#include "engine/variables.h"
 
 // The mode a Start gives its curve: Region for an inequality, whatever the
 // Certified choice; otherwise that choice.

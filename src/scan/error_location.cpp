@@ -1,9 +1,9 @@
-#include "error_location.h"
+#include "scan/error_location.h"
 
-#include "hints.h"
-#include "messages.h"
-#include "read_inputs.h"
-#include "relation.h"
+#include "engine/hints.h"
+#include "engine/messages.h"
+#include "scan/read_inputs.h"
+#include "engine/relation.h"
 
 namespace {
 

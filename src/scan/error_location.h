@@ -5,8 +5,8 @@
 // (caret lines).
 #include <string>
 
-#include "panel_inputs.h"
-#include "variables.h"
+#include "scan/panel_inputs.h"
+#include "engine/variables.h"
 
 enum class TErrorPlace { None, Equation, Bound };
 

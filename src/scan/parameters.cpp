@@ -1,13 +1,13 @@
-#include "parameters.h"
+#include "scan/parameters.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "messages.h"
-#include "normalizer.h"
-#include "read_inputs.h"
-#include "relation.h"
+#include "engine/messages.h"
+#include "engine/normalizer.h"
+#include "scan/read_inputs.h"
+#include "engine/relation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "curve.h"
+#include "scan/curve.h"
 
 // For each of T, R, S, Z, K, N: whether the equation names it. Nothing when
 // the text is no equation yet (the caller keeps what it showed).

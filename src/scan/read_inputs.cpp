@@ -1,12 +1,12 @@
-#include "read_inputs.h"
+#include "scan/read_inputs.h"
 
 #include <array>
 #include <string>
 
-#include "decimal.h"
-#include "error_position.h"
-#include "draw2d.h"
-#include "extended.h"
+#include "engine/decimal.h"
+#include "engine/error_position.h"
+#include "plane/draw2d.h"
+#include "engine/extended.h"
 
 namespace {
 

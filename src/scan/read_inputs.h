@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "panel_inputs.h"
+#include "scan/panel_inputs.h"
 
 class TDraw2D;
 

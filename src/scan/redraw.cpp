@@ -1,4 +1,4 @@
-#include "redraw.h"
+#include "scan/redraw.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "row_evaluator.h"
+#include "scan/row_evaluator.h"
 
 #include <emmintrin.h>
 

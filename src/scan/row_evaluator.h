@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "row_program.h"
-#include "row_shape.h"
-#include "scan.h"
+#include "engine/row_program.h"
+#include "scan/row_shape.h"
+#include "scan/scan.h"
 
 // No change unless the products first * second and second * third are both
 // greater than 0. They are formed in extended precision, whose range holds the

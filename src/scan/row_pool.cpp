@@ -1,8 +1,8 @@
-#include "row_pool.h"
+#include "scan/row_pool.h"
 
 #include <system_error>
 
-#include "allocation.h"
+#include "plane/allocation.h"
 
 TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
                    std::stop_token stop, const TThreadStarter& start)

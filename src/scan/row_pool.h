@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "row_evaluator.h"
-#include "worker_threads.h"
+#include "scan/row_evaluator.h"
+#include "engine/worker_threads.h"
 
 class TRowPool {
 public:

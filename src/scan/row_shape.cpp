@@ -1,10 +1,10 @@
-#include "row_shape.h"
+#include "scan/row_shape.h"
 
 #include <bit>
 #include <cstdint>
 
-#include "operations.h"
-#include "scan.h"
+#include "engine/operations.h"
+#include "scan/scan.h"
 
 // VarX and VarY move by the equation's own "+" and "-": formed in extended
 // precision and rounded once when stored.

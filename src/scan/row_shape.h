@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "variables.h"
+#include "engine/variables.h"
 
 struct TScanPlan;
 

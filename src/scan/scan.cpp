@@ -1,18 +1,18 @@
-#include "scan.h"
+#include "scan/scan.h"
 
 #include <optional>
 #include <span>
 
-#include "certified_scan.h"
-#include "compiler.h"
-#include "extended.h"
-#include "messages.h"
-#include "operations.h"
-#include "prepared.h"
-#include "relation.h"
-#include "row_pool.h"
-#include "row_program.h"
-#include "row_shape.h"
+#include "scan/certified_scan.h"
+#include "engine/compiler.h"
+#include "engine/extended.h"
+#include "engine/messages.h"
+#include "engine/operations.h"
+#include "engine/prepared.h"
+#include "engine/relation.h"
+#include "scan/row_pool.h"
+#include "engine/row_program.h"
+#include "scan/row_shape.h"
 
 namespace {
 

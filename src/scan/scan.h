@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "arith_fault.h"
-#include "curve.h"
-#include "draw2d.h"
-#include "worker_threads.h"
+#include "engine/arith_fault.h"
+#include "scan/curve.h"
+#include "plane/draw2d.h"
+#include "engine/worker_threads.h"
 
 // A pixel that a row writes: a progress mark or a curve pixel.
 struct TPixelMark {

@@ -4,7 +4,7 @@
 // nothing between rows.
 #include <string>
 
-#include "panel_inputs.h"
+#include "scan/panel_inputs.h"
 
 class TScanHost {
 public:

@@ -1,12 +1,12 @@
-#include "view.h"
+#include "scan/view.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "extended.h"
-#include "read_inputs.h"
+#include "engine/extended.h"
+#include "scan/read_inputs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "curve.h"
+#include "scan/curve.h"
 
 // The rectangle between two raster pixels, clipped to the raster: columns
 // c0 < c1 and rows r0 < r1 of a width x height raster. Computed in double as

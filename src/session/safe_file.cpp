@@ -1,4 +1,4 @@
-#include "safe_file.h"
+#include "session/safe_file.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "session.h"
+#include "session/session.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "safe_file.h"
-#include "utf8.h"
+#include "session/safe_file.h"
+#include "session/utf8.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "aspect.h"
-#include "curve.h"
+#include "scan/aspect.h"
+#include "scan/curve.h"
 
 inline constexpr int SessionVersion = 1;
 inline constexpr int MaxRasterSide = 16384;

@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "session/utf8.h"
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };

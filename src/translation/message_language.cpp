@@ -1,4 +1,4 @@
-#include "message_language.h"
+#include "translation/message_language.h"
 
 #include <QString>
 #include <QTranslator>

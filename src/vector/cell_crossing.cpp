@@ -1,4 +1,4 @@
-#include "cell_crossing.h"
+#include "vector/cell_crossing.h"
 
 #include <array>
 

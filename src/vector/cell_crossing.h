@@ -7,8 +7,8 @@
 // segment lies on the pixel the raster marked.
 #include <optional>
 
-#include "scan.h"
-#include "vector_picture.h"
+#include "scan/scan.h"
+#include "vector/vector_picture.h"
 
 // A segment in the square of pixel Column, Row; both ends on its border.
 struct TSquareSegment {

@@ -1,14 +1,14 @@
-#include "picture_recorder.h"
+#include "vector/picture_recorder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 
-#include "pixel_font.h"
-#include "pixel_rects.h"
-#include "polyline_join.h"
-#include "redraw.h"
+#include "plane/pixel_font.h"
+#include "vector/pixel_rects.h"
+#include "vector/polyline_join.h"
+#include "scan/redraw.h"
 
 namespace {
 

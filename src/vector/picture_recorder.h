@@ -5,11 +5,11 @@
 // beyond what the raster's scan evaluates, so every outcome is the raster's.
 #include <vector>
 
-#include "cell_crossing.h"
-#include "curve.h"
-#include "draw2d.h"
-#include "scan.h"
-#include "vector_picture.h"
+#include "vector/cell_crossing.h"
+#include "scan/curve.h"
+#include "plane/draw2d.h"
+#include "scan/scan.h"
+#include "vector/vector_picture.h"
 
 class TPictureRecorder : public TRowSink, public TCanvasListener {
 public:

@@ -1,4 +1,4 @@
-#include "pixel_rects.h"
+#include "vector/pixel_rects.h"
 
 #include <algorithm>
 #include <map>

@@ -4,8 +4,8 @@
 // rectangles cover exactly the pixels, each once.
 #include <vector>
 
-#include "scan.h"
-#include "vector_picture.h"
+#include "scan/scan.h"
+#include "vector/vector_picture.h"
 
 // A pixel given twice keeps the colour given last.
 std::vector<TPixelRect> MergePixels(std::vector<TPixelMark> pixels);

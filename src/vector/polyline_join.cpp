@@ -1,4 +1,4 @@
-#include "polyline_join.h"
+#include "vector/polyline_join.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // that border too. So every point of a polyline stays on a marked pixel.
 #include <vector>
 
-#include "cell_crossing.h"
-#include "vector_picture.h"
+#include "vector/cell_crossing.h"
+#include "vector/vector_picture.h"
 
 std::vector<TPolyline> JoinSegments(const std::vector<TSquareSegment>& segments);
 

@@ -1,11 +1,11 @@
-#include "vector_file.h"
+#include "vector/vector_file.h"
 
 #include <optional>
 
-#include "draw2d.h"
-#include "picture_recorder.h"
-#include "safe_file.h"
-#include "vector_writer.h"
+#include "plane/draw2d.h"
+#include "vector/picture_recorder.h"
+#include "session/safe_file.h"
+#include "vector/vector_writer.h"
 
 std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads) {
   const std::optional<TVectorFormat> format = VectorFormatOf(path);

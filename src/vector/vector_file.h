@@ -2,7 +2,7 @@
 // A session's picture written as an SVG or PDF file.
 #include <string>
 
-#include "session.h"
+#include "session/session.h"
 
 // Draws the session's curves in order over its window on a white plane of
 // its size, as the desktop program draws its curve list (a message or fault

@@ -1,4 +1,4 @@
-#include "vector_format.h"
+#include "vector/vector_format.h"
 
 #include <algorithm>
 #include <cctype>

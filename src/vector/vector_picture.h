@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "canvas.h"
+#include "plane/canvas.h"
 
 struct TVectorPoint {
   double X = 0.0;

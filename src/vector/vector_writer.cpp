@@ -1,4 +1,4 @@
-#include "vector_writer.h"
+#include "vector/vector_writer.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <tuple>
 
-#include "pixel_font.h"
+#include "plane/pixel_font.h"
 
 namespace {
 

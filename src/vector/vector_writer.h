@@ -7,8 +7,8 @@
 // crossing.
 #include <string>
 
-#include "vector_format.h"
-#include "vector_picture.h"
+#include "vector/vector_format.h"
+#include "vector/vector_picture.h"
 
 // Empty only if Cairo fails (it runs out of memory).
 std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat format);

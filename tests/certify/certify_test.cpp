@@ -1,4 +1,4 @@
-#include "certify.h"
+#include "certify/certify.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "compiler.h"
+#include "engine/compiler.h"
 
 namespace {
 

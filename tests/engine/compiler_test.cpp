@@ -1,4 +1,4 @@
-#include "compiler.h"
+#include "engine/compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cfloat>
 #include <string>
 
-#include "arith_fault.h"
-#include "messages.h"
+#include "engine/arith_fault.h"
+#include "engine/messages.h"
 #include "program_notation.h"
 
 namespace {

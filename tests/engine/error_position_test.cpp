@@ -1,4 +1,4 @@
-#include "error_position.h"
+#include "engine/error_position.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler.h"
-#include "evaluator.h"
-#include "messages.h"
+#include "engine/compiler.h"
+#include "engine/evaluator.h"
+#include "engine/messages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "evaluator.h"
+#include "engine/evaluator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <numbers>
 #include <string>
 
-#include "compiler.h"
-#include "extended.h"
-#include "messages.h"
+#include "engine/compiler.h"
+#include "engine/extended.h"
+#include "engine/messages.h"
 #include "outcome.h"
 #include "program_notation.h"
 

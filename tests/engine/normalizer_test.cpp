@@ -1,4 +1,4 @@
-#include "normalizer.h"
+#include "engine/normalizer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "compiler.h"
-#include "evaluator.h"
-#include "messages.h"
+#include "engine/compiler.h"
+#include "engine/evaluator.h"
+#include "engine/messages.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
-#include "arith_fault.h"
-#include "evaluator.h"
-#include "postfix.h"
-#include "prepared.h"
-#include "variables.h"
+#include "engine/arith_fault.h"
+#include "engine/evaluator.h"
+#include "engine/postfix.h"
+#include "engine/prepared.h"
+#include "engine/variables.h"
 
 struct TOutcome {
   std::uint64_t ValueBits = 0;

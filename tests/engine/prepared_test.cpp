@@ -1,4 +1,4 @@
-#include "prepared.h"
+#include "engine/prepared.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler.h"
-#include "messages.h"
+#include "engine/compiler.h"
+#include "engine/messages.h"
 #include "outcome.h"
 #include "program_notation.h"
 #include "random_programs.h"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "postfix.h"
+#include "engine/postfix.h"
 
 inline TPostfixSlot SlotOf(const std::string& word) {
   struct TNamedCode {

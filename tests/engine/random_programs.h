@@ -5,8 +5,8 @@
 #include <numbers>
 #include <random>
 
-#include "postfix.h"
-#include "variables.h"
+#include "engine/postfix.h"
+#include "engine/variables.h"
 
 // Values that sit on the edges of the domain tests, the power rules and the
 // double range, so random programs meet every branch.

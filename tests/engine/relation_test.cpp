@@ -1,12 +1,12 @@
-#include "relation.h"
+#include "engine/relation.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "evaluator.h"
-#include "hints.h"
-#include "messages.h"
+#include "engine/evaluator.h"
+#include "engine/hints.h"
+#include "engine/messages.h"
 
 namespace {
 

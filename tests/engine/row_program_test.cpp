@@ -1,4 +1,4 @@
-#include "row_program.h"
+#include "engine/row_program.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler.h"
-#include "messages.h"
-#include "operations.h"
+#include "engine/compiler.h"
+#include "engine/messages.h"
+#include "engine/operations.h"
 #include "random_programs.h"
 #include "run_outcome.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "arith_fault.h"
+#include "engine/arith_fault.h"
 
 // What a run over many points ends with: the values stored, how many calls
 // were made, the message, and the fault if one was raised.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "dialogs.h"
+#include "gui/dialogs.h"
 
 class TFakeDialogs : public TDialogs {
 public:

@@ -16,10 +16,10 @@
 #include <QToolButton>
 #include <QUndoStack>
 
-#include "curve_list_panel.h"
+#include "gui/curve_list_panel.h"
 #include "gui_support.h"
-#include "plotter.h"
-#include "session.h"
+#include "gui/plotter.h"
+#include "session/session.h"
 
 namespace {
 

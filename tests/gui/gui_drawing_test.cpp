@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "certified_scan.h"
+#include "scan/certified_scan.h"
 #include "gui_support.h"
-#include "plotter.h"
+#include "gui/plotter.h"
 
 class DrawingTest : public TPanelTest {
   Q_OBJECT

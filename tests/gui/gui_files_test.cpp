@@ -29,10 +29,10 @@
 #include <QTemporaryDir>
 
 #include "gui_support.h"
-#include "parameter_panel.h"
-#include "picture_file.h"
-#include "plotter.h"
-#include "session.h"
+#include "gui/parameter_panel.h"
+#include "gui/picture_file.h"
+#include "gui/plotter.h"
+#include "session/session.h"
 
 class FilesTest : public TPanelTest {
   Q_OBJECT

@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "draw2d.h"
+#include "plane/draw2d.h"
 #include "gui_support.h"
-#include "plotter.h"
-#include "shortcut_list.h"
-#include "view.h"
+#include "gui/plotter.h"
+#include "gui/shortcut_list.h"
+#include "scan/view.h"
 
 namespace {
 

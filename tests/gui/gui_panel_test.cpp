@@ -23,10 +23,10 @@
 #include <QTimer>
 
 #include "gui_support.h"
-#include "parameter_panel.h"
-#include "picture_file.h"
-#include "plotter.h"
-#include "qt_dialogs.h"
+#include "gui/parameter_panel.h"
+#include "gui/picture_file.h"
+#include "gui/plotter.h"
+#include "gui/qt_dialogs.h"
 
 class PanelTest : public TPanelTest {
   Q_OBJECT

@@ -8,11 +8,11 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
-#include "curve_list_panel.h"
+#include "gui/curve_list_panel.h"
 #include "gui_support.h"
-#include "parameter_panel.h"
-#include "plotter.h"
-#include "session.h"
+#include "gui/parameter_panel.h"
+#include "gui/plotter.h"
+#include "session/session.h"
 
 class ParameterTest : public TPanelTest {
   Q_OBJECT

@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "gui_support.h"
-#include "picture_file.h"
-#include "preferences.h"
-#include "preferences_dialog.h"
+#include "gui/picture_file.h"
+#include "gui/preferences.h"
+#include "gui/preferences_dialog.h"
 
 class PreferencesTest : public TPanelTest {
   Q_OBJECT

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "gui_support.h"
-#include "plotter.h"
-#include "program.h"
+#include "gui/plotter.h"
+#include "gui/program.h"
 
 int RunChild(const std::string& scenario) {
   TFakeDialogs dialogs;

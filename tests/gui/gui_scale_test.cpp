@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "draw2d.h"
+#include "plane/draw2d.h"
 #include "gui_support.h"
-#include "plotter.h"
-#include "raster_scale.h"
-#include "session.h"
-#include "view.h"
+#include "gui/plotter.h"
+#include "gui/raster_scale.h"
+#include "session/session.h"
+#include "scan/view.h"
 
 namespace {
 

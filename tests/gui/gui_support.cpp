@@ -14,12 +14,12 @@
 #include <QStandardPaths>
 #include <QWheelEvent>
 
-#include "construction.h"
-#include "draw2d.h"
-#include "headless_host.h"
-#include "plotter.h"
-#include "read_inputs.h"
-#include "redraw.h"
+#include "scan/construction.h"
+#include "plane/draw2d.h"
+#include "scan/headless_host.h"
+#include "gui/plotter.h"
+#include "scan/read_inputs.h"
+#include "scan/redraw.h"
 
 TPixels Pixels(const TRaster& raster) {
   TPixels pixels;

@@ -13,10 +13,10 @@
 #include <QString>
 #include <QTest>
 
-#include "control_panel.h"
-#include "curve.h"
+#include "gui/control_panel.h"
+#include "scan/curve.h"
 #include "fake_dialogs.h"
-#include "panel_inputs.h"
+#include "scan/panel_inputs.h"
 
 class TRaster;
 

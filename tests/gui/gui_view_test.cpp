@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "gui_support.h"
-#include "plotter.h"
-#include "view.h"
+#include "gui/plotter.h"
+#include "scan/view.h"
 
 class ViewTest : public TPanelTest {
   Q_OBJECT

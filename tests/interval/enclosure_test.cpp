@@ -1,4 +1,4 @@
-#include "interval_program.h"
+#include "interval/interval_program.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler.h"
-#include "extended.h"
+#include "engine/compiler.h"
+#include "engine/extended.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "arith_fault.h"
-#include "axis_ticks.h"
-#include "draw2d.h"
+#include "engine/arith_fault.h"
+#include "plane/axis_ticks.h"
+#include "plane/draw2d.h"
 #include "test_pictures.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "plane/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pixel_font.h"
+#include "plane/pixel_font.h"
 #include "test_pictures.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "arith_fault.h"
-#include "draw2d.h"
-#include "graph_paper.h"
+#include "engine/arith_fault.h"
+#include "plane/draw2d.h"
+#include "plane/graph_paper.h"
 #include "test_pictures.h"
-#include "tick_label.h"
+#include "plane/tick_label.h"
 
 namespace {
 

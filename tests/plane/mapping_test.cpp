@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "arith_fault.h"
-#include "draw2d.h"
-#include "messages.h"
+#include "engine/arith_fault.h"
+#include "plane/draw2d.h"
+#include "engine/messages.h"
 #include "test_pictures.h"
 
 namespace {

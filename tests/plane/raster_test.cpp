@@ -1,4 +1,4 @@
-#include "raster.h"
+#include "plane/raster.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "allocation.h"
+#include "plane/allocation.h"
 
 namespace {
 

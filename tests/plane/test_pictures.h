@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "canvas.h"
-#include "raster.h"
+#include "plane/canvas.h"
+#include "plane/raster.h"
 
 TRgb PixelAt(const TRaster& raster, int column, int row);
 void FillRaster(TRaster& raster, TRgb color);

@@ -1,4 +1,4 @@
-#include "progress_line.h"
+#include "render/progress_line.h"
 
 #include <gtest/gtest.h>
 

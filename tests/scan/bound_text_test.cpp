@@ -9,10 +9,10 @@
 #include <limits>
 #include <random>
 
-#include "extended.h"
-#include "parameters.h"
-#include "read_inputs.h"
-#include "view.h"
+#include "engine/extended.h"
+#include "scan/parameters.h"
+#include "scan/read_inputs.h"
+#include "scan/view.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "certified_scan.h"
-#include "redraw.h"
+#include "scan/certified_scan.h"
+#include "scan/redraw.h"
 #include "scan_fixture.h"
 
 namespace {

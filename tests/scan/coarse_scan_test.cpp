@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "certified_scan.h"
-#include "redraw.h"
+#include "scan/certified_scan.h"
+#include "scan/redraw.h"
 #include "scan_fixture.h"
 
 namespace {

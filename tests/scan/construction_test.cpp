@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "arith_fault.h"
+#include "engine/arith_fault.h"
 #include "scan_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <tuple>
 
-#include "scan.h"
+#include "scan/scan.h"
 #include "scan_fixture.h"
 
 namespace {

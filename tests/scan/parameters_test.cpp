@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "parameters.h"
-#include "read_inputs.h"
+#include "scan/parameters.h"
+#include "scan/read_inputs.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "aspect.h"
-#include "draw2d.h"
-#include "graph_paper.h"
-#include "redraw.h"
+#include "scan/aspect.h"
+#include "plane/draw2d.h"
+#include "plane/graph_paper.h"
+#include "scan/redraw.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "arith_fault.h"
-#include "draw2d.h"
-#include "read_inputs.h"
+#include "engine/arith_fault.h"
+#include "plane/draw2d.h"
+#include "scan/read_inputs.h"
 
 namespace {
 

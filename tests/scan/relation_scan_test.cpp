@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "certified_scan.h"
-#include "redraw.h"
+#include "scan/certified_scan.h"
+#include "scan/redraw.h"
 #include "scan_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "construction.h"
-#include "draw2d.h"
-#include "scan_host.h"
+#include "scan/construction.h"
+#include "plane/draw2d.h"
+#include "scan/scan_host.h"
 
 class TRecordingHost : public TScanHost {
 public:

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <optional>
 
-#include "arith_fault.h"
-#include "evaluator.h"
-#include "extended.h"
-#include "read_inputs.h"
+#include "engine/arith_fault.h"
+#include "engine/evaluator.h"
+#include "engine/extended.h"
+#include "scan/read_inputs.h"
 #include "scan_fixture.h"
 
 namespace {

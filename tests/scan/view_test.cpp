@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
-#include "read_inputs.h"
-#include "redraw.h"
+#include "scan/read_inputs.h"
+#include "scan/redraw.h"
 #include "scan_fixture.h"
-#include "view.h"
+#include "scan/view.h"
 
 namespace {
 

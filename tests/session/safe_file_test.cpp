@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "safe_file.h"
+#include "session/safe_file.h"
 
 namespace fs = std::filesystem;
 

@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "session.h"
-#include "utf8.h"
+#include "session/session.h"
+#include "session/utf8.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "message_language.h"
-#include "messages.h"
+#include "translation/message_language.h"
+#include "engine/messages.h"
 
 namespace {
 

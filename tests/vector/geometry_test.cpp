@@ -9,9 +9,9 @@
 #include <random>
 #include <utility>
 
-#include "cell_crossing.h"
-#include "pixel_rects.h"
-#include "polyline_join.h"
+#include "vector/cell_crossing.h"
+#include "vector/pixel_rects.h"
+#include "vector/polyline_join.h"
 
 namespace {
 

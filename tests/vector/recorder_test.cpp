@@ -10,11 +10,11 @@
 #include <set>
 #include <utility>
 
-#include "certified_scan.h"
-#include "panel_inputs.h"
-#include "picture_recorder.h"
-#include "redraw.h"
-#include "row_evaluator.h"
+#include "scan/certified_scan.h"
+#include "scan/panel_inputs.h"
+#include "vector/picture_recorder.h"
+#include "scan/redraw.h"
+#include "scan/row_evaluator.h"
 
 namespace {
 
