@@ -15,7 +15,7 @@ development=(
   xvfb xauth
   clang libclang-rt-14-dev
   help2man dpkg-dev file
-  locales
+  locales clang-format
   libxml2-utils poppler-utils librsvg2-bin
 )
 
