@@ -137,8 +137,10 @@ void WholeWithLooks(benchmark::State& state) {
   state.SetLabel(curve.Equation);
 }
 
-BENCHMARK(WholeWithLooks)->ArgsProduct({benchmark::CreateDenseRange(0, PresetCount - 1, 1), {0, 1}})
-    ->ArgNames({"preset", "looks"})->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeWithLooks)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, PresetCount - 1, 1), {0, 1}})
+    ->ArgNames({"preset", "looks"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,8 +11,8 @@
 #include "engine/compiler.h"
 #include "engine/evaluator.h"
 #include "engine/prepared.h"
-#include "native_presets.h"
 #include "engine/variables.h"
+#include "native_presets.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ void Prepared(benchmark::State& state, const char* equation) {
 void PreparedMany(benchmark::State& state, const char* equation) {
   std::string errorText;
   const TPreparedPostfix prepared(CompilePostfix(equation, errorText));
-  RunOverPoints(state, [&](const TPoints& points, TValues& values) { prepared.EvaluateMany(points, values, errorText); });
+  RunOverPoints(state,
+                [&](const TPoints& points, TValues& values) { prepared.EvaluateMany(points, values, errorText); });
   if (!errorText.empty()) state.SkipWithError(errorText.c_str());
 }
 

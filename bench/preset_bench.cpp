@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "scan/construction.h"
-#include "plane/draw2d.h"
-#include "scan/headless_host.h"
-#include "native_presets.h"
-#include "preset_scan.h"
 #include "engine/operations.h"
+#include "native_presets.h"
+#include "plane/draw2d.h"
+#include "preset_scan.h"
+#include "scan/construction.h"
+#include "scan/headless_host.h"
 
 #ifdef IMPLICURVE_HAVE_MUPARSER
 #include <muParser.h>

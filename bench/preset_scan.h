@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "scan/construction.h"
 #include "plane/draw2d.h"
+#include "scan/construction.h"
 #include "scan/headless_host.h"
 
 inline void ScanPreset(benchmark::State& state) {

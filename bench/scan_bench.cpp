@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plane/draw2d.h"
 #include "engine/prepared.h"
+#include "plane/draw2d.h"
 #include "preset_scan.h"
 
 namespace {

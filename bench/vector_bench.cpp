@@ -10,8 +10,8 @@
 #include "plane/draw2d.h"
 #include "render/image_file.h"
 #include "scan/panel_inputs.h"
-#include "vector/picture_recorder.h"
 #include "scan/redraw.h"
+#include "vector/picture_recorder.h"
 #include "vector/vector_writer.h"
 
 namespace {
@@ -35,7 +35,8 @@ void Picture(benchmark::State& state, TOutput output) {
     if (output == TOutput::Svg || output == TOutput::Pdf) {
       TPictureRecorder recorder;
       recorder.Draw(Draw2D, curve, {}, 1);
-      bytes = EncodeVectorPicture(recorder.Picture(), output == TOutput::Svg ? TVectorFormat::Svg : TVectorFormat::Pdf).size();
+      bytes = EncodeVectorPicture(recorder.Picture(), output == TOutput::Svg ? TVectorFormat::Svg : TVectorFormat::Pdf)
+                  .size();
     } else {
       DrawCurve(Draw2D, curve, {}, 1);
       if (output == TOutput::Png) bytes = EncodeImage(Draw2D.Image1, TImageFormat::Png).size();

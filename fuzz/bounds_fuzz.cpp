@@ -33,8 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const double stored = StoreDouble(*value);
     Check(std::isfinite(stored));
-  } catch (const TArithFault& fault) {
-    Check(fault.Kind() == TFaultKind::Overflow);
-  }
+  } catch (const TArithFault& fault) { Check(fault.Kind() == TFaultKind::Overflow); }
   return 0;
 }

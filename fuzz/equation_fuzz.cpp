@@ -23,9 +23,8 @@ namespace {
 bool IsSystemMessage(const std::string& text) {
   for (const char* message :
        {Messages::BadExpression, Messages::BadNumber, Messages::EvalBadExpression, Messages::DivisionByZero,
-        Messages::BadPowerBase, Messages::BadLogArgument, Messages::UndefinedTangent,
-        Messages::NegativeSqrtArgument, Messages::BadArcsinArgument, Messages::BadArccosArgument,
-        Messages::BadFactorialArgument})
+        Messages::BadPowerBase, Messages::BadLogArgument, Messages::UndefinedTangent, Messages::NegativeSqrtArgument,
+        Messages::BadArcsinArgument, Messages::BadArccosArgument, Messages::BadFactorialArgument})
     if (text == message) return true;
   return false;
 }
@@ -40,7 +39,8 @@ struct TOutcome {
   int Fault = -1;
 };
 
-template <typename Evaluate> TOutcome Run(Evaluate evaluate) {
+template <typename Evaluate>
+TOutcome Run(Evaluate evaluate) {
   TOutcome outcome;
   try {
     outcome.Value = evaluate(outcome.Error);
@@ -49,8 +49,10 @@ template <typename Evaluate> TOutcome Run(Evaluate evaluate) {
     Check(outcome.Error.empty());
   }
   if (outcome.Fault < 0) {
-    if (outcome.Error.empty()) Check(std::isfinite(outcome.Value));
-    else Check(IsSystemMessage(outcome.Error));
+    if (outcome.Error.empty())
+      Check(std::isfinite(outcome.Value));
+    else
+      Check(IsSystemMessage(outcome.Error));
   }
   return outcome;
 }
@@ -58,8 +60,7 @@ template <typename Evaluate> TOutcome Run(Evaluate evaluate) {
 void CheckTokenString(const std::string& tokens) {
   if (tokens == Messages::BadExpression) return;
   for (unsigned char c : tokens)
-    Check((c >= '0' && c <= '9') || std::strchr(".()+-*/^KNRSTXYZP", c) != nullptr ||
-          Token::IsNegationOrFunction(c));
+    Check((c >= '0' && c <= '9') || std::strchr(".()+-*/^KNRSTXYZP", c) != nullptr || Token::IsNegationOrFunction(c));
 }
 
 } // namespace
@@ -91,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TOutcome plain = Run([&](std::string& error) { return EvaluatePostfix(vars, program, error); });
     const TOutcome fast = Run([&](std::string& error) { return prepared.Evaluate(vars, error); });
     Check(plain.Fault == fast.Fault && plain.Error == fast.Error);
-    if (plain.Fault < 0 && plain.Error.empty())
-      Check(std::memcmp(&plain.Value, &fast.Value, sizeof(double)) == 0);
+    if (plain.Fault < 0 && plain.Error.empty()) Check(std::memcmp(&plain.Value, &fast.Value, sizeof(double)) == 0);
     points.push_back(vars);
     outcomes.push_back(plain);
   }
@@ -105,9 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t made = 0;
   try {
     made = prepared.EvaluateMany(points, values, error);
-  } catch (const TArithFault& caught) {
-    fault = static_cast<int>(caught.Kind());
-  }
+  } catch (const TArithFault& caught) { fault = static_cast<int>(caught.Kind()); }
   std::size_t first = 0;
   while (first < outcomes.size() && outcomes[first].Fault < 0 && outcomes[first].Error.empty()) ++first;
   if (first == outcomes.size()) {
@@ -128,9 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t rowMade = 0;
   try {
     rowMade = row.EvaluateRow(points, rowValues, rowError);
-  } catch (const TArithFault& caught) {
-    rowFault = static_cast<int>(caught.Kind());
-  }
+  } catch (const TArithFault& caught) { rowFault = static_cast<int>(caught.Kind()); }
   Check(rowFault == fault && rowError == error);
   if (fault < 0) Check(rowMade == made);
   for (std::size_t i = 0; i < first && fault < 0; ++i)
@@ -151,8 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool allPass = false;
     try {
       allPass = prepared.EvaluateMany(line, expected, lineError) == line.size() && lineError.empty();
-    } catch (const TArithFault&) {
-    }
+    } catch (const TArithFault&) {}
     Check(passed == allPass);
     if (passed) Check(std::memcmp(lineValues.data(), expected.data(), line.size() * sizeof(double)) == 0);
   }

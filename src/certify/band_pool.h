@@ -25,8 +25,7 @@ public:
   // down to none: the caller then decides every band itself as it waits. A
   // stop request on `stop`, or the pool's end, halts every band under way.
   // Raises std::bad_alloc only.
-  TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop,
-            const TThreadStarter& start = StartThread);
+  TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, const TThreadStarter& start = StartThread);
   ~TBandPool();
   TBandPool(const TBandPool&) = delete;
   TBandPool& operator=(const TBandPool&) = delete;

@@ -36,8 +36,7 @@ std::array<TBox, 4> Quarters(const TBox& box) {
 // form could not have excluded one. Where the form does not exclude one
 // either, the middles of the sides are tried before the quarters: f may
 // oscillate across the pixel, and points are cheaper than boxes.
-TBoxDecider::TWhole TBoxDecider::DecideWhole(const TBox& outer, const TBox& inner,
-                                             const TCornerSigns& corners) const {
+TBoxDecider::TWhole TBoxDecider::DecideWhole(const TBox& outer, const TBox& inner, const TCornerSigns& corners) const {
   const TEnclosure f = Program_.Evaluate(outer.X, outer.Y);
   if (!f.MayBeZero()) return {TPixelClass::Empty, false, 0};
   unsigned char seen = SignsAtPoints(outer, inner, corners, TPoints::CornersAndCentre, f.Continuous, 0);
@@ -123,8 +122,8 @@ bool TBoxDecider::NoneCertain(unsigned char seen) {
 // If f is at most 0 at one point and at least 0 at another of the box's part
 // within the pixel, and continuous on the box, it is 0 on the segment between
 // them. A point where f is defined and exactly 0 needs no continuity.
-unsigned char TBoxDecider::SignsAtPoints(const TBox& box, const TBox& inner, const TCornerSigns& corners,
-                                         TPoints which, bool continuous, unsigned char seen) const {
+unsigned char TBoxDecider::SignsAtPoints(const TBox& box, const TBox& inner, const TCornerSigns& corners, TPoints which,
+                                         bool continuous, unsigned char seen) const {
   TInterval left, right, bottom, top;
   if (!Side(box.X, inner.X, false, left) || !Side(box.X, inner.X, true, right) ||
       !Side(box.Y, inner.Y, false, bottom) || !Side(box.Y, inner.Y, true, top))
@@ -132,7 +131,8 @@ unsigned char TBoxDecider::SignsAtPoints(const TBox& box, const TBox& inner, con
   const TInterval midX = Interval::Point(left.Hi + (right.Lo - left.Hi) / 2);
   const TInterval midY = Interval::Point(bottom.Hi + (top.Lo - bottom.Hi) / 2);
   using TPoint = std::array<TInterval, 2>;
-  const std::array<TPoint, 5> cornersAndCentre = {{{left, top}, {right, bottom}, {right, top}, {left, bottom}, {midX, midY}}};
+  const std::array<TPoint, 5> cornersAndCentre = {
+      {{left, top}, {right, bottom}, {right, top}, {left, bottom}, {midX, midY}}};
   const std::array<TPoint, 4> middles = {{{midX, top}, {midX, bottom}, {left, midY}, {right, midY}}};
   const std::span<const TPoint> points =
       which == TPoints::Middles ? std::span<const TPoint>(middles) : std::span<const TPoint>(cornersAndCentre);

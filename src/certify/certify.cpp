@@ -7,10 +7,10 @@
 #include "certify/band_pool.h"
 #include "certify/box_decider.h"
 #include "certify/exact_corners.h"
-#include "interval/interval_program.h"
 #include "certify/pixel_edges.h"
 #include "certify/region_decider.h"
 #include "engine/worker_threads.h"
+#include "interval/interval_program.h"
 
 namespace {
 
@@ -88,7 +88,8 @@ private:
              Block(band, middle, c1, r0, r1, width, encloseHalves);
     }
     const int middle = r0 + (r1 - r0) / 2;
-    return Block(band, c0, c1, r0, middle, width, encloseHalves) && Block(band, c0, c1, middle, r1, width, encloseHalves);
+    return Block(band, c0, c1, r0, middle, width, encloseHalves) &&
+           Block(band, c0, c1, middle, r1, width, encloseHalves);
   }
 
   // A pixel the whole box does not decide may meet the curve at a corner
@@ -96,7 +97,9 @@ private:
   // refined to the deepest level in vain there. The signs at the corners are
   // kept for the neighbours that share them.
   TPixelClass Pixel(const TBand& band, int c, int r, const TBox& outer, const TBox& inner) const {
-    const auto kept = [&](int k, int j) { return &band.Corners[static_cast<std::size_t>(j - band.First) * (Width_ + 1) + k]; };
+    const auto kept = [&](int k, int j) {
+      return &band.Corners[static_cast<std::size_t>(j - band.First) * (Width_ + 1) + k];
+    };
     const TBoxDecider::TWhole whole =
         Pixels_.DecideWhole(outer, inner, {kept(c, r), kept(c + 1, r + 1), kept(c + 1, r), kept(c, r + 1)});
     if (whole.Class != TPixelClass::Possible) return whole.Class;
@@ -136,8 +139,8 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
       bands, threads - 1,
       [&](int band, int thread, const std::stop_token& halt) {
         const int first = band * BandRows, last = std::min(first + BandRows, request.Height);
-        const auto pixels = std::span<TPixelClass>(classes).subspan(static_cast<std::size_t>(first) * request.Width,
-                                                                    static_cast<std::size_t>(last - first) * request.Width);
+        const auto pixels = std::span<TPixelClass>(classes).subspan(
+            static_cast<std::size_t>(first) * request.Width, static_cast<std::size_t>(last - first) * request.Width);
         const auto signs =
             std::span<unsigned char>(corners).subspan(thread * cornersPerBand, decider.CornerCount(first, last));
         return decider.Decide(first, last, pixels, signs, halt);

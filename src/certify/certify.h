@@ -21,9 +21,9 @@ struct TCertifyRequest {
   TPostfixProgram Program; // compiled by CompilePostfix without a message
   TVariables Params;       // ParamT..ParamN used; VarX and VarY ignored
   double XMin, XMax, YMin, YMax;
-  int Width, Height;       // raster size, 1..16384 each
-  int Threads = 1;         // bands decided side by side; 0: one per core
-  int Region = 0;          // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (region_decider.h)
+  int Width, Height; // raster size, 1..16384 each
+  int Threads = 1;   // bands decided side by side; 0: one per core
+  int Region = 0;    // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (region_decider.h)
 };
 
 using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "certify/box_decider.h"
-#include "interval/interval_program.h"
 #include "certify/pixel_edges.h"
 #include "certify/region_decider.h"
+#include "interval/interval_program.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ bool CertifyCoarse(const TCertifyRequest& request, const TCoarseLevelSink& level
         TBox outer, inner;
         Between(xEdges[c0], xEdges[c1], outer.X, inner.X);
         Between(yEdges[r0], yEdges[r1], outer.Y, inner.Y);
-        const TPixelClass whole = region                            ? region->DecideBlock(outer)
+        const TPixelClass whole = region                          ? region->DecideBlock(outer)
                                   : curve.Over(outer).MayBeZero() ? TPixelClass::Possible
                                                                   : TPixelClass::Empty;
         for (int r = r0; whole != TPixelClass::Possible && r < r1; ++r) std::fill(at(c0, r), at(c1, r), whole);

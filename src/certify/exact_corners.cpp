@@ -73,8 +73,7 @@ TFraction Negate(const TFraction& a) {
 TFraction Power(TFraction a, const TFraction& exponent) {
   if (exponent.Den != 1 || exponent.Num < 0 || exponent.Num > 64) return Invalid;
   TFraction result = {1, 1, true};
-  for (Wide i = 0; i < exponent.Num; ++i)
-    result = Multiply(result, a);
+  for (Wide i = 0; i < exponent.Num; ++i) result = Multiply(result, a);
   return result;
 }
 
@@ -95,8 +94,7 @@ TFraction Divide(const TFraction& a, const TFraction& b) {
 TFraction Factorial(const TFraction& a) {
   if (!a.Valid || a.Den != 1 || a.Num < 0 || a.Num > 33) return Invalid;
   Wide result = 1;
-  for (Wide i = 2; i <= a.Num; ++i)
-    result *= i;
+  for (Wide i = 2; i <= a.Num; ++i) result *= i;
   return {result, 1, true};
 }
 
@@ -154,8 +152,7 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
   if (!Rational_) return false;
   TVariables point = Request_.Params;
   std::array<TFraction, VariableCount> variables;
-  for (int v = 2; v < VariableCount; ++v)
-    variables[v] = FromDouble(point.*VariableFields[v]);
+  for (int v = 2; v < VariableCount; ++v) variables[v] = FromDouble(point.*VariableFields[v]);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
   // On the thread's stack: the deciding threads allocate nothing. A program

@@ -37,4 +37,3 @@ void Between(const TInterval& a, const TInterval& b, TInterval& outer, TInterval
   outer = Interval::Hull(a, b);
   inner = a.Lo <= b.Lo ? TInterval{a.Hi, b.Lo} : TInterval{b.Hi, a.Lo};
 }
-

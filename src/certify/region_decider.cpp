@@ -28,7 +28,7 @@ TRegionDecider::TSide TRegionDecider::SideOf(const TBox& box) const {
   if (f.Count == 0) return TSide::Fails; // defined nowhere in the box
   TInterval values = f.Hull();
   const auto side = [&] {
-    const bool below = values.Hi < 0, above = values.Lo > 0;
+    const bool below = values.Hi<0, above = values.Lo> 0;
     if ((Sign_ < 0 ? below : above) && f.Continuous) return TSide::Holds;
     if (Sign_ < 0 ? above : below) return TSide::Fails;
     return TSide::Unknown;

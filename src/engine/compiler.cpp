@@ -14,7 +14,9 @@ namespace {
 
 bool IsDigitOrPoint(unsigned char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-bool IsVariable(unsigned char c) { return std::string_view("KNRSTXYZ").find(static_cast<char>(c)) != std::string_view::npos; }
+bool IsVariable(unsigned char c) {
+  return std::string_view("KNRSTXYZ").find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 bool IsBinaryOperator(unsigned char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
 
@@ -35,8 +37,10 @@ constexpr unsigned PopSet[ClassCount] = {
 
 TOperatorClass ClassOf(unsigned char token) {
   switch (token) {
-  case '+': case '-': return Additive;
-  case '*': case '/': return Multiplicative;
+  case '+':
+  case '-': return Additive;
+  case '*':
+  case '/': return Multiplicative;
   case '^': return PowerClass;
   case Token::Negation: return NegationClass;
   case '(': return OpenParen;

@@ -8,9 +8,9 @@
 #include "engine/postfix.h"
 
 struct TScannedToken {
-  unsigned char Kind = 0;  // '$' number, '#' unconvertible number, else the byte itself
-  double Value = 0.0;      // for a number only
-  std::size_t Length = 1;  // characters taken; 1 for anything but a number
+  unsigned char Kind = 0; // '$' number, '#' unconvertible number, else the byte itself
+  double Value = 0.0;     // for a number only
+  std::size_t Length = 1; // characters taken; 1 for anything but a number
 };
 
 // Reads one token of a token string at a position counted from 1. Returns

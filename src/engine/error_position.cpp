@@ -98,7 +98,6 @@ int EvaluationErrorColumn(std::string_view text, const TVariables& at) {
       EvaluatePostfix(at, head, message);
       if (!message.empty() && message != Messages::EvalBadExpression) return static_cast<int>(sources[slot]);
     }
-  } catch (const TArithFault&) {
-  }
+  } catch (const TArithFault&) {}
   return -1;
 }

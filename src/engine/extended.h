@@ -8,8 +8,7 @@
 
 #include "engine/arith_fault.h"
 
-static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64,
-              "long double must be the 80-bit extended format");
+static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64, "long double must be the 80-bit extended format");
 
 // The extended value nearest to 10^-15: the threshold of every domain test.
 inline constexpr long double DomainThreshold = 1e-15L;

@@ -63,15 +63,14 @@ constexpr TSlip Slips[] = {
 };
 
 bool IsTextMessage(const std::string& message) {
-  return message == Messages::BadExpression || message == Messages::BadNumber ||
-         message == Messages::EvalBadExpression;
+  return message == Messages::BadExpression || message == Messages::BadNumber || message == Messages::EvalBadExpression;
 }
 
 // The domain messages a certified picture avoids by leaving the point out.
 bool IsAvoidableDomainMessage(const std::string& message) {
-  for (const char* domain : {Messages::DivisionByZero, Messages::BadPowerBase, Messages::BadLogArgument,
-                             Messages::UndefinedTangent, Messages::NegativeSqrtArgument, Messages::BadArcsinArgument,
-                             Messages::BadArccosArgument})
+  for (const char* domain :
+       {Messages::DivisionByZero, Messages::BadPowerBase, Messages::BadLogArgument, Messages::UndefinedTangent,
+        Messages::NegativeSqrtArgument, Messages::BadArcsinArgument, Messages::BadArccosArgument})
     if (message == domain) return true;
   return false;
 }
@@ -82,8 +81,7 @@ const char* SlipAt(std::string_view typed, int column) {
   for (const TSlip& slip : Slips)
     for (std::size_t at = 0; at < squashed.Text.size(); ++at) {
       const std::size_t length = slip.Length(squashed.Text, at);
-      if (length > 0 && squashed.Columns[at] <= column && column <= squashed.Columns[at + length - 1])
-        return slip.Hint;
+      if (length > 0 && squashed.Columns[at] <= column && column <= squashed.Columns[at + length - 1]) return slip.Hint;
     }
   return nullptr;
 }

@@ -8,8 +8,7 @@
 #include "engine/postfix.h"
 
 const std::array<std::string_view, 14> FunctionNames = {
-    "E",      "ABS",    "SIN", "SQR", "SQRT", "COS", "ARCTAN",
-    "ARCSIN", "ARCCOS", "EXP", "LN",  "TAN",  "FA",  "PI",
+    "E", "ABS", "SIN", "SQR", "SQRT", "COS", "ARCTAN", "ARCSIN", "ARCCOS", "EXP", "LN", "TAN", "FA", "PI",
 };
 
 namespace {
@@ -22,16 +21,16 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
 
-bool IsWordLetter(char c) {
-  return std::string_view("ABCEFIKLNOPQRSTXYZ").find(c) != std::string_view::npos;
-}
+bool IsWordLetter(char c) { return std::string_view("ABCEFIKLNOPQRSTXYZ").find(c) != std::string_view::npos; }
 
 bool IsVariable(char c) { return std::string_view("KNRSTXYZ").find(c) != std::string_view::npos; }
 
 // B, I, O and Q occur only inside names, never at the start of a word.
 bool MayBeginWord(char c) { return IsWordLetter(c) && std::string_view("BIOQ").find(c) == std::string_view::npos; }
 
-bool IsAllowed(char c) { return IsDigit(c) || IsWordLetter(c) || std::string_view("()*+-./^").find(c) != std::string_view::npos; }
+bool IsAllowed(char c) {
+  return IsDigit(c) || IsWordLetter(c) || std::string_view("()*+-./^").find(c) != std::string_view::npos;
+}
 
 // The maximal run of letters that starts at `start`.
 std::string_view WordAt(std::string_view text, std::size_t start) {
@@ -53,9 +52,9 @@ unsigned char NameToken(std::string_view word) {
     unsigned char Code;
   };
   static constexpr TNameToken Table[] = {
-      {"ABS", Token::Abs},       {"SIN", Token::Sin},       {"SQR", Token::Sqr},       {"SQRT", Token::Sqrt},
-      {"COS", Token::Cos},       {"ARCTAN", Token::ArcTan}, {"ARCSIN", Token::ArcSin}, {"ARCCOS", Token::ArcCos},
-      {"EXP", Token::Exp},       {"LN", Token::Ln},         {"TAN", Token::Tan},       {"FA", Token::Fa},
+      {"ABS", Token::Abs}, {"SIN", Token::Sin},       {"SQR", Token::Sqr},       {"SQRT", Token::Sqrt},
+      {"COS", Token::Cos}, {"ARCTAN", Token::ArcTan}, {"ARCSIN", Token::ArcSin}, {"ARCCOS", Token::ArcCos},
+      {"EXP", Token::Exp}, {"LN", Token::Ln},         {"TAN", Token::Tan},       {"FA", Token::Fa},
       {PiName, Token::Pi},
   };
   for (const TNameToken& entry : Table)

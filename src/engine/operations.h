@@ -101,8 +101,7 @@ inline double FinishPower(double r, double x, std::uint32_t count) {
   const Extended rest = Extended(r) * PowerBySquaring(x, count);
   const double result = StoreDouble(rest);
   double stalled = 0.0;
-  if (std::fabs(result) < 0x1p-1022 && std::fabs(x) < 1.0 && StalledDenormal(x, stalled) &&
-      stalled > std::fabs(result))
+  if (std::fabs(result) < 0x1p-1022 && std::fabs(x) < 1.0 && StalledDenormal(x, stalled) && stalled > std::fabs(result))
     return std::signbit(rest) ? -stalled : stalled;
   return result;
 }

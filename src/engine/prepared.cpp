@@ -87,9 +87,7 @@ std::uint16_t TPreparedPostfix::AddStep(TStep step) {
     bool passed = false;
     try {
       passed = Apply(step, Constants_[step.Left - ConstantBase], Constants_[step.Right - ConstantBase], value);
-    } catch (const TArithFault&) {
-      passed = false;
-    }
+    } catch (const TArithFault&) { passed = false; }
     if (passed) return AddConstant(value);
   }
   for (int i = 0; i < StepCount_; ++i) {
@@ -128,9 +126,9 @@ TPreparedPostfix::TOpcode TPreparedPostfix::OpcodeOf(unsigned char tag) {
 
 std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right) {
   std::int32_t n = 0;
-  if (tag == '^' && left >= ConstantBase && right >= ConstantBase) return AddStep(TStep{TOpcode::Power, tag, 0, left, right, 0});
-  const bool wholeExponent =
-      tag == '^' && right >= ConstantBase && IsWholeInt32(Constants_[right - ConstantBase], n);
+  if (tag == '^' && left >= ConstantBase && right >= ConstantBase)
+    return AddStep(TStep{TOpcode::Power, tag, 0, left, right, 0});
+  const bool wholeExponent = tag == '^' && right >= ConstantBase && IsWholeInt32(Constants_[right - ConstantBase], n);
   if (!wholeExponent) return AddStep(TStep{OpcodeOf(tag), tag, 0, left, right, 0});
   if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + n <= PostfixSlots) return AddPowerProducts(left, n);
   return AddStep(TStep{TOpcode::WholePower, tag, 0, left, left, n});
@@ -152,11 +150,16 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
 
 bool TPreparedPostfix::IsCostly(TOpcode opcode) {
   switch (opcode) {
-  case TOpcode::Sin: case TOpcode::Cos: case TOpcode::Exp: case TOpcode::Ln: case TOpcode::ArcTan:
-  case TOpcode::Tan: case TOpcode::Sqrt: case TOpcode::ArcSin: case TOpcode::ArcCos:
-    return true;
-  default:
-    return false;
+  case TOpcode::Sin:
+  case TOpcode::Cos:
+  case TOpcode::Exp:
+  case TOpcode::Ln:
+  case TOpcode::ArcTan:
+  case TOpcode::Tan:
+  case TOpcode::Sqrt:
+  case TOpcode::ArcSin:
+  case TOpcode::ArcCos: return true;
+  default: return false;
   }
 }
 

@@ -37,8 +37,7 @@ public:
   // of the four operators, whole powers, negation and ABS run each step over
   // a block of points at once, which costs a fraction of separate calls;
   // any other program is evaluated point by point.
-  std::size_t EvaluateMany(std::span<const TVariables> points, std::span<double> values,
-                           std::string& ErrorText) const;
+  std::size_t EvaluateMany(std::span<const TVariables> points, std::span<double> values, std::string& ErrorText) const;
 
 private:
   friend class TRowProgram; // runs the steps split by what they depend on
@@ -60,8 +59,24 @@ private:
   // whole constant exponent up to UnrolledPowerLimit becomes its products
   // ("X 2 ^" is one multiplication); a larger or negative one is WholePower.
   enum class TOpcode : std::uint8_t {
-    Add, Subtract, Multiply, Divide, Power, WholePower,
-    Negate, Sin, Cos, Exp, Ln, ArcTan, Tan, Sqrt, Abs, ArcSin, ArcCos, Factorial,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Power,
+    WholePower,
+    Negate,
+    Sin,
+    Cos,
+    Exp,
+    Ln,
+    ArcTan,
+    Tan,
+    Sqrt,
+    Abs,
+    ArcSin,
+    ArcCos,
+    Factorial,
   };
   static constexpr std::int32_t UnrolledPowerLimit = 16;
 
@@ -70,15 +85,15 @@ private:
     unsigned char Tag = 0;    // the program's tag: names the message of a domain error
     std::uint16_t Target = 0; // registers: a step's target is its own
     std::uint16_t Left = 0;
-    std::uint16_t Right = 0;  // the operand itself again for one-operand codes
-    std::int32_t Count = 0;   // the exponent of a whole power
+    std::uint16_t Right = 0; // the operand itself again for one-operand codes
+    std::int32_t Count = 0;  // the exponent of a whole power
   };
 
   // How the evaluation ends once every step has run.
   enum class TEnding : std::uint8_t {
-    Value,      // exactly one value: the result
-    Surplus,    // more than one value: "Chybný výraz", the top value returned
-    IllFormed,  // no value, a missing operand, an unknown tag or no end tag
+    Value,     // exactly one value: the result
+    Surplus,   // more than one value: "Chybný výraz", the top value returned
+    IllFormed, // no value, a missing operand, an unknown tag or no end tag
   };
 
   static TOpcode OpcodeOf(unsigned char tag);
@@ -100,7 +115,8 @@ private:
   };
   using TMemo = std::array<TStepMemo, PostfixSlots>;
   static bool IsCostly(TOpcode opcode);
-  template <bool Remember> double Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const;
+  template <bool Remember>
+  double Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const;
   int RowOf(std::uint16_t reg) const;
   std::size_t EvaluateEach(std::span<const TVariables> points, std::span<double> values, std::string& ErrorText) const;
   bool EvaluateBlock(std::span<const TVariables> points, std::span<double> values) const;

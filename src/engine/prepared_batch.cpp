@@ -19,11 +19,13 @@ using namespace BlockKernels;
 
 bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) {
   switch (opcode) {
-  case TOpcode::Add: case TOpcode::Subtract: case TOpcode::Multiply: case TOpcode::Divide:
-  case TOpcode::Negate: case TOpcode::Abs:
-    return true;
-  default:
-    return false;
+  case TOpcode::Add:
+  case TOpcode::Subtract:
+  case TOpcode::Multiply:
+  case TOpcode::Divide:
+  case TOpcode::Negate:
+  case TOpcode::Abs: return true;
+  default: return false;
   }
 }
 
@@ -73,7 +75,8 @@ bool TPreparedPostfix::EvaluateBlock(std::span<const TVariables> points, std::sp
     const int variable = UsedVariables_[i];
     for (int p = 0; p < count; ++p) rows[VariableBase + variable][p] = points[p].*Evaluation::VariableFields[variable];
   }
-  for (int k = 0; k < ConstantCount_; ++k) std::fill_n(rows[RowOf(static_cast<std::uint16_t>(ConstantBase + k))], count, Constants_[k]);
+  for (int k = 0; k < ConstantCount_; ++k)
+    std::fill_n(rows[RowOf(static_cast<std::uint16_t>(ConstantBase + k))], count, Constants_[k]);
   bool passed = true;
   for (int i = 0; i < StepCount_; ++i) {
     const TStep& step = Steps_[i];

@@ -90,7 +90,9 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
 int TRowProgram::BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows) {
   if (rows[reg] >= 0) return rows[reg];
   TGather gather{TGather::TSource::Uniform, static_cast<std::uint16_t>(RowCount_), 0, Base_[reg]};
-  std::vector<std::uint16_t>* hoisted = Depends_[reg] == OnX ? &XRegisters_ : Depends_[reg] == OnY ? &YRegisters_ : nullptr;
+  std::vector<std::uint16_t>* hoisted = Depends_[reg] == OnX   ? &XRegisters_
+                                        : Depends_[reg] == OnY ? &YRegisters_
+                                                               : nullptr;
   if (hoisted) {
     gather.Source = hoisted == &XRegisters_ ? TGather::TSource::Column : TGather::TSource::Y;
     gather.Index = static_cast<std::uint16_t>(hoisted->size());
@@ -109,9 +111,7 @@ bool TRowProgram::RunSteps(const std::vector<std::uint16_t>& steps, double* r) c
       const TStep& step = Program_.Steps_[i];
       if (!TPreparedPostfix::Apply(step, r[step.Left], r[step.Right], r[step.Target])) return false;
     }
-  } catch (const TArithFault&) {
-    return false;
-  }
+  } catch (const TArithFault&) { return false; }
   return true;
 }
 
@@ -132,8 +132,14 @@ void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
   for (std::size_t i = 0; i < corners.size(); ++i) {
     const std::uint64_t bits = ReadsX_ ? std::bit_cast<std::uint64_t>(corners[i].VarX) : 0;
     const std::size_t n = xs.size();
-    if (n >= 1 && xs[n - 1] == bits) { ColumnOf_[i] = static_cast<std::uint32_t>(n - 1); continue; }
-    if (n >= 2 && xs[n - 2] == bits) { ColumnOf_[i] = static_cast<std::uint32_t>(n - 2); continue; }
+    if (n >= 1 && xs[n - 1] == bits) {
+      ColumnOf_[i] = static_cast<std::uint32_t>(n - 1);
+      continue;
+    }
+    if (n >= 2 && xs[n - 2] == bits) {
+      ColumnOf_[i] = static_cast<std::uint32_t>(n - 2);
+      continue;
+    }
     ColumnOf_[i] = static_cast<std::uint32_t>(n);
     xs.push_back(bits);
     CopyBase(r.data());
@@ -242,7 +248,8 @@ std::size_t TRowProgram::EvaluateInParts(std::span<const TVariables> corners, st
   for (std::size_t start = 0; start < corners.size(); start += ChunkCorners) {
     if (stop.stop_requested()) return start;
     const std::size_t size = std::min<std::size_t>(ChunkCorners, corners.size() - start);
-    const std::size_t made = Program_.EvaluateMany(corners.subspan(start, size), values.subspan(start, size), ErrorText);
+    const std::size_t made =
+        Program_.EvaluateMany(corners.subspan(start, size), values.subspan(start, size), ErrorText);
     if (made != size || !ErrorText.empty()) return start + made;
   }
   return corners.size();
@@ -279,7 +286,8 @@ bool TRowProgram::EvaluateLine(double y, std::span<double> values, const std::st
   double* out[MaxRows];
   for (int row = 0; row < RowCount_; ++row) in[row] = out[row] = block.Rows[row];
   for (const TGather& gather : Gathers_)
-    if (gather.Source == TGather::TSource::Y) std::fill_n(block.Rows[gather.Row], ChunkCorners, entry.Values[gather.Index]);
+    if (gather.Source == TGather::TSource::Y)
+      std::fill_n(block.Rows[gather.Row], ChunkCorners, entry.Values[gather.Index]);
   for (std::size_t start = 0; start < ColumnCount_; start += ChunkCorners) {
     if (stop.stop_requested()) return false;
     const double* const rows = LineRows_.data() + start * Gathers_.size();
@@ -381,8 +389,6 @@ bool TRowProgram::RunBlock(int count, const double* const* in, double* const* ou
       }
       if (!passed) return false;
     }
-  } catch (const TArithFault&) {
-    return false;
-  }
+  } catch (const TArithFault&) { return false; }
   return true;
 }

@@ -34,8 +34,8 @@ public:
   // any other count of corners is passed to EvaluateMany as it is. A stop
   // request, looked at between parts of about a hundred corners, ends the
   // call early: it returns the corners done, fewer than all.
-  std::size_t EvaluateRow(std::span<const TVariables> corners, std::span<double> values,
-                          std::string& ErrorText, const std::stop_token& stop = {}) const;
+  std::size_t EvaluateRow(std::span<const TVariables> corners, std::span<double> values, std::string& ErrorText,
+                          const std::stop_token& stop = {}) const;
 
   // The scan's lines. The distinct x of the corners given to the
   // constructor, in their order, are the columns of a line; corner i lies in
@@ -89,9 +89,9 @@ private:
   struct TChunkPlan {
     int Points = 0;
     bool ColumnFailed = false;
-    std::uint8_t PointOf[ChunkCorners];    // corner -> point
-    std::uint8_t Upper[ChunkCorners];      // point -> 1 at the upper y
-    std::vector<double> Rows;              // [gather][point], Column and Uniform gathers only
+    std::uint8_t PointOf[ChunkCorners]; // corner -> point
+    std::uint8_t Upper[ChunkCorners];   // point -> 1 at the upper y
+    std::vector<double> Rows;           // [gather][point], Column and Uniform gathers only
   };
 
   std::size_t EvaluateInParts(std::span<const TVariables> corners, std::span<double> values, std::string& ErrorText,

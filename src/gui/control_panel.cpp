@@ -16,16 +16,16 @@
 #include <QPushButton>
 #include <QUndoStack>
 
+#include "engine/messages.h"
 #include "gui/curve_commands.h"
 #include "gui/curve_list_panel.h"
 #include "gui/dialogs.h"
-#include "engine/messages.h"
 #include "gui/parameter_panel.h"
-#include "scan/parameters.h"
 #include "gui/plain_text.h"
 #include "gui/plotter.h"
-#include "scan/read_inputs.h"
 #include "gui/run_command.h"
+#include "scan/parameters.h"
+#include "scan/read_inputs.h"
 
 namespace {
 
@@ -240,8 +240,10 @@ void TControl_Panel::Construction() {
 // names them.
 void TControl_Panel::PointAtEqualBounds() {
   QLineEdit* edit = nullptr;
-  if (Draw2D().XMin == Draw2D().XMax) edit = EditX2;
-  else if (Draw2D().YMin == Draw2D().YMax) edit = EditY2;
+  if (Draw2D().XMin == Draw2D().XMax)
+    edit = EditX2;
+  else if (Draw2D().YMin == Draw2D().YMax)
+    edit = EditY2;
   if (edit == nullptr) return;
   edit->setFocus();
   edit->selectAll();
@@ -257,14 +259,14 @@ void TControl_Panel::Finish() {
 // whitens the plane.
 void TControl_Panel::Clear() {
   Run([this] {
-    if (Plotter_->Listed().empty()) Plotter_->Clear();
-    else Undo->push(new TClearCommand(*Plotter_));
+    if (Plotter_->Listed().empty())
+      Plotter_->Clear();
+    else
+      Undo->push(new TClearCommand(*Plotter_));
   });
 }
 
-QColor TControl_Panel::CurveColour() {
-  return QColor(Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue);
-}
+QColor TControl_Panel::CurveColour() { return QColor(Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue); }
 
 void TControl_Panel::ColorChange() {
   Run([this] {

@@ -13,10 +13,10 @@
 #include <QColor>
 #include <QWidget>
 
-#include "scan/panel_inputs.h"
+#include "engine/variables.h"
 #include "gui/plane_window.h"
 #include "gui/preferences.h"
-#include "engine/variables.h"
+#include "scan/panel_inputs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,23 +61,23 @@ public:
   // The equation text of the last Start.
   std::string EquationText;
 
-  QPushButton* Button1;      // Start
-  QPushButton* Button2;      // Exit
-  QLabel* StaticText5;       // "Scale"
+  QPushButton* Button1; // Start
+  QPushButton* Button2; // Exit
+  QLabel* StaticText5;  // "Scale"
   QLineEdit* EditX1;
   QLineEdit* EditX2;
-  QLabel* StaticText2;       // "x"
-  QLabel* StaticText7;       // "y"
+  QLabel* StaticText2; // "x"
+  QLabel* StaticText7; // "y"
   QLineEdit* EditY1;
   QLineEdit* EditY2;
-  QCheckBox* CheckBox1;      // Show Axes
-  QLabel* StaticText1;       // "= 0"
-  QPushButton* Button3;      // Clear
-  QLabel* ColorIndicator;    // the curve colour swatch
-  QPushButton* Button4;      // Curve Color
+  QCheckBox* CheckBox1;   // Show Axes
+  QLabel* StaticText1;    // "= 0"
+  QPushButton* Button3;   // Clear
+  QLabel* ColorIndicator; // the curve colour swatch
+  QPushButton* Button4;   // Curve Color
   QComboBox* ComboBoxEq;
-  QLabel* StatusLine;        // cursor position, progress, time taken, notes
-  QCheckBox* CertifiedBox;   // the next Start draws certified
+  QLabel* StatusLine;          // cursor position, progress, time taken, notes
+  QCheckBox* CertifiedBox;     // the next Start draws certified
   TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
   TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
   QUndoStack* Undo;            // the curve list's changes, Clear included
@@ -130,8 +130,8 @@ private:
   TDialogs& Dialogs;
   std::unique_ptr<TPlaneWindow> Plane;
   std::unique_ptr<TPlotter> Plotter_;
-  QString LastStatus;        // shown again when the cursor leaves the plane
-  TPanelInputs StartInputs;  // what the last Start read
-  QSize ClientSize;          // without the parameters' section
-  TPreferences Prefs;        // loaded at start-up (panel_preferences.cpp)
+  QString LastStatus;       // shown again when the cursor leaves the plane
+  TPanelInputs StartInputs; // what the last Start read
+  QSize ClientSize;         // without the parameters' section
+  TPreferences Prefs;       // loaded at start-up (panel_preferences.cpp)
 };

@@ -1,7 +1,7 @@
 #include "gui/curve_commands.h"
 
-#include "scan/parameters.h"
 #include "gui/plotter.h"
+#include "scan/parameters.h"
 
 TClearCommand::TClearCommand(TPlotter& plotter) : Plotter(plotter) { setText(QStringLiteral("Clear")); }
 

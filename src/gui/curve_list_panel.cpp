@@ -75,8 +75,7 @@ const char* ModeText(TDrawMode mode) {
   return "sign-change";
 }
 
-TCurveListPanel::TCurveListPanel(QWidget* parent)
-    : QWidget(parent), Title(new QLabel(QStringLiteral("Curves"), this)) {
+TCurveListPanel::TCurveListPanel(QWidget* parent) : QWidget(parent), Title(new QLabel(QStringLiteral("Curves"), this)) {
   Title->setGeometry(0, 0, 120, TitleHeight - 4);
   SetCurves({}, {});
 }
@@ -94,9 +93,9 @@ TCurveListPanel::TRow TCurveListPanel::MakeRow(int index) {
   connect(row.Equation, &TEquationCell::Entered, this,
           [this, index](const QString& text) { emit EquationEntered(index, text); });
   connect(row.Remove, &QToolButton::clicked, this, [this, index] { emit RemoveClicked(index); });
-  for (QWidget* widget : {static_cast<QWidget*>(row.Swatch), static_cast<QWidget*>(row.Visible),
-                          static_cast<QWidget*>(row.Equation), static_cast<QWidget*>(row.Mode),
-                          static_cast<QWidget*>(row.Remove)})
+  for (QWidget* widget :
+       {static_cast<QWidget*>(row.Swatch), static_cast<QWidget*>(row.Visible), static_cast<QWidget*>(row.Equation),
+        static_cast<QWidget*>(row.Mode), static_cast<QWidget*>(row.Remove)})
     widget->show();
   return row;
 }
@@ -107,9 +106,9 @@ void TCurveListPanel::SetCurves(const TCurveList& curves, const std::vector<bool
   while (Rows.size() > curves.size()) {
     const TRow row = Rows.back();
     Rows.pop_back();
-    for (QWidget* widget : {static_cast<QWidget*>(row.Swatch), static_cast<QWidget*>(row.Visible),
-                            static_cast<QWidget*>(row.Equation), static_cast<QWidget*>(row.Mode),
-                            static_cast<QWidget*>(row.Remove)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(row.Swatch), static_cast<QWidget*>(row.Visible), static_cast<QWidget*>(row.Equation),
+          static_cast<QWidget*>(row.Mode), static_cast<QWidget*>(row.Remove)}) {
       widget->hide();
       widget->deleteLater();
     }

@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: implicurve [--help] [--version] [SESSION]\n"
-    "Plots implicit plane curves f(x,y) = 0: type an equation in X and Y, choose the\n"
-    "window of the plane and press Start. Drag a rectangle to zoom, turn the wheel to\n"
-    "zoom about the cursor, drag with the right or middle button to pan; Esc stops a\n"
-    "drawing, Ctrl+S saves the picture, Ctrl+C copies it. Ctrl+Shift+S saves the\n"
-    "session (the window and the curves), Ctrl+O opens one; a SESSION file given\n"
-    "here is opened at start-up.\n";
+constexpr const char* Usage = "Usage: implicurve [--help] [--version] [SESSION]\n"
+                              "Plots implicit plane curves f(x,y) = 0: type an equation in X and Y, choose the\n"
+                              "window of the plane and press Start. Drag a rectangle to zoom, turn the wheel to\n"
+                              "zoom about the cursor, drag with the right or middle button to pan; Esc stops a\n"
+                              "drawing, Ctrl+S saves the picture, Ctrl+C copies it. Ctrl+Shift+S saves the\n"
+                              "session (the window and the curves), Ctrl+O opens one; a SESSION file given\n"
+                              "here is opened at start-up.\n";
 
 // Writes an answer to standard output. A failed write (a full disk, a closed
 // output) is said on standard error with exit status 2, as the answer did

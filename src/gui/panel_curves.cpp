@@ -9,8 +9,8 @@
 #include "gui/curve_list_panel.h"
 #include "gui/dialogs.h"
 #include "gui/parameter_panel.h"
-#include "scan/parameters.h"
 #include "gui/plotter.h"
+#include "scan/parameters.h"
 
 void TControl_Panel::ConnectCurveList() {
   connect(Plotter_.get(), &TPlotter::ListChanged, this, &TControl_Panel::ShowCurves);

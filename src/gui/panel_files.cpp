@@ -13,8 +13,8 @@
 #include "gui/parameter_panel.h"
 #include "gui/picture_file.h"
 #include "gui/plotter.h"
-#include "session/session.h"
 #include "gui/session_file.h"
+#include "session/session.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "gui/control_panel.h"
 #include "gui/dialogs.h"
-#include "scan/error_location.h"
+#include "gui/parameter_panel.h"
 #include "gui/plotter.h"
 #include "gui/shortcut_list.h"
-#include "gui/parameter_panel.h"
+#include "scan/error_location.h"
 #include "scan/view.h"
 
 void TControl_Panel::ConnectPlane() {
@@ -33,24 +33,23 @@ void TControl_Panel::ConnectPlane() {
   connect(plane, &TPlaneWindow::DragZoomRequested, this, [=, this](QPoint from, QPoint to) {
     const QSize size = sized();
     if (const auto window = DragZoom(plotter->View(), size.width(), size.height(), from.x(), from.y(), to.x(), to.y()))
-      plotter->ShowWindow(AspectWindow(Prefs.Aspect, RoundWindow(*window, size.width(), size.height()), size.width(),
-                                       size.height()));
+      plotter->ShowWindow(
+          AspectWindow(Prefs.Aspect, RoundWindow(*window, size.width(), size.height()), size.width(), size.height()));
   });
   connect(plane, &TPlaneWindow::WheelZoomRequested, this, [=](QPointF at, double notches) {
     const QSize size = sized();
-    const TWindow zoomed = ZoomAbout(plotter->View(), size.width(), size.height(), at.x(), at.y(),
-                                     std::pow(WheelZoomFactor, notches));
+    const TWindow zoomed =
+        ZoomAbout(plotter->View(), size.width(), size.height(), at.x(), at.y(), std::pow(WheelZoomFactor, notches));
     plotter->ShowWindow(RoundWindow(zoomed, size.width(), size.height()));
   });
   connect(plane, &TPlaneWindow::CentreZoomRequested, this, [=](double factor) {
     const QSize size = sized();
-    const TWindow zoomed = ZoomAbout(plotter->View(), size.width(), size.height(), size.width() / 2.0,
-                                     size.height() / 2.0, factor);
+    const TWindow zoomed =
+        ZoomAbout(plotter->View(), size.width(), size.height(), size.width() / 2.0, size.height() / 2.0, factor);
     plotter->ShowWindow(RoundWindow(zoomed, size.width(), size.height()));
   });
-  connect(plane, &TPlaneWindow::ShortcutsRequested, this, [this] {
-    Dialogs.ShowNote(QStringLiteral("Keyboard Shortcuts"), ShortcutListText());
-  });
+  connect(plane, &TPlaneWindow::ShortcutsRequested, this,
+          [this] { Dialogs.ShowNote(QStringLiteral("Keyboard Shortcuts"), ShortcutListText()); });
   connect(plane, &TPlaneWindow::PanRequested, this, [=](QPointF by) {
     const QSize size = sized();
     plotter->ShowWindow(PanBy(plotter->View(), size.width(), size.height(), by.x(), by.y()));
@@ -124,8 +123,10 @@ void TControl_Panel::PointAtError(const std::string& message, const TVariables& 
     QLineEdit* edit = ComboBoxEq->lineEdit();
     ComboBoxEq->setFocus();
     const int column = std::min(location.Column, static_cast<int>(edit->text().size()));
-    if (column < edit->text().size()) edit->setSelection(column, 1);
-    else edit->setCursorPosition(column);
+    if (column < edit->text().size())
+      edit->setSelection(column, 1);
+    else
+      edit->setCursorPosition(column);
     where = QStringLiteral("column %1").arg(location.Column + 1);
     if (location.AtPoint)
       where += QStringLiteral(" at x = %1, y = %2")

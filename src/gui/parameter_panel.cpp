@@ -34,7 +34,9 @@ void TParameterPanel::MakeRow(int index) {
   connect(row.Slider, &QSlider::valueChanged, this, [this, index](int position) { SliderMoved(index, position); });
   connect(row.Value, &QLineEdit::returnPressed, this, [this, index] { ValueEntered(index); });
   const std::tuple<QLineEdit*, std::string TSliderRange::*, const char*> boxes[] = {
-      {row.Low, &TSliderRange::Low, "low"}, {row.High, &TSliderRange::High, "high"}, {row.Step, &TSliderRange::Step, "step"}};
+      {row.Low, &TSliderRange::Low, "low"},
+      {row.High, &TSliderRange::High, "high"},
+      {row.Step, &TSliderRange::Step, "step"}};
   for (const auto& [edit, field, name] : boxes)
     connect(edit, &QLineEdit::editingFinished, this,
             [this, index, edit = edit, field = field, name = name] { RangeEdited(index, edit, field, name); });
@@ -125,6 +127,5 @@ void TParameterPanel::RangeEdited(int index, QLineEdit* edit, std::string TSlide
   Rows[index].Slider->setValue(SliderPosition(range, Values_[index]));
   emit Note(QStringLiteral("%1 slider: %2 to %3 by %4.")
                 .arg(QString(QChar(ParameterNames[index])), QString::fromStdString(range.Low),
-                     QString::fromStdString(range.High),
-                     QString::fromStdString(range.Step)));
+                     QString::fromStdString(range.High), QString::fromStdString(range.Step)));
 }

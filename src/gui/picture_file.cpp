@@ -3,8 +3,8 @@
 #include <QBuffer>
 #include <QFileInfo>
 
-#include "render/image_file.h"
 #include "plane/raster.h"
+#include "render/image_file.h"
 #include "session/safe_file.h"
 #include "vector/vector_file.h"
 #include "vector/vector_format.h"
@@ -39,7 +39,8 @@ QString SavePicture(const TRaster& raster, const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     const char* qtFormat = suffix == u"bmp" ? "BMP" : (suffix == u"jpg" || suffix == u"jpeg") ? "JPEG" : nullptr;
     if (qtFormat == nullptr)
-      return QStringLiteral("Cannot save as %1: the name must end in .png, .ppm, .bmp, .jpg, .jpeg, .svg or .pdf.").arg(path);
+      return QStringLiteral("Cannot save as %1: the name must end in .png, .ppm, .bmp, .jpg, .jpeg, .svg or .pdf.")
+          .arg(path);
     bytes = EncodeWithQt(raster, qtFormat);
   }
   if (bytes.empty()) return QStringLiteral("Cannot encode the picture for %1.").arg(path);

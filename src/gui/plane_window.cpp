@@ -45,8 +45,8 @@ void TPlaneWindow::paintEvent(QPaintEvent* event) {
   const TRaster& raster = Draw2D.Image1;
   if (raster.Bits() == nullptr) return;
   // A view of the raster's own bytes: its rows are padded like a QImage's.
-  const QImage image(raster.Bits(), raster.Width(), raster.Height(),
-                     static_cast<qsizetype>(raster.BytesPerLine()), QImage::Format_BGR888);
+  const QImage image(raster.Bits(), raster.Width(), raster.Height(), static_cast<qsizetype>(raster.BytesPerLine()),
+                     QImage::Format_BGR888);
   // At the screen's own ratio each raster pixel is one device pixel; a pan
   // drag shows the picture shifted over white.
   // (A target rectangle in logical pixels rather than the image's own ratio:
@@ -76,7 +76,8 @@ void TPlaneWindow::mousePressEvent(QMouseEvent* event) {
 void TPlaneWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   emit CursorMoved(ToRaster(at).toPoint());
-  if (Dragging == Qt::LeftButton) Band->setGeometry(QRect(Pressed, at).normalized());
+  if (Dragging == Qt::LeftButton)
+    Band->setGeometry(QRect(Pressed, at).normalized());
   else if (Dragging != Qt::NoButton) {
     PanShift = at - Pressed;
     update();
@@ -99,7 +100,8 @@ void TPlaneWindow::mouseReleaseEvent(QMouseEvent* event) {
   if ((released - Pressed).manhattanLength() >= PanThreshold) emit PanRequested(ToRaster(released - Pressed));
   // A right click without a drag opens the context menu: the menu waits for
   // the release so that the right button can also drag.
-  else if (button == Qt::RightButton) ShowMenu(event->globalPosition().toPoint());
+  else if (button == Qt::RightButton)
+    ShowMenu(event->globalPosition().toPoint());
 }
 
 void TPlaneWindow::wheelEvent(QWheelEvent* event) {
@@ -114,12 +116,16 @@ void TPlaneWindow::keyPressEvent(QKeyEvent* event) {
   const double down = Draw2D.Image1.Height() * ArrowPanFraction;
   switch (event->key()) {
   case Qt::Key_Left:
-    if (alt) emit BackRequested();
-    else emit PanRequested({across, 0});
+    if (alt)
+      emit BackRequested();
+    else
+      emit PanRequested({across, 0});
     return;
   case Qt::Key_Right:
-    if (alt) emit ForwardRequested();
-    else emit PanRequested({-across, 0});
+    if (alt)
+      emit ForwardRequested();
+    else
+      emit PanRequested({-across, 0});
     return;
   case Qt::Key_Up: emit PanRequested({0, down}); return;
   case Qt::Key_Down: emit PanRequested({0, -down}); return;
@@ -173,11 +179,14 @@ void TPlaneWindow::BuildMenu() {
   };
   add(QStringLiteral("Save Picture As…"), &TPlaneWindow::SaveRequested, QKeySequence::Save);
   add(QStringLiteral("Copy Picture"), &TPlaneWindow::CopyRequested, QKeySequence::Copy);
-  add(QStringLiteral("Save Session As…"), &TPlaneWindow::SaveSessionRequested, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  add(QStringLiteral("Save Session As…"), &TPlaneWindow::SaveSessionRequested,
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   add(QStringLiteral("Open Session…"), &TPlaneWindow::OpenSessionRequested, QKeySequence::Open);
   Menu->addSeparator();
-  add(QStringLiteral("Zoom In"), [this] { emit CentreZoomRequested(KeyZoomFactor); }, QKeySequence(Qt::Key_Plus));
-  add(QStringLiteral("Zoom Out"), [this] { emit CentreZoomRequested(1 / KeyZoomFactor); }, QKeySequence(Qt::Key_Minus));
+  add(
+      QStringLiteral("Zoom In"), [this] { emit CentreZoomRequested(KeyZoomFactor); }, QKeySequence(Qt::Key_Plus));
+  add(
+      QStringLiteral("Zoom Out"), [this] { emit CentreZoomRequested(1 / KeyZoomFactor); }, QKeySequence(Qt::Key_Minus));
   add(QStringLiteral("Back"), &TPlaneWindow::BackRequested, QKeySequence(Qt::ALT | Qt::Key_Left));
   add(QStringLiteral("Forward"), &TPlaneWindow::ForwardRequested, QKeySequence(Qt::ALT | Qt::Key_Right));
   add(QStringLiteral("Reset View"), &TPlaneWindow::HomeRequested, QKeySequence(Qt::Key_Home));
@@ -185,7 +194,8 @@ void TPlaneWindow::BuildMenu() {
   add(QStringLiteral("Stop"), &TPlaneWindow::StopRequested, QKeySequence(Qt::Key_Escape));
   Menu->addSeparator();
   add(QStringLiteral("Show Control Panel"), &TPlaneWindow::ShowPanelRequested, QKeySequence(ShowPanelKey));
-  QAction* preferences = add(QStringLiteral("Preferences…"), &TPlaneWindow::PreferencesRequested, QKeySequence(PreferencesKey));
+  QAction* preferences =
+      add(QStringLiteral("Preferences…"), &TPlaneWindow::PreferencesRequested, QKeySequence(PreferencesKey));
   preferences->setShortcutContext(Qt::WindowShortcut);
   addAction(preferences); // so that the key works in the plane, not only in the open menu
   add(QStringLiteral("Keyboard Shortcuts"), &TPlaneWindow::ShortcutsRequested, QKeySequence(Qt::Key_F1));

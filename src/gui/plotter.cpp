@@ -4,10 +4,10 @@
 #include <exception>
 
 #include "gui/dialogs.h"
-#include "plane/draw2d.h"
 #include "gui/raster_scale.h"
-#include "scan/scan.h"
 #include "gui/scan_worker.h"
+#include "plane/draw2d.h"
+#include "scan/scan.h"
 #include "scan/view.h"
 
 TPlotter::TPlotter(TDraw2D& plane, TDialogs& dialogs) : Plane(plane), Dialogs(dialogs) {}
@@ -136,7 +136,8 @@ void TPlotter::Clear() {
 
 void TPlotter::InsertCurves(std::size_t at, const TCurveList& curves) {
   at = std::min(at, List.size());
-  for (std::size_t i = 0; i < curves.size(); ++i) List.insert(List.begin() + static_cast<std::ptrdiff_t>(at + i), {curves[i]});
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    List.insert(List.begin() + static_cast<std::ptrdiff_t>(at + i), {curves[i]});
   // Curves back after Clear: Home returns to the window they are drawn over.
   if (!HomeView && !List.empty()) {
     HomeView = View_;
@@ -281,7 +282,10 @@ void TPlotter::TakeRows() {
   if (last >= 0) {
     Plane.Repaint();
     emit Status(QStringLiteral("Drawing curve %1 of %2: row %3 of %4")
-                    .arg(CurveNumber).arg(CurveCount).arg(last + 1).arg(Plane.Image1.Height()));
+                    .arg(CurveNumber)
+                    .arg(CurveCount)
+                    .arg(last + 1)
+                    .arg(Plane.Image1.Height()));
   }
   const std::optional<TScanResult> result = Worker->TakeResult();
   if (!result) return;
@@ -292,8 +296,10 @@ void TPlotter::TakeRows() {
   CurrentListed = false;
   if (result->End == TScanEnd::Message || result->End == TScanEnd::Fault) {
     Plane.Repaint();
-    if (result->End == TScanEnd::Message) ReportMessage(item, result->Message, result->Vars);
-    else Report(item, QString::fromUtf8(TArithFault(result->Fault).what()) + u'.', true);
+    if (result->End == TScanEnd::Message)
+      ReportMessage(item, result->Message, result->Vars);
+    else
+      Report(item, QString::fromUtf8(TArithFault(result->Fault).what()) + u'.', true);
   }
   RunNext();
 }
@@ -305,8 +311,7 @@ void TPlotter::Report(const TQueued& item, const QString& text, bool fault) {
     emit Status(text);
     return;
   }
-  if (JobNote.isEmpty())
-    JobNote = QStringLiteral("%1: %2").arg(QString::fromStdString(item.Curve.Equation), text);
+  if (JobNote.isEmpty()) JobNote = QStringLiteral("%1: %2").arg(QString::fromStdString(item.Curve.Equation), text);
   emit Status(JobNote);
 }
 

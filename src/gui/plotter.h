@@ -14,10 +14,10 @@
 #include <QObject>
 #include <QString>
 
-#include "scan/curve.h"
-#include "translation/message_language.h"
-#include "session/session.h"
 #include "engine/variables.h"
+#include "scan/curve.h"
+#include "session/session.h"
+#include "translation/message_language.h"
 
 class TDialogs;
 class TDraw2D;
@@ -140,8 +140,8 @@ private:
   std::unique_ptr<TScanWorker> Worker;
   std::vector<std::unique_ptr<TScanWorker>> Abandoned;
   int CurveNumber = 0, CurveCount = 0;
-  QString JobNote;          // the first message of a redrawn curve
-  bool BoxShown = false;    // a Start's box was shown: its note stays on the status line
+  QString JobNote;       // the first message of a redrawn curve
+  bool BoxShown = false; // a Start's box was shown: its note stays on the status line
   QElapsedTimer Clock;
   double ScreenRatio = 1.0; // the screen's device pixels per logical pixel
   double Ratio = 1.0;       // raster pixels per logical pixel: the screen's, or 1 for a raster past the largest

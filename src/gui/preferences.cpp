@@ -6,9 +6,7 @@
 namespace {
 
 // Each choice is stored as a word, so that a settings file reads plainly.
-QString Read(const QSettings& settings, const char* key) {
-  return settings.value(QLatin1String(key)).toString();
-}
+QString Read(const QSettings& settings, const char* key) { return settings.value(QLatin1String(key)).toString(); }
 
 } // namespace
 

@@ -2,8 +2,8 @@
 // The desktop program's preferences, kept with QSettings. Every default is the
 // program's described behaviour. The renderer never reads them: it takes the
 // same choices as options.
-#include "scan/aspect.h"
 #include "plane/graph_paper.h"
+#include "scan/aspect.h"
 #include "translation/message_language.h"
 
 struct TPreferences {

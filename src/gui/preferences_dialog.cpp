@@ -18,12 +18,13 @@ QComboBox* Choice(const QString& first, const QString& second, bool chooseSecond
 
 TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Preferences"));
-  AxesBox = Choice(QStringLiteral("as described"), QStringLiteral("graph paper"),
-                   preferences.Axes == TAxesStyle::Paper, this);
+  AxesBox = Choice(QStringLiteral("as described"), QStringLiteral("graph paper"), preferences.Axes == TAxesStyle::Paper,
+                   this);
   AspectBox = Choice(QStringLiteral("free"), QStringLiteral("equal"), preferences.Aspect == TAspect::Equal, this);
   MessagesBox = Choice(QStringLiteral("Czech (as written)"), QStringLiteral("English"),
                        preferences.Messages == TMessageLanguage::English, this);
-  NewCurvesBox = Choice(QStringLiteral("sign-change"), QStringLiteral("certified"), preferences.NewCurvesCertified, this);
+  NewCurvesBox =
+      Choice(QStringLiteral("sign-change"), QStringLiteral("certified"), preferences.NewCurvesCertified, this);
 
   auto* layout = new QFormLayout(this);
   layout->addRow(QStringLiteral("Axes:"), AxesBox);

@@ -45,8 +45,7 @@ void TPieceList::Reduce(int most) {
 TEnclosure TPieceList::Finish(bool operandsDefined, bool operandsContinuous) {
   Reduce(2);
   TEnclosure result{{Interval::Entire, Interval::Entire}, Count_, false, false};
-  for (int i = 0; i < Count_; ++i)
-    result.Pieces[i] = Items_[i];
+  for (int i = 0; i < Count_; ++i) result.Pieces[i] = Items_[i];
   result.Defined = Count_ > 0 && operandsDefined && Defined_;
   result.Continuous = result.Defined && operandsContinuous;
   return result;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "interval/elementary.h"
 #include "engine/postfix.h"
+#include "interval/elementary.h"
 
 namespace {
 

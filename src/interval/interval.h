@@ -111,9 +111,7 @@ inline bool ExactProduct(Extended a, Extended b, Extended p) {
 }
 
 inline TInterval Add(const TInterval& a, const TInterval& b) { return {SumDown(a.Lo, b.Lo), SumUp(a.Hi, b.Hi)}; }
-inline TInterval Subtract(const TInterval& a, const TInterval& b) {
-  return {SumDown(a.Lo, -b.Hi), SumUp(a.Hi, -b.Lo)};
-}
+inline TInterval Subtract(const TInterval& a, const TInterval& b) { return {SumDown(a.Lo, -b.Hi), SumUp(a.Hi, -b.Lo)}; }
 inline TInterval Negate(const TInterval& a) { return {-a.Hi, -a.Lo}; }
 
 // A product of bounds where 0 times an infinity is 0: the unbounded side is a

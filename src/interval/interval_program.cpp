@@ -3,16 +3,15 @@
 #include <array>
 #include <cmath>
 
-#include "interval/elementary.h"
 #include "engine/evaluation.h"
+#include "interval/elementary.h"
 #include "interval/gradient.h"
 
 namespace {
 
 TEnclosure Unary(void (*operation)(const TInterval&, TPieceList&), const TEnclosure& a) {
   TPieceList out;
-  for (int i = 0; i < a.Count; ++i)
-    operation(a.Pieces[i], out);
+  for (int i = 0; i < a.Count; ++i) operation(a.Pieces[i], out);
   return out.Finish(a.Defined, a.Continuous);
 }
 
@@ -20,8 +19,7 @@ TEnclosure Binary(void (*operation)(const TInterval&, const TInterval&, TPieceLi
                   const TEnclosure& b) {
   TPieceList out;
   for (int i = 0; i < a.Count; ++i)
-    for (int j = 0; j < b.Count; ++j)
-      operation(a.Pieces[i], b.Pieces[j], out);
+    for (int j = 0; j < b.Count; ++j) operation(a.Pieces[i], b.Pieces[j], out);
   return out.Finish(a.Defined && b.Defined, a.Continuous && b.Continuous);
 }
 

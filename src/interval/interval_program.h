@@ -3,9 +3,9 @@
 // doubles, with the engine's meaning of every operation taken over the reals.
 #include <vector>
 
-#include "interval/enclosure.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
+#include "interval/enclosure.h"
 
 // The enclosure of an operator's or function's result: a and b are the left
 // and right operand of an operator, a alone the operand of a one-operand code.

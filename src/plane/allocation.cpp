@@ -12,7 +12,6 @@ TOutOfMemory::TOutOfMemory(const char* what, std::size_t bytes) noexcept {
 
 std::size_t CheckedBytes(std::size_t rows, std::size_t perRow, std::size_t size, const char* what) {
   constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
-  if ((perRow != 0 && rows > most / perRow) || (size != 0 && rows * perRow > most / size))
-    throw TOutOfMemory(what, 0);
+  if ((perRow != 0 && rows > most / perRow) || (size != 0 && rows * perRow > most / size)) throw TOutOfMemory(what, 0);
   return rows * perRow * size;
 }

@@ -37,9 +37,7 @@ TBuffer NewBuffer(std::size_t rows, std::size_t perRow, const char* what) {
   const std::size_t bytes = CheckedBytes(rows, perRow, sizeof(TElement), what);
   try {
     return TBuffer(rows * perRow, TElement{});
-  } catch (const std::bad_alloc&) {
-    throw TOutOfMemory(what, bytes);
-  } catch (const std::length_error&) {
+  } catch (const std::bad_alloc&) { throw TOutOfMemory(what, bytes); } catch (const std::length_error&) {
     throw TOutOfMemory(what, bytes);
   }
 }

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/extended.h"
 #include "plane/axis_ticks.h"
 #include "plane/draw2d.h"
-#include "engine/extended.h"
 #include "plane/monotone_search.h"
 
 namespace {
@@ -67,8 +67,8 @@ struct TTickRun {
 class TAxisPainter {
 public:
   TAxisPainter(TDraw2D& plane, TAxis axis, std::int32_t acrossPixel)
-      : Plane_(plane), Axis_(axis), Across_(acrossPixel),
-        Layout_(axis == TAxis::X ? XAxisLayout : YAxisLayout), Scale_(std::max(1, plane.MarkScale)) {}
+      : Plane_(plane), Axis_(axis), Across_(acrossPixel), Layout_(axis == TAxis::X ? XAxisLayout : YAxisLayout),
+        Scale_(std::max(1, plane.MarkScale)) {}
 
   void DrawTick(std::int64_t k, double step) {
     const double t = StoreDouble(static_cast<long double>(k) * step);
@@ -93,9 +93,7 @@ public:
     std::int64_t first = std::max<std::int64_t>(ticks.First, std::numeric_limits<std::int32_t>::min());
     std::int64_t last = std::min<std::int64_t>(ticks.Last, std::numeric_limits<std::int32_t>::max());
     if (first > last) return {1, 0};
-    const auto pixel = [&](std::int64_t k) {
-      return ExactAlongPixel(StoreDouble(static_cast<long double>(k) * step));
-    };
+    const auto pixel = [&](std::int64_t k) { return ExactAlongPixel(StoreDouble(static_cast<long double>(k) * step)); };
     const long double nearEnd = -TickVisibilityMargin * Scale_;
     const long double farEnd = static_cast<long double>(RasterLength()) + TickVisibilityMargin * Scale_;
     if (pixel(last) >= pixel(first)) {

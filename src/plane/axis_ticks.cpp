@@ -17,14 +17,12 @@ long double Multiple(std::int64_t k, double step) { return static_cast<long doub
 // within the bound. k * step never decreases with k, so a binary search finds
 // the same index as counting one by one.
 std::int64_t LastMultipleAtOrBelow(long double value, double step) {
-  return FirstWhere(-TickIndexBound, TickIndexBound,
-                    [&](std::int64_t k) { return Multiple(k, step) > value; }) - 1;
+  return FirstWhere(-TickIndexBound, TickIndexBound, [&](std::int64_t k) { return Multiple(k, step) > value; }) - 1;
 }
 
 // The smallest k with k * step >= value; TickIndexBound + 1 if there is none.
 std::int64_t FirstMultipleAtOrAbove(long double value, double step) {
-  return FirstWhere(-TickIndexBound, TickIndexBound,
-                    [&](std::int64_t k) { return Multiple(k, step) >= value; });
+  return FirstWhere(-TickIndexBound, TickIndexBound, [&](std::int64_t k) { return Multiple(k, step) >= value; });
 }
 
 } // namespace

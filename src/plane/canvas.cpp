@@ -78,8 +78,10 @@ void TCanvas::LineTo(int x, int y) {
   const std::int64_t hi = std::min(walk.Length - 1, majorSteps.Last);
   if (lo > hi) return;
   const TStepRange offsets = StepsInside(walk.MinorStart, walk.MinorSign, minorLimit);
-  const std::int64_t first = FirstWhere(lo, hi, [&](std::int64_t step) { return walk.MinorOffset(step) >= offsets.First; });
-  const std::int64_t last = FirstWhere(first, hi, [&](std::int64_t step) { return walk.MinorOffset(step) > offsets.Last; }) - 1;
+  const std::int64_t first =
+      FirstWhere(lo, hi, [&](std::int64_t step) { return walk.MinorOffset(step) >= offsets.First; });
+  const std::int64_t last =
+      FirstWhere(first, hi, [&](std::int64_t step) { return walk.MinorOffset(step) > offsets.Last; }) - 1;
 
   for (std::int64_t step = first; step <= last; ++step) {
     const std::int64_t major = walk.MajorStart + walk.MajorSign * step;

@@ -20,9 +20,7 @@ std::int32_t TDraw2D::PixelX(double x) const { return Mapping().PixelX(x); }
 
 std::int32_t TDraw2D::PixelY(double y) const { return Mapping().PixelY(y); }
 
-void TDraw2D::SetPlaneSize(int width, int height) {
-  Image1.SetSize(width, height);
-}
+void TDraw2D::SetPlaneSize(int width, int height) { Image1.SetSize(width, height); }
 
 void TDraw2D::FillPlane(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   for (int row = 0; row < Image1.Height(); ++row) {
@@ -51,8 +49,8 @@ void TDraw2D::PlotPoint(const TWorldPoint& point, std::uint8_t red, std::uint8_t
   if (Image1.Contains(column, row)) PutPixel(column, row, red, green, blue);
 }
 
-void TDraw2D::DrawSegment(const TWorldPoint& first, const TWorldPoint& second,
-                          std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+void TDraw2D::DrawSegment(const TWorldPoint& first, const TWorldPoint& second, std::uint8_t red, std::uint8_t green,
+                          std::uint8_t blue) {
   Canvas.PenColor = {red, green, blue};
   const std::int32_t firstX = PixelX(first.x);
   const std::int32_t firstY = PixelY(first.y);

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "plane/canvas.h"
 #include "engine/postfix.h"
-#include "plane/raster.h"
 #include "engine/variables.h"
+#include "plane/canvas.h"
+#include "plane/raster.h"
 #include "plane/world_mapping.h"
 
 struct TWorldPoint {
@@ -19,10 +19,12 @@ struct TWorldPoint {
 class TDraw2D {
 public:
   // --- the raster and its drawing surface ---
-  TRaster Image1;                    // its Width() and Height() bound every loop
-  TCanvas Canvas{Image1};            // pen, font, MoveTo/LineTo/TextOut, clipped
-  std::function<void()> OnRepaint;   // set by whoever shows the raster
-  void Repaint() const { if (OnRepaint) OnRepaint(); }
+  TRaster Image1;                  // its Width() and Height() bound every loop
+  TCanvas Canvas{Image1};          // pen, font, MoveTo/LineTo/TextOut, clipped
+  std::function<void()> OnRepaint; // set by whoever shows the raster
+  void Repaint() const {
+    if (OnRepaint) OnRepaint();
+  }
 
   // The axes' marks and texts at this many times their size (a raster of a
   // high-DPI screen): lines this many pixels thick, each font pixel a block.
@@ -36,7 +38,7 @@ public:
   // --- the state the tracing shares ---
   TWorldPoint CurPoint;
   double XMin = 0.0, XMax = 0.0, YMin = 0.0, YMax = 0.0;
-  TVariables Vars;                   // VarX, VarY and the six parameters (a curve's)
+  TVariables Vars; // VarX, VarY and the six parameters (a curve's)
   double StepX = 0.0, StepY = 0.0;
   std::uint8_t CurveRed = 0, CurveGreen = 0, CurveBlue = 0;
   TPostfixProgram Postfix{};
@@ -73,8 +75,8 @@ public:
   // colour; the second point's pixel is excluded and the line
   // is clipped to the raster. A point whose pixel lies outside 32 bits raises
   // "Invalid floating point operation". No repaint.
-  void DrawSegment(const TWorldPoint& first, const TWorldPoint& second,
-                   std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+  void DrawSegment(const TWorldPoint& first, const TWorldPoint& second, std::uint8_t red, std::uint8_t green,
+                   std::uint8_t blue);
   void DrawHSegment(double x1, double x2, double y, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   void DrawVSegment(double y1, double y2, double x, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
   // Axis line, ticks, tick numbers and the "*10" note. high < low raises

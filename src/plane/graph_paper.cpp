@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/extended.h"
 #include "plane/axis_ticks.h"
 #include "plane/draw2d.h"
-#include "engine/extended.h"
 #include "plane/pixel_font.h"
 #include "plane/tick_label.h"
 
@@ -28,7 +28,7 @@ constexpr int NumberGap = 5;
 constexpr int GlyphBottom = FontGlyphTop + FontGlyphRows - 1;
 
 struct TTick {
-  int Pixel = 0;     // column of an x tick, row of a y tick
+  int Pixel = 0; // column of an x tick, row of a y tick
   std::string Label;
 };
 
@@ -93,7 +93,8 @@ void DrawXAxisLine(TCanvas& canvas, const TRaster& raster, int row, const std::v
   for (const TTick& tick : ticks) {
     canvas.MoveTo(tick.Pixel, row - TickHalfLength);
     canvas.LineTo(tick.Pixel, row + TickHalfLength);
-    const int left = std::max(0, std::min(tick.Pixel + TickHalfLength, raster.Width() - TCanvas::TextWidth(tick.Label)));
+    const int left =
+        std::max(0, std::min(tick.Pixel + TickHalfLength, raster.Width() - TCanvas::TextWidth(tick.Label)));
     canvas.TextOut(left, top, tick.Label);
   }
 }

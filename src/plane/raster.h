@@ -21,9 +21,7 @@ public:
 
   // The first byte of a row; the row must lie in 0 .. Height() - 1.
   std::uint8_t* ScanLine(int row) { return Bytes_.data() + static_cast<std::size_t>(row) * BytesPerLine_; }
-  const std::uint8_t* ScanLine(int row) const {
-    return Bytes_.data() + static_cast<std::size_t>(row) * BytesPerLine_;
-  }
+  const std::uint8_t* ScanLine(int row) const { return Bytes_.data() + static_cast<std::size_t>(row) * BytesPerLine_; }
 
   // All rows, top row first; nullptr for an empty raster.
   std::uint8_t* Bits() { return Bytes_.empty() ? nullptr : Bytes_.data(); }

@@ -29,8 +29,10 @@ bool IsControl(std::string_view text, std::size_t at, std::size_t length) {
 std::string CaretLine(const std::string& line, std::size_t column) {
   std::string caret;
   for (const char c : Printable(line.substr(0, std::min(column, line.size()))))
-    if (c == '\t') caret += '\t';
-    else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) caret += ' ';
+    if (c == '\t')
+      caret += '\t';
+    else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+      caret += ' ';
   caret.append(column > line.size() ? column - line.size() : 0, ' ');
   return caret + "^\n";
 }
@@ -57,7 +59,7 @@ std::string Printable(std::string_view text) {
 }
 
 std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inputs, const TVariables& at) {
-  std::string shown;  // the line that names the text, without its indent
+  std::string shown;      // the line that names the text, without its indent
   std::size_t offset = 0; // where the text starts in that line
   if (location.Place == TErrorPlace::Equation) {
     shown = inputs.Equation;

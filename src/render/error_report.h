@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/variables.h"
 #include "scan/error_location.h"
 #include "scan/panel_inputs.h"
-#include "engine/variables.h"
 
 // Nothing for a location without a place. Otherwise, each line after two
 // blanks: the equation as given, or the bound's option and its text

@@ -72,8 +72,8 @@ char* PutChunk(char* to, const char type[4], const unsigned char* data, std::siz
 // time. Every buffer comes through NewBuffer, so a picture too large for
 // memory ends in TOutOfMemory.
 bool EncodePng(const TRaster& raster, std::string& out) {
-  TBytes rows = NewBuffer<TBytes>(static_cast<std::size_t>(raster.Height()), RgbLine(raster, true),
-                                  "the picture's rows");
+  TBytes rows =
+      NewBuffer<TBytes>(static_cast<std::size_t>(raster.Height()), RgbLine(raster, true), "the picture's rows");
   PutRgbRows(raster, UpFilter, rows.data());
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
   if (compressor == nullptr) throw TOutOfMemory("the compressor", 0);

@@ -18,8 +18,7 @@ double TProgressLine::SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-TProgressLine::TProgressLine(std::ostream& out, TClock clock)
-    : Out_(out), Clock_(std::move(clock)), Start_(Clock_()) {}
+TProgressLine::TProgressLine(std::ostream& out, TClock clock) : Out_(out), Clock_(std::move(clock)), Start_(Clock_()) {}
 
 // Whole numbers only, so that no locale touches the line.
 void TProgressLine::Show(double decided) {

@@ -8,19 +8,19 @@
 #include <string_view>
 #include <utility>
 
-#include "plane/allocation.h"
 #include "engine/arith_fault.h"
-#include "plane/draw2d.h"
-#include "scan/error_location.h"
-#include "render/error_report.h"
-#include "translation/message_language.h"
 #include "engine/messages.h"
-#include "vector/picture_recorder.h"
+#include "plane/allocation.h"
+#include "plane/draw2d.h"
+#include "render/error_report.h"
 #include "render/progress_line.h"
+#include "scan/error_location.h"
 #include "scan/read_inputs.h"
 #include "scan/redraw.h"
 #include "session/safe_file.h"
 #include "session/session.h"
+#include "translation/message_language.h"
+#include "vector/picture_recorder.h"
 #include "vector/vector_writer.h"
 
 namespace {
@@ -34,9 +34,7 @@ std::string ReadWindow(const TPanelInputs& inputs, TWindow& window) {
   std::string equation;
   try {
     if (!ReadInputs(inputs, scratch, equation)) return Messages::BadNumber;
-  } catch (const TArithFault& fault) {
-    return std::string(fault.what()) + ".";
-  }
+  } catch (const TArithFault& fault) { return std::string(fault.what()) + "."; }
   window = {scratch.XMin, scratch.XMax, scratch.YMin, scratch.YMax};
   return {};
 }
@@ -80,8 +78,8 @@ private:
 // as the program's would; a session is drawn as the desktop program redraws
 // it, where such a curve ends only itself. A recorder keeps the picture as
 // shapes too; without one, a progress line may tell how far the rows are.
-bool DrawCurves(TDraw2D& Draw2D, const TSession& session, const TRenderOptions& options,
-                TPictureRecorder* recorder, TProgressLine* progress, std::ostream& err) {
+bool DrawCurves(TDraw2D& Draw2D, const TSession& session, const TRenderOptions& options, TPictureRecorder* recorder,
+                TProgressLine* progress, std::ostream& err) {
   const int threads = options.Threads;
   const bool stopAtFirst = options.SessionIn.empty();
   bool ended = false;
@@ -169,10 +167,10 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
     if (shown.empty()) {
       std::optional<TProgressLine> progress;
       if (showProgress && !recorder) progress.emplace(err);
-      status = DrawCurves(Draw2D, session, options, recorder ? &*recorder : nullptr, progress ? &*progress : nullptr,
-                          err)
-                   ? 1
-                   : 0;
+      status =
+          DrawCurves(Draw2D, session, options, recorder ? &*recorder : nullptr, progress ? &*progress : nullptr, err)
+              ? 1
+              : 0;
     } else {
       // A bound that does not read ends the run before the first Start, with
       // the bound it points at under its message.
@@ -180,7 +178,8 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
       if (shown == Messages::BadNumber) err << ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
       status = 1;
     }
-    image = recorder ? EncodeVectorPicture(recorder->Picture(), *options.Vector) : EncodeImage(Draw2D.Image1, options.Format);
+    image = recorder ? EncodeVectorPicture(recorder->Picture(), *options.Vector)
+                     : EncodeImage(Draw2D.Image1, options.Format);
     if (image.empty()) {
       problem = "cannot write '" + options.Output + "': the picture could not be encoded";
       return 2;

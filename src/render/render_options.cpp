@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -87,9 +87,7 @@ std::string ParseParameter(const std::string& text, TParameters& params) {
   if (!value) return expected;
   try {
     params[name - ParameterNames] = StoreDouble(*value);
-  } catch (const TArithFault&) {
-    return "the value overflows: a double holds at most 1.7976931348623157e308";
-  }
+  } catch (const TArithFault&) { return "the value overflows: a double holds at most 1.7976931348623157e308"; }
   return {};
 }
 
@@ -116,9 +114,8 @@ bool IsStream(const std::string& path) {
 
 // What --session holds itself, so the two cannot be mixed.
 bool DescribesACurveOrWindow(const std::string& option) {
-  for (const char* name :
-       {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes", "--size",
-        "--certified", "--axes", "--aspect"})
+  for (const char* name : {"-e", "--equation", "--color", "--param", "--x1", "--x2", "--y1", "--y2", "--no-axes",
+                           "--size", "--certified", "--axes", "--aspect"})
     if (option == name) return true;
   return false;
 }
@@ -146,13 +143,20 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
     return {};
   }
   std::string* target = nullptr;
-  if (option == "--x1") target = &options.Panel.EditX1;
-  else if (option == "--x2") target = &options.Panel.EditX2;
-  else if (option == "--y1") target = &options.Panel.EditY1;
-  else if (option == "--y2") target = &options.Panel.EditY2;
-  else if (option == "-o" || option == "--output") target = &options.Output;
-  else if (option == "--session") target = &options.SessionIn;
-  else if (option == "--save-session") target = &options.SessionOut;
+  if (option == "--x1")
+    target = &options.Panel.EditX1;
+  else if (option == "--x2")
+    target = &options.Panel.EditX2;
+  else if (option == "--y1")
+    target = &options.Panel.EditY1;
+  else if (option == "--y2")
+    target = &options.Panel.EditY2;
+  else if (option == "-o" || option == "--output")
+    target = &options.Output;
+  else if (option == "--session")
+    target = &options.SessionIn;
+  else if (option == "--save-session")
+    target = &options.SessionOut;
   else if (option != "-e" && option != "--equation" && option != "--color" && option != "--param" &&
            option != "--size" && option != "--threads" && option != "--scale" && option != "--axes" &&
            option != "--aspect" && option != "--lang")
@@ -177,13 +181,19 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
     if (!ParseWhole(value, 1, MostThreads, options.Threads))
       return "bad thread count '" + value + "': expected a whole number from 1 to " + std::to_string(MostThreads);
   } else if (option == "--axes") {
-    if (value == "described") options.Axes = TAxesStyle::Described;
-    else if (value == "paper") options.Axes = TAxesStyle::Paper;
-    else return "bad axes style '" + value + "': expected described or paper";
+    if (value == "described")
+      options.Axes = TAxesStyle::Described;
+    else if (value == "paper")
+      options.Axes = TAxesStyle::Paper;
+    else
+      return "bad axes style '" + value + "': expected described or paper";
   } else if (option == "--aspect") {
-    if (value == "free") options.Aspect = TAspect::Free;
-    else if (value == "equal") options.Aspect = TAspect::Equal;
-    else return "bad aspect '" + value + "': expected free or equal";
+    if (value == "free")
+      options.Aspect = TAspect::Free;
+    else if (value == "equal")
+      options.Aspect = TAspect::Equal;
+    else
+      return "bad aspect '" + value + "': expected free or equal";
   } else if (option == "--lang") {
     const std::optional<TMessageLanguage> language = MessageLanguageNamed(value);
     if (!language) return "bad language '" + value + "': expected cs or en";
@@ -205,8 +215,8 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
 std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOptions& options) {
   TArgReader reader(args);
   TCurve curve;
-  std::string pending;          // a --color or --param no equation has followed yet
-  std::string curveOrWindow;    // the first option that --session would contradict
+  std::string pending;       // a --color or --param no equation has followed yet
+  std::string curveOrWindow; // the first option that --session would contradict
   while (!reader.AtEnd()) {
     const std::string option = args[reader.Position()];
     if (const std::string problem = TakeOption(reader, options, curve, pending); !problem.empty()) return problem;

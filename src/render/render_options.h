@@ -4,25 +4,25 @@
 #include <string>
 #include <vector>
 
+#include "render/image_file.h"
 #include "scan/aspect.h"
 #include "scan/curve.h"
-#include "render/image_file.h"
-#include "translation/message_language.h"
 #include "scan/panel_inputs.h"
+#include "translation/message_language.h"
 #include "vector/vector_format.h"
 
 struct TRenderOptions {
-  TPanelInputs Panel;      // the bound texts; its equation is unused
-  TCurveList Curves;       // one Start each, in command-line order
-  std::string Output;      // the picture, "-" for standard output; empty for none
+  TPanelInputs Panel; // the bound texts; its equation is unused
+  TCurveList Curves;  // one Start each, in command-line order
+  std::string Output; // the picture, "-" for standard output; empty for none
   TImageFormat Format = TImageFormat::Png;
-  std::optional<TVectorFormat> Vector; // .svg or .pdf: the picture as shapes instead of Format
-  std::string SessionIn;   // --session: draw this session instead of Curves; "-" standard input
-  std::string SessionOut;  // --save-session
-  int Width = 500, Height = 500; // --size: the raster
-  int Scale = 1;           // --scale: the raster Scale times the size, marks and texts scaled
-  int Threads = 0;         // --threads: rows evaluated side by side; 0 every core
-  bool Certified = false;  // --certified: every curve drawn certified
+  std::optional<TVectorFormat> Vector;     // .svg or .pdf: the picture as shapes instead of Format
+  std::string SessionIn;                   // --session: draw this session instead of Curves; "-" standard input
+  std::string SessionOut;                  // --save-session
+  int Width = 500, Height = 500;           // --size: the raster
+  int Scale = 1;                           // --scale: the raster Scale times the size, marks and texts scaled
+  int Threads = 0;                         // --threads: rows evaluated side by side; 0 every core
+  bool Certified = false;                  // --certified: every curve drawn certified
   TAxesStyle Axes = TAxesStyle::Described; // --axes: every curve's axes
   TAspect Aspect = TAspect::Free;          // --aspect: the window as given or widened
   TMessageLanguage Language = TMessageLanguage::Czech; // --lang: the messages as printed

@@ -27,7 +27,9 @@ TWindow EqualAspectWindow(const TWindow& window, int width, int height) {
   const long double xUnit = xLength / width, yUnit = yLength / height;
   TWindow widened = window;
   bool fits = true;
-  if (xUnit > yUnit) fits = Widen(widened.YMin, widened.YMax, xUnit * height);
-  else if (yUnit > xUnit) fits = Widen(widened.XMin, widened.XMax, yUnit * width);
+  if (xUnit > yUnit)
+    fits = Widen(widened.YMin, widened.YMax, xUnit * height);
+  else if (yUnit > xUnit)
+    fits = Widen(widened.XMin, widened.XMax, yUnit * width);
   return fits ? widened : window;
 }

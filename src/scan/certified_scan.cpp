@@ -72,8 +72,8 @@ TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_to
     result.Message = plan.CompileMessage.empty() ? Messages::EvalBadExpression : plan.CompileMessage;
     return result;
   }
-  const TCertifyRequest request{plan.Program, plan.Start,  plan.XMin,   plan.XMax,   plan.YMin,
-                                plan.YMax,    plan.Width,  plan.Height, plan.Threads, plan.RegionSign};
+  const TCertifyRequest request{plan.Program, plan.Start, plan.XMin,   plan.XMax,    plan.YMin,
+                                plan.YMax,    plan.Width, plan.Height, plan.Threads, plan.RegionSign};
   const bool coarse = plan.Under && plan.Under->size() == static_cast<std::size_t>(plan.Width) * plan.Height;
   TCertifiedMarks marks(plan, coarse);
   const auto look = [&](std::span<const TPixelClass> classes) {
@@ -81,15 +81,15 @@ TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_to
       if (marks.Row(row, classes.subspan(static_cast<std::size_t>(row) * plan.Width, plan.Width), true))
         sink.Row(marks.Marks());
   };
-  const bool finished = (!coarse || CertifyCoarse(request, look, stop)) &&
-                        CertifyPicture(
-                            request,
-                            [&](int row, std::span<const TPixelClass> classes) {
-                              marks.Row(row, classes, false);
-                              ++result.RowsBegun;
-                              sink.Row(marks.Marks());
-                            },
-                            stop);
+  const bool finished =
+      (!coarse || CertifyCoarse(request, look, stop)) && CertifyPicture(
+                                                             request,
+                                                             [&](int row, std::span<const TPixelClass> classes) {
+                                                               marks.Row(row, classes, false);
+                                                               ++result.RowsBegun;
+                                                               sink.Row(marks.Marks());
+                                                             },
+                                                             stop);
   if (!finished) result.End = TScanEnd::Stopped;
   return result;
 }

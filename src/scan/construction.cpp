@@ -1,7 +1,7 @@
 #include "scan/construction.h"
 
-#include "plane/draw2d.h"
 #include "engine/messages.h"
+#include "plane/draw2d.h"
 #include "scan/read_inputs.h"
 #include "scan/scan.h"
 #include "scan/scan_host.h"
@@ -30,8 +30,11 @@ void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host, i
     host.ShowError(Messages::BadNumber);
     return;
   }
-  const TCurve curve{EquationText, {Draw2D.CurveRed, Draw2D.CurveGreen, Draw2D.CurveBlue}, inputs.ShowAxes,
-                     ParametersOf(Draw2D.Vars), TDrawMode::SignChange};
+  const TCurve curve{EquationText,
+                     {Draw2D.CurveRed, Draw2D.CurveGreen, Draw2D.CurveBlue},
+                     inputs.ShowAxes,
+                     ParametersOf(Draw2D.Vars),
+                     TDrawMode::SignChange};
   TScanPlan plan = PrepareScan(Draw2D, curve, {Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax});
   plan.Threads = threads;
   THostSink sink(Draw2D, host);

@@ -26,7 +26,7 @@ struct TCurve {
   bool ShowAxes = true;
   TParameters Params{};
   TDrawMode Mode = TDrawMode::SignChange;
-  bool Visible = true; // a hidden curve stays in the list but is not drawn
+  bool Visible = true;                          // a hidden curve stays in the list but is not drawn
   TAxesStyle AxesStyle = TAxesStyle::Described; // graph paper also draws no progress marks
   friend bool operator==(const TCurve&, const TCurve&) = default;
 };
@@ -51,9 +51,7 @@ inline TDrawMode StartMode(const std::string& equation, bool certified) {
 }
 
 // The curve's parameters as the evaluator reads them, X and Y at 0.
-inline TVariables VariablesOf(const TParameters& p) {
-  return {0.0, 0.0, p[0], p[1], p[2], p[3], p[4], p[5]};
-}
+inline TVariables VariablesOf(const TParameters& p) { return {0.0, 0.0, p[0], p[1], p[2], p[3], p[4], p[5]}; }
 inline TParameters ParametersOf(const TVariables& v) {
   return {v.ParamT, v.ParamR, v.ParamS, v.ParamZ, v.ParamK, v.ParamN};
 }

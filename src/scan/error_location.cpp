@@ -2,14 +2,13 @@
 
 #include "engine/hints.h"
 #include "engine/messages.h"
-#include "scan/read_inputs.h"
 #include "engine/relation.h"
+#include "scan/read_inputs.h"
 
 namespace {
 
 bool IsTextMessage(const std::string& message) {
-  return message == Messages::BadExpression || message == Messages::BadNumber ||
-         message == Messages::EvalBadExpression;
+  return message == Messages::BadExpression || message == Messages::BadNumber || message == Messages::EvalBadExpression;
 }
 
 bool IsDomainMessage(const std::string& message) {

@@ -5,8 +5,8 @@
 // (caret lines).
 #include <string>
 
-#include "scan/panel_inputs.h"
 #include "engine/variables.h"
+#include "scan/panel_inputs.h"
 
 enum class TErrorPlace { None, Equation, Bound };
 

@@ -5,13 +5,7 @@
 #include <string>
 
 inline constexpr std::array<const char*, 7> PresetEquations = {
-    "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2",
-    "x^3+y^3-6*x*y",
-    "y-sin(x)",
-    "x^2+y^2-2",
-    "x^2-y^2-2",
-    "x^2-y^2",
-    "",
+    "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "y-sin(x)", "x^2+y^2-2", "x^2-y^2-2", "x^2-y^2", "",
 };
 
 struct TPanelInputs {

@@ -6,8 +6,8 @@
 
 #include "engine/messages.h"
 #include "engine/normalizer.h"
-#include "scan/read_inputs.h"
 #include "engine/relation.h"
+#include "scan/read_inputs.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/decimal.h"
 #include "engine/error_position.h"
-#include "plane/draw2d.h"
 #include "engine/extended.h"
+#include "plane/draw2d.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ int FirstBadBound(const TPanelInputs& inputs) {
 bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {
   // Every text is checked before anything is stored, so a refused Start
   // leaves the window as it was.
-  const std::array<std::optional<long double>, 4> bounds = {
-      ReadBound(inputs.EditX1), ReadBound(inputs.EditX2), ReadBound(inputs.EditY1), ReadBound(inputs.EditY2)};
+  const std::array<std::optional<long double>, 4> bounds = {ReadBound(inputs.EditX1), ReadBound(inputs.EditX2),
+                                                            ReadBound(inputs.EditY1), ReadBound(inputs.EditY2)};
   for (const auto& bound : bounds)
     if (!bound) return false;
 

@@ -17,8 +17,7 @@ private:
 
 } // namespace
 
-TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads,
-                      TRowSink* recorder) {
+TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads, TRowSink* recorder) {
   TScanPlan plan;
   try {
     plan = PrepareScan(Draw2D, curve, window);

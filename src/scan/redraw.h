@@ -2,8 +2,8 @@
 // Drawing curves on the plane's own thread, rows written straight into the
 // raster: one curve as its Start draws it, or the whole curve list over a
 // window, as the desktop program draws it after a zoom.
-#include "scan/curve.h"
 #include "plane/draw2d.h"
+#include "scan/curve.h"
 #include "scan/scan.h"
 
 // Prepares and scans one curve over the window, its rows on `threads`

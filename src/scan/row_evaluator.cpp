@@ -74,9 +74,7 @@ bool TRowEvaluator::Evaluate(const TRowY& y, const std::stop_token& stop) {
     y.Fill(Plan, Corners);
     ErrorText.clear();
     if (Rows.EvaluateRow(Corners, Values, ErrorText, stop) != Corners.size() || !ErrorText.empty()) return false;
-  } catch (const TArithFault&) {
-    return false;
-  }
+  } catch (const TArithFault&) { return false; }
   for (std::size_t cell = 0; cell < LowerLeft.size(); ++cell) {
     LowerLeft[cell] = Values[3 * cell];
     UpperLeft[cell] = Values[3 * cell + 1];
@@ -123,8 +121,8 @@ bool TRowEvaluator::Plot(const TRowY& y, TRowMarks& marks, std::optional<double>
   std::optional<std::int32_t> row;
   const int cells = Columns.Cells();
   for (int first = 0; first < cells; first += 64) {
-    std::uint64_t changes =
-        ChangesOf(Cells.LowerLeft + first, Cells.UpperLeft + first, Cells.UpperRight + first, std::min(64, cells - first));
+    std::uint64_t changes = ChangesOf(Cells.LowerLeft + first, Cells.UpperLeft + first, Cells.UpperRight + first,
+                                      std::min(64, cells - first));
     for (; changes != 0; changes &= changes - 1) {
       const int cell = first + std::countr_zero(changes);
       lastX = Columns.Plotted[cell];
@@ -133,9 +131,7 @@ bool TRowEvaluator::Plot(const TRowY& y, TRowMarks& marks, std::optional<double>
       if (!row) {
         try {
           row = Plan.Mapping.PixelY(y.Start);
-        } catch (const TArithFault&) {
-          return false;
-        }
+        } catch (const TArithFault&) { return false; }
       }
       if (column < 0 || column >= Plan.Width || *row < 0 || *row >= Plan.Height) continue;
       marks.Pixels.push_back({static_cast<std::int32_t>(column), *row, Plan.Colour});

@@ -10,9 +10,7 @@ TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRow
       Slots(NewBuffer<std::vector<TSlot>>(static_cast<std::size_t>(threads) + 1, Band, "the scan's row pool")) {
   try {
     NextY = TRowY::Of(plan, plan.Start.VarY, columns.Cells());
-  } catch (const TArithFault&) {
-    Formed = false;
-  }
+  } catch (const TArithFault&) { Formed = false; }
   for (int t = 0; t < threads; ++t) Evaluators.push_back(std::make_unique<TRowEvaluator>(plan, columns, rows));
   Workers.reserve(Evaluators.size());
   try {
@@ -54,9 +52,7 @@ void TRowPool::FormNextY(const TRowY& y, int row) {
     double next = y.End;
     Formed = NextRowY(Plan, next, row + 1);
     if (Formed) NextY = TRowY::Of(Plan, next, Columns.Cells());
-  } catch (const TArithFault&) {
-    Formed = false;
-  }
+  } catch (const TArithFault&) { Formed = false; }
 }
 
 void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {

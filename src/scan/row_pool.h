@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "scan/row_evaluator.h"
 #include "engine/worker_threads.h"
+#include "scan/row_evaluator.h"
 
 class TRowPool {
 public:
@@ -67,9 +67,9 @@ private:
   std::mutex Mutex;
   std::condition_variable_any Changed;
   std::vector<TSlot> Slots;
-  int NextClaim = 0;   // the next row to hand out
-  int NextCommit = 0;  // the next row to be taken; the slots hold the rows from it on
-  bool Formed = true;  // NextY holds the y of row NextClaim
+  int NextClaim = 0;  // the next row to hand out
+  int NextCommit = 0; // the next row to be taken; the slots hold the rows from it on
+  bool Formed = true; // NextY holds the y of row NextClaim
   TRowY NextY;
   std::vector<std::unique_ptr<TRowEvaluator>> Evaluators; // one per worker
   std::vector<std::jthread> Workers;                      // last: joined before the rest goes

@@ -27,16 +27,12 @@ std::optional<TColumnPlan> TColumnPlan::Make(const TScanPlan& plan) {
       x = Add(x, plan.StepX);
     } while (static_cast<long double>(plan.XMax) - plan.StepX >= x && columns.Cells() < plan.Width);
     columns.EndX = x;
-  } catch (const TArithFault&) {
-    return std::nullopt;
-  }
+  } catch (const TArithFault&) { return std::nullopt; }
   columns.PixelColumns.reserve(columns.Plotted.size());
   for (const double x : columns.Plotted) {
     try {
       columns.PixelColumns.push_back(plan.Mapping.PixelX(x));
-    } catch (const TArithFault&) {
-      columns.PixelColumns.push_back(Unmappable);
-    }
+    } catch (const TArithFault&) { columns.PixelColumns.push_back(Unmappable); }
   }
   return columns;
 }

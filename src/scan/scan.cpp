@@ -3,15 +3,15 @@
 #include <optional>
 #include <span>
 
-#include "scan/certified_scan.h"
 #include "engine/compiler.h"
 #include "engine/extended.h"
 #include "engine/messages.h"
 #include "engine/operations.h"
 #include "engine/prepared.h"
 #include "engine/relation.h"
-#include "scan/row_pool.h"
 #include "engine/row_program.h"
+#include "scan/certified_scan.h"
+#include "scan/row_pool.h"
 #include "scan/row_shape.h"
 
 namespace {
@@ -126,9 +126,7 @@ private:
     TRowY y;
     try {
       y = TRowY::Of(Plan, Result.Vars.VarY, Columns->Cells());
-    } catch (const TArithFault&) {
-      return std::nullopt;
-    }
+    } catch (const TArithFault&) { return std::nullopt; }
     BeginRowMarks(Marks, row, Plan.ProgressMarks);
     std::optional<double> lastX;
     switch (Evaluator->Run(y, Marks, lastX, Stop)) {
@@ -152,9 +150,7 @@ private:
     Handed = true;
   }
 
-  void PutPixel(std::int32_t column, std::int32_t row, TRgb colour) {
-    Marks.Pixels.push_back({column, row, colour});
-  }
+  void PutPixel(std::int32_t column, std::int32_t row, TRgb colour) { Marks.Pixels.push_back({column, row, colour}); }
 
   // PlotPoint: both pixel positions are computed first, so either may fault.
   // The cell's values go with its pixel when the plan keeps them.

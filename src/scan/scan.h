@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/arith_fault.h"
-#include "scan/curve.h"
-#include "plane/draw2d.h"
 #include "engine/worker_threads.h"
+#include "plane/draw2d.h"
+#include "scan/curve.h"
 
 // A pixel that a row writes: a progress mark or a curve pixel.
 struct TPixelMark {
@@ -31,9 +31,9 @@ struct TMarkedCell {
 
 // The marks of one row in the order the scan writes them.
 struct TRowMarks {
-  int Row = 0;           // the row counter: the progress marks' row
-  bool Complete = true;  // false for the row that a message or a fault ended
-  bool Preview = false;  // a certified picture's coarse look at the row: later rows sharpen it
+  int Row = 0;          // the row counter: the progress marks' row
+  bool Complete = true; // false for the row that a message or a fault ended
+  bool Preview = false; // a certified picture's coarse look at the row: later rows sharpen it
   std::vector<TPixelMark> Pixels;
   std::vector<TMarkedCell> Cells; // with TScanPlan::KeepCells: each curve pixel's cell, in order
 };
@@ -55,25 +55,25 @@ struct TScanPlan {
   TVariables Start;           // VarY at YMax, and the curve's parameters
   TRgb Colour;
   TDrawMode Mode = TDrawMode::SignChange;
-  bool WellFormed = true;     // for a certified curve: the program ends with one value
-  int RegionSign = 0;         // for a region: -1 where f < 0 holds, +1 where f > 0
-  int Threads = 0; // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
-  bool KeepCells = false;     // a sign-change scan hands each curve pixel's corner values over too
+  bool WellFormed = true; // for a certified curve: the program ends with one value
+  int RegionSign = 0;     // for a region: -1 where f < 0 holds, +1 where f > 0
+  int Threads = 0;        // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
+  bool KeepCells = false; // a sign-change scan hands each curve pixel's corner values over too
   // The raster's colours as the scan finds them (RasterColours), row-major: a
   // certified curve given them shows coarse looks first, and puts these back
   // where a look drew a pixel that the curve turns out not to meet.
   std::shared_ptr<const std::vector<TRgb>> Under;
-  bool ProgressMarks = true;  // a sign-change row begins with its two progress marks
+  bool ProgressMarks = true; // a sign-change row begins with its two progress marks
 };
 
 enum class TScanEnd { Finished, Message, Fault, Stopped };
 
 struct TScanResult {
   TScanEnd End = TScanEnd::Finished;
-  std::string Message;         // with End == Message: the compiler's or evaluator's text
-  TFaultKind Fault{};          // with End == Fault
+  std::string Message; // with End == Message: the compiler's or evaluator's text
+  TFaultKind Fault{};  // with End == Fault
   int RowsBegun = 0;
-  TVariables Vars;             // VarX and VarY as the scan left them: the failing point after a message
+  TVariables Vars; // VarX and VarY as the scan left them: the failing point after a message
   TWorldPoint CurPoint;
 };
 

@@ -51,14 +51,14 @@ public:
   bool Commit(std::string_view bytes) { return Write(bytes) && Publish(); }
 
 private:
-  std::string Path;       // as given, for the messages
-  std::string Target;     // the final target after symlinks
-  std::string Folder;     // the target's folder
-  std::string TempName;   // the named temporary file, empty until it has one
+  std::string Path;     // as given, for the messages
+  std::string Target;   // the final target after symlinks
+  std::string Folder;   // the target's folder
+  std::string TempName; // the named temporary file, empty until it has one
   int Fd = -1;
-  bool InPlace_ = false;  // a device, FIFO, socket or standard output
-  bool Truncate = false;  // in place onto a regular file: emptied when written
-  bool Unnamed = false;   // an O_TMPFILE file, named only when published
+  bool InPlace_ = false; // a device, FIFO, socket or standard output
+  bool Truncate = false; // in place onto a regular file: emptied when written
+  bool Unnamed = false;  // an O_TMPFILE file, named only when published
   bool Written = false;
   std::string Failure;
 

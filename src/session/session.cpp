@@ -49,8 +49,10 @@ public:
     if (!Value.is_object()) Bad("expected an object");
     bool required = true;
     for (const char* field : fields) {
-      if (!field) required = false;
-      else if (required && !Value.contains(field)) Bad(std::string("missing field \"") + field + "\"");
+      if (!field)
+        required = false;
+      else if (required && !Value.contains(field))
+        Bad(std::string("missing field \"") + field + "\"");
     }
     for (const auto& [key, unused] : Value.items()) {
       bool known = false;
@@ -218,9 +220,7 @@ TSessionRead ReadSession(std::string_view text) {
     const auto found = quote == std::string::npos ? std::string_view::npos
                                                   : text.find(what.substr(quote + 1, what.size() - quote - 2));
     read.Problem = (found == std::string_view::npos ? std::string() : Position(text, found) + ": ") + what;
-  } catch (const TBadValue& bad) {
-    read.Problem = bad.Where + ": " + bad.What;
-  } catch (const std::exception& error) {
+  } catch (const TBadValue& bad) { read.Problem = bad.Where + ": " + bad.What; } catch (const std::exception& error) {
     read.Problem = Reason(error);
   }
   if (!read.Problem.empty()) read.Session = {};
@@ -229,7 +229,8 @@ TSessionRead ReadSession(std::string_view text) {
 
 std::string UnsavableReason(const TSession& session) {
   const TWindow& w = session.Window;
-  const std::pair<const char*, double> bounds[] = {{"xmin", w.XMin}, {"xmax", w.XMax}, {"ymin", w.YMin}, {"ymax", w.YMax}};
+  const std::pair<const char*, double> bounds[] = {
+      {"xmin", w.XMin}, {"xmax", w.XMax}, {"ymin", w.YMin}, {"ymax", w.YMax}};
   for (const auto& [name, value] : bounds)
     if (!std::isfinite(value)) return std::string("window ") + name + " is not a finite number";
   for (std::size_t i = 0; i < session.Curves.size(); ++i) {
@@ -263,7 +264,9 @@ std::string WriteSession(const TSession& session) {
       {"format", FormatName},
       {"version", SessionVersion},
       {"window",
-       {{"xmin", session.Window.XMin}, {"xmax", session.Window.XMax}, {"ymin", session.Window.YMin},
+       {{"xmin", session.Window.XMin},
+        {"xmax", session.Window.XMax},
+        {"ymin", session.Window.YMin},
         {"ymax", session.Window.YMax}}},
       {"raster", {{"width", session.Width}, {"height", session.Height}}},
       {"curves", curves},

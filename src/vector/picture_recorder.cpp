@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "plane/pixel_font.h"
+#include "scan/redraw.h"
 #include "vector/pixel_rects.h"
 #include "vector/polyline_join.h"
-#include "scan/redraw.h"
 
 namespace {
 
@@ -27,10 +27,12 @@ TVectorPoint LastPixel(int fromX, int fromY, int toX, int toY) {
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const std::int64_t length = std::llabs(xMajor ? dx : dy), rise = std::llabs(xMajor ? dy : dx);
   const std::int64_t step = length - 1;
-  const std::int64_t minor = static_cast<std::int64_t>((__int128{2} * step * rise + length - 1) / (__int128{2} * length));
+  const std::int64_t minor =
+      static_cast<std::int64_t>((__int128{2} * step * rise + length - 1) / (__int128{2} * length));
   const std::int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1, minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
   const std::int64_t major = majorSign * step, across = minorSign * minor;
-  return {static_cast<double>(fromX + (xMajor ? major : across)), static_cast<double>(fromY + (xMajor ? across : major))};
+  return {static_cast<double>(fromX + (xMajor ? major : across)),
+          static_cast<double>(fromY + (xMajor ? across : major))};
 }
 
 // The part of the segment inside the box (Liang and Barsky); nothing when it
@@ -46,8 +48,10 @@ std::optional<TVectorLine> Clipped(TVectorLine line, double left, double top, do
       continue;
     }
     const double t = q[k] / p[k];
-    if (p[k] < 0) enter = std::max(enter, t);
-    else leave = std::min(leave, t);
+    if (p[k] < 0)
+      enter = std::max(enter, t);
+    else
+      leave = std::min(leave, t);
   }
   if (enter > leave) return std::nullopt;
   const TVectorPoint from = line.From;

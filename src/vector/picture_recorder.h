@@ -5,10 +5,10 @@
 // beyond what the raster's scan evaluates, so every outcome is the raster's.
 #include <vector>
 
-#include "vector/cell_crossing.h"
-#include "scan/curve.h"
 #include "plane/draw2d.h"
+#include "scan/curve.h"
 #include "scan/scan.h"
+#include "vector/cell_crossing.h"
 #include "vector/vector_picture.h"
 
 class TPictureRecorder : public TRowSink, public TCanvasListener {

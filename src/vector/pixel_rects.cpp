@@ -11,7 +11,9 @@ struct TRun {
   TRgb Colour;
 };
 
-auto RunKey(const TRun& run) { return std::make_tuple(run.Left, run.Width, run.Colour.Red, run.Colour.Green, run.Colour.Blue); }
+auto RunKey(const TRun& run) {
+  return std::make_tuple(run.Left, run.Width, run.Colour.Red, run.Colour.Green, run.Colour.Blue);
+}
 
 // The pixels of one row, sorted by column without repeats, as runs.
 std::vector<TRun> RowRuns(const TPixelMark* first, const TPixelMark* last) {
@@ -35,7 +37,8 @@ std::vector<TPixelRect> MergePixels(std::vector<TPixelMark> pixels) {
   std::vector<TPixelMark> unique;
   unique.reserve(pixels.size());
   for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const bool repeated = i + 1 < pixels.size() && pixels[i + 1].Row == pixels[i].Row && pixels[i + 1].Column == pixels[i].Column;
+    const bool repeated =
+        i + 1 < pixels.size() && pixels[i + 1].Row == pixels[i].Row && pixels[i + 1].Column == pixels[i].Column;
     if (!repeated) unique.push_back(pixels[i]);
   }
 

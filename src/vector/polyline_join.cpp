@@ -34,7 +34,8 @@ struct TCandidate {
 std::vector<TCandidate> Candidates(const std::vector<TSquareSegment>& segments) {
   std::vector<std::pair<TKey, int>> bySquare; // sorted: the segments of a square side by side
   bySquare.reserve(segments.size());
-  for (int i = 0; i < static_cast<int>(segments.size()); ++i) bySquare.push_back({KeyOf(segments[i].Column, segments[i].Row), i});
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i)
+    bySquare.push_back({KeyOf(segments[i].Column, segments[i].Row), i});
   std::sort(bySquare.begin(), bySquare.end());
   std::vector<TCandidate> candidates;
   for (int i = 0; i < static_cast<int>(segments.size()); ++i) {

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "plane/draw2d.h"
-#include "vector/picture_recorder.h"
 #include "session/safe_file.h"
+#include "vector/picture_recorder.h"
 #include "vector/vector_writer.h"
 
 std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads) {

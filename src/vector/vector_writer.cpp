@@ -26,9 +26,7 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   try {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
+  } catch (const std::bad_alloc&) { return CAIRO_STATUS_NO_MEMORY; }
 }
 
 void SetColour(cairo_t* cr, TRgb colour) {
@@ -79,7 +77,8 @@ void StrokePolylines(cairo_t* cr, const std::vector<TPolyline>& lines, TRgb colo
   if (lines.empty()) return;
   for (const TPolyline& line : lines) {
     cairo_move_to(cr, Grid(line.Points[0].X), Grid(line.Points[0].Y));
-    for (std::size_t k = 1; k < line.Points.size(); ++k) cairo_line_to(cr, Grid(line.Points[k].X), Grid(line.Points[k].Y));
+    for (std::size_t k = 1; k < line.Points.size(); ++k)
+      cairo_line_to(cr, Grid(line.Points[k].X), Grid(line.Points[k].Y));
     if (line.Closed) cairo_close_path(cr);
   }
   SetColour(cr, colour);
@@ -111,8 +110,10 @@ void DrawAxes(cairo_t* cr, const std::vector<TAxisMark>& marks, const std::set<T
       StrokeLines(cr, lines);
       lines.clear();
     }
-    if (line) lines.push_back(*line);
-    else DrawText(cr, *text);
+    if (line)
+      lines.push_back(*line);
+    else
+      DrawText(cr, *text);
   }
   StrokeLines(cr, lines);
 }

@@ -80,18 +80,17 @@ TEST(BandPool, TheEndHaltsTheBandsUnderWay) {
   std::latch begun(1);
   std::promise<void> halted;
   {
-    TBandPool pool(
-        1, 1,
-        [&](int, int, const std::stop_token& halt) {
-          begun.count_down();
-          std::mutex m;
-          std::condition_variable_any cv;
-          std::unique_lock lock(m);
-          cv.wait(lock, halt, [] { return false; });
-          halted.set_value();
-          return false;
-        },
-        {});
+    TBandPool pool(1, 1,
+                   [&](int, int, const std::stop_token& halt) {
+                     begun.count_down();
+                     std::mutex m;
+                     std::condition_variable_any cv;
+                     std::unique_lock lock(m);
+                     cv.wait(lock, halt, [] { return false; });
+                     halted.set_value();
+                     return false;
+                   },
+                   {});
     begun.wait();
   }
   EXPECT_EQ(halted.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);

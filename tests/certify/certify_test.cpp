@@ -37,13 +37,14 @@ TCertifyRequest Request(const std::string& equation, double x1, double x2, doubl
 std::vector<TPixelClass> Classes(const TCertifyRequest& request, const TThreadStarter& start = StartThread) {
   std::vector<TPixelClass> classes;
   int expectedRow = 0;
-  const bool finished = CertifyPicture(request,
-                                       [&](int row, std::span<const TPixelClass> pixels) {
-                                         EXPECT_EQ(row, expectedRow++);
-                                         EXPECT_EQ(pixels.size(), static_cast<std::size_t>(request.Width));
-                                         classes.insert(classes.end(), pixels.begin(), pixels.end());
-                                       },
-                                       {}, start);
+  const bool finished = CertifyPicture(
+      request,
+      [&](int row, std::span<const TPixelClass> pixels) {
+        EXPECT_EQ(row, expectedRow++);
+        EXPECT_EQ(pixels.size(), static_cast<std::size_t>(request.Width));
+        classes.insert(classes.end(), pixels.begin(), pixels.end());
+      },
+      {}, start);
   EXPECT_TRUE(finished);
   EXPECT_EQ(expectedRow, request.Height);
   return classes;
@@ -175,9 +176,7 @@ TEST(CertifiedPicture, PlainTruthIsProven) {
       } else {
         EXPECT_NE(k, TPixelClass::Proven) << c << "," << r;
       }
-      if (c != 99 && c != 100) {
-        EXPECT_EQ(k, TPixelClass::Empty) << c << "," << r;
-      }
+      if (c != 99 && c != 100) { EXPECT_EQ(k, TPixelClass::Empty) << c << "," << r; }
     }
   }
   // Pixel (c, r) spans [c - 100, c - 99] x [99 - r, 100 - r] in units of
@@ -213,10 +212,8 @@ TEST(CertifiedPicture, PolesAndDomainEdgesDrawNothing) {
   const TPicture hyperbola = Certify("y-1/x");
   const TPicture logarithm = Certify("y-ln(x)");
   for (int r = 0; r < Size; ++r) {
-    for (int c = 241; c <= 258; ++c)
-      EXPECT_FALSE(Drawn(hyperbola.At(c, r))) << c << "," << r;
-    for (int c = 0; c < 250; ++c)
-      EXPECT_FALSE(Drawn(logarithm.At(c, r))) << c << "," << r;
+    for (int c = 241; c <= 258; ++c) EXPECT_FALSE(Drawn(hyperbola.At(c, r))) << c << "," << r;
+    for (int c = 0; c < 250; ++c) EXPECT_FALSE(Drawn(logarithm.At(c, r))) << c << "," << r;
   }
 }
 
@@ -242,18 +239,16 @@ TEST(CertifiedPicture, ValuesBeyondTheDoublesAreBounds) {
       {"10^(x*100)-y", 250, 252},    // from column 405
       {"0.5^(-1100*x)-y", 250, 252}, // from column 297
       {"sqr(sqr(sqr(sqr(x*1000000000))))-y", 250, 251},
-      {"fa(x*100)-y", -1, 252},      // from column 336
-      {"fa(200)-y", -1, 0},          // everywhere
-      {"fa(3000000000)-y", -1, 0},   // invalid: the argument leaves 32 bits
-      {"x^3000000000-y", -1, 0},     // invalid: the power leaves 32 bits
+      {"fa(x*100)-y", -1, 252},    // from column 336
+      {"fa(200)-y", -1, 0},        // everywhere
+      {"fa(3000000000)-y", -1, 0}, // invalid: the argument leaves 32 bits
+      {"x^3000000000-y", -1, 0},   // invalid: the power leaves 32 bits
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Equation);
     const TPicture picture = Certify(c.Equation);
     for (int r = 0; r < Size; ++r) {
-      if (c.Column >= 0 && r < 200) {
-        EXPECT_TRUE(Drawn(picture.At(c.Column, r))) << c.Column << "," << r;
-      }
+      if (c.Column >= 0 && r < 200) { EXPECT_TRUE(Drawn(picture.At(c.Column, r))) << c.Column << "," << r; }
       for (int column = c.EmptyFrom; column < Size; ++column)
         ASSERT_EQ(picture.At(column, r), TPixelClass::Empty) << column << "," << r;
     }

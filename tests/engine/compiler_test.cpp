@@ -18,8 +18,8 @@ testing::AssertionResult SameProgram(const TPostfixProgram& actual, const TPostf
     const TPostfixSlot& a = actual[i];
     const TPostfixSlot& e = expected[i];
     if (a.Tag != e.Tag || std::bit_cast<std::uint64_t>(a.Value) != std::bit_cast<std::uint64_t>(e.Value))
-      return testing::AssertionFailure() << "slot " << i << ": tag 0x" << std::hex << int(a.Tag) << " value "
-                                         << a.Value << ", expected tag 0x" << int(e.Tag) << " value " << e.Value;
+      return testing::AssertionFailure() << "slot " << i << ": tag 0x" << std::hex << int(a.Tag) << " value " << a.Value
+                                         << ", expected tag 0x" << int(e.Tag) << " value " << e.Value;
   }
   return testing::AssertionSuccess();
 }
@@ -70,16 +70,14 @@ TEST(ScanToken, TakesAnExponentAndReportsWhatDoesNotConvert) {
     std::size_t Length;
     double Value;
   } const cases[] = {
-      {"1E5*X", '$', 3, 1e5},  {"2.5E-3)", '$', 6, 2.5e-3}, {"1E+", '#', 3, 0.0},   {"1..2", '#', 4, 0.0},
-      {"1.2.3+X", '#', 5, 0.0}, {".", '#', 1, 0.0},           {"1E5E3", '#', 5, 0.0}, {"7-2", '$', 1, 7.0},
+      {"1E5*X", '$', 3, 1e5},   {"2.5E-3)", '$', 6, 2.5e-3}, {"1E+", '#', 3, 0.0},   {"1..2", '#', 4, 0.0},
+      {"1.2.3+X", '#', 5, 0.0}, {".", '#', 1, 0.0},          {"1E5E3", '#', 5, 0.0}, {"7-2", '$', 1, 7.0},
   };
   for (const TCase& c : cases) {
     const TScannedToken token = Scan(c.Tokens, 1);
     EXPECT_EQ(token.Kind, c.Kind) << c.Tokens;
     EXPECT_EQ(token.Length, c.Length) << c.Tokens;
-    if (c.Kind == '$') {
-      EXPECT_EQ(token.Value, c.Value) << c.Tokens;
-    }
+    if (c.Kind == '$') { EXPECT_EQ(token.Value, c.Value) << c.Tokens; }
   }
 }
 
@@ -101,31 +99,19 @@ TEST_P(CompilePostfixTable, GivesTheProgramSlotBySlot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, CompilePostfixTable,
-    testing::Values(TCompileCase{"x^2+y^2-2", "X 2 ^ Y 2 ^ + 2 -"},
-                    TCompileCase{"y-sin(x)", "Y X SIN -"},
-                    TCompileCase{"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2",
-                                 "X Y + 3 ^ Y X - 2 ^ + X 2 ^ * 2 X Y + 2 ^ * -"},
-                    TCompileCase{"x^3+y^3-6*x*y", "X 3 ^ Y 3 ^ + 6 X * Y * -"},
-                    TCompileCase{"2^3^2", "2 3 ^ 2 ^"},
-                    TCompileCase{"8/2/2", "8 2 / 2 /"},
-                    TCompileCase{"x-y-z", "X Y - Z -"},
-                    TCompileCase{"2*x^2", "2 X 2 ^ *"},
-                    TCompileCase{"-x^2", "X 2 ^ neg"},
-                    TCompileCase{"-x*y", "X Y * neg"},
-                    TCompileCase{"-x+y", "X neg Y +"},
-                    TCompileCase{"(-x)^2", "X neg 2 ^"},
-                    TCompileCase{"sin(x)^2", "X SIN 2 ^"},
-                    TCompileCase{"2^sin(x)", "2 X SIN ^"},
-                    TCompileCase{"sin(cos(x))", "X COS SIN"},
-                    TCompileCase{"fa(3)*abs(x)/sqrt(y)", "3 FA X ABS * Y SQRT /"},
-                    TCompileCase{"pi", "pi"},
-                    TCompileCase{"1,5*x", "1.5 X *"},
-                    TCompileCase{"((((x))))", "X"},
+    testing::Values(TCompileCase{"x^2+y^2-2", "X 2 ^ Y 2 ^ + 2 -"}, TCompileCase{"y-sin(x)", "Y X SIN -"},
+                    TCompileCase{"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "X Y + 3 ^ Y X - 2 ^ + X 2 ^ * 2 X Y + 2 ^ * -"},
+                    TCompileCase{"x^3+y^3-6*x*y", "X 3 ^ Y 3 ^ + 6 X * Y * -"}, TCompileCase{"2^3^2", "2 3 ^ 2 ^"},
+                    TCompileCase{"8/2/2", "8 2 / 2 /"}, TCompileCase{"x-y-z", "X Y - Z -"},
+                    TCompileCase{"2*x^2", "2 X 2 ^ *"}, TCompileCase{"-x^2", "X 2 ^ neg"},
+                    TCompileCase{"-x*y", "X Y * neg"}, TCompileCase{"-x+y", "X neg Y +"},
+                    TCompileCase{"(-x)^2", "X neg 2 ^"}, TCompileCase{"sin(x)^2", "X SIN 2 ^"},
+                    TCompileCase{"2^sin(x)", "2 X SIN ^"}, TCompileCase{"sin(cos(x))", "X COS SIN"},
+                    TCompileCase{"fa(3)*abs(x)/sqrt(y)", "3 FA X ABS * Y SQRT /"}, TCompileCase{"pi", "pi"},
+                    TCompileCase{"1,5*x", "1.5 X *"}, TCompileCase{"((((x))))", "X"},
                     TCompileCase{"t+r+s+z+k+n", "T R + S + Z + K + N +"},
                     // Surplus operands are the evaluator's to refuse.
-                    TCompileCase{"2x", "2 X"},
-                    TCompileCase{"x(y)", "X Y"},
-                    TCompileCase{"2sin(x)", "2 X SIN"}));
+                    TCompileCase{"2x", "2 X"}, TCompileCase{"x(y)", "X Y"}, TCompileCase{"2sin(x)", "2 X SIN"}));
 
 TEST(CompilePostfix, ConvertsThroughExtendedPrecision) {
   // Just above the midpoint between 1 and the next double: a direct rounding
@@ -153,9 +139,7 @@ TEST(CompilePostfix, NumberBeyondDoubleRangeRaisesOverflowAndKeepsTheErrorText) 
   try {
     CompilePostfix("x+1" + std::string(309, '0'), errorText);
     FAIL() << "no fault";
-  } catch (const TArithFault& fault) {
-    EXPECT_EQ(fault.Kind(), TFaultKind::Overflow);
-  }
+  } catch (const TArithFault& fault) { EXPECT_EQ(fault.Kind(), TFaultKind::Overflow); }
   EXPECT_EQ(errorText, "before");
   // The largest double itself compiles.
   const TPostfixProgram largest = CompilePostfix("179769313486231570" + std::string(291, '0'), errorText);

@@ -20,8 +20,8 @@ std::string Repeat(const std::string& text, int times) {
 
 struct TColumnCase {
   std::string Text;
-  double X, Y;          // where the one evaluation runs
-  const char* Message;  // what compiling and evaluating there leaves
+  double X, Y;         // where the one evaluation runs
+  const char* Message; // what compiling and evaluating there leaves
   int Column;
 };
 
@@ -34,8 +34,7 @@ std::string MessageAt(const std::string& text, const TVariables& at) {
 }
 
 bool IsTextMessage(const std::string& message) {
-  return message == Messages::BadExpression || message == Messages::BadNumber ||
-         message == Messages::EvalBadExpression;
+  return message == Messages::BadExpression || message == Messages::BadNumber || message == Messages::EvalBadExpression;
 }
 
 TEST(ErrorColumnTest, PointsAtTheCharacterThatCausedTheMessage) {
@@ -129,9 +128,10 @@ TEST(ErrorColumnTest, TheColumnDoesNotDependOnWhatFollows) {
 // small alphabet that makes an equation must be found by it as well.
 TEST(ErrorColumnTest, BeginsEquationMissesNoContinuation) {
   const std::vector<std::string> texts = {
-      "x^2+y^2-2", "y-sin(x)", "-x*(y+1)", "2x", "pi(x)", "1..2", "5.5*t", "sqrt(x)-abs(y)", "+x-e",
-      "tan(z)/(s+n)", "1,5*x", "((x)", "fa(3)+ln(k)", "x.5", "exp(x)", "arccos(x)", "2*pi", "s(x)", "e(x)",
-      "1e5", "x)", "x^-2", "(-x)+(+x)", "sqr(x)", "5,", ".5", "0.", "p", "(x)(", "s+ni", "n.",
+      "x^2+y^2-2", "y-sin(x)",     "-x*(y+1)", "2x",   "pi(x)",       "1..2", "5.5*t",     "sqrt(x)-abs(y)",
+      "+x-e",      "tan(z)/(s+n)", "1,5*x",    "((x)", "fa(3)+ln(k)", "x.5",  "exp(x)",    "arccos(x)",
+      "2*pi",      "s(x)",         "e(x)",     "1e5",  "x)",          "x^-2", "(-x)+(+x)", "sqr(x)",
+      "5,",        ".5",           "0.",       "p",    "(x)(",        "s+ni", "n.",
   };
   const std::string alphabet = "x0.()+*sinep";
   std::vector<std::string> continuations = {""};

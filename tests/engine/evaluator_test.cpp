@@ -88,39 +88,38 @@ constexpr double AboveOne = 1.0000000000000002; // the smallest double above 1
 
 INSTANTIATE_TEST_SUITE_P(
     Power, EvaluateTable,
-    testing::Values(TEvaluationCase{"x^2", -3, 0, Exactly(9)}, TEvaluationCase{"(-2)^3", 0, 0, Exactly(-8)},
-                    TEvaluationCase{"2^(-2)", 0, 0, Exactly(0.25)}, TEvaluationCase{"x^y", 2, -2, Exactly(0.25)},
-                    TEvaluationCase{"(-8)^(1/3)", 0, 0, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"0^(-1)", 0, 0, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"x^(-1)", 1e-16, 0, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"0^0.5", 0, 0, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"x^0.5", 0, 0, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"x^y", 1e-16, 0.5, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"x^y", 1e-15, 0.5, About(3.1622776601683794e-8)},
-                    TEvaluationCase{"0^0", 0, 0, Exactly(1)}, TEvaluationCase{"0^3", 0, 0, Exactly(0)},
-                    TEvaluationCase{"x^0", -7, 0, Exactly(1)}, TEvaluationCase{"x^2", 1e-16, 0, About(1e-32)},
-                    TEvaluationCase{"x^0.5", 4, 0, Exactly(2)}, TEvaluationCase{"2^3^2", 0, 0, Exactly(64)},
-                    TEvaluationCase{"x^y", 2, 0.5, Exactly(std::numbers::sqrt2)},
-                    TEvaluationCase{"x^y", -2, 3, Exactly(-8)}, TEvaluationCase{"x^y", 4, -0.5, Exactly(0.5)},
-                    // Overflow, underflow and the 32-bit rounding of the exponent.
-                    TEvaluationCase{"2^1024", 0, 0, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"x^y", 2, 1024, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"x^y", 10, 400.5, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"0.5^(-1100)", 0, 0, Raises(TFaultKind::DivisionByZero)},
-                    TEvaluationCase{"x^y", 1e-15, -21, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"x^(-2)", 1e-16, 0, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"2^3000000000", 0, 0, Raises(TFaultKind::InvalidOperation)},
-                    TEvaluationCase{"x^y", 2, 3e9, Raises(TFaultKind::InvalidOperation)},
-                    TEvaluationCase{"x^y", 0, -3e9, Says(Messages::BadPowerBase)},
-                    TEvaluationCase{"x^y", 0.5, 2000, Exactly(0)}, TEvaluationCase{"x^y", 0.5, 1074, Exactly(4.9406564584124654e-324)},
-                    TEvaluationCase{"x^y", -1, 2147483647, Exactly(-1)},
-                    TEvaluationCase{"x^y", 0.5, 2147483647, Exactly(0)},
-                    TEvaluationCase{"x^y", -0.5, 2147483647, Exactly(-0.0)},
-                    // 0.75 times two denormal units rounds back to two.
-                    TEvaluationCase{"x^y", -0.75, 2147483647, Exactly(-2 * 4.9406564584124654e-324)},
-                    TEvaluationCase{"x^y", 0.5, -2147483648.0, Raises(TFaultKind::DivisionByZero)},
-                    TEvaluationCase{"x^y", 0.5, -2147483648.4, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"x^y", 2, 2147483647.5, Raises(TFaultKind::InvalidOperation)}));
+    testing::Values(
+        TEvaluationCase{"x^2", -3, 0, Exactly(9)}, TEvaluationCase{"(-2)^3", 0, 0, Exactly(-8)},
+        TEvaluationCase{"2^(-2)", 0, 0, Exactly(0.25)}, TEvaluationCase{"x^y", 2, -2, Exactly(0.25)},
+        TEvaluationCase{"(-8)^(1/3)", 0, 0, Says(Messages::BadPowerBase)},
+        TEvaluationCase{"0^(-1)", 0, 0, Says(Messages::BadPowerBase)},
+        TEvaluationCase{"x^(-1)", 1e-16, 0, Says(Messages::BadPowerBase)},
+        TEvaluationCase{"0^0.5", 0, 0, Says(Messages::BadPowerBase)},
+        TEvaluationCase{"x^0.5", 0, 0, Says(Messages::BadPowerBase)},
+        TEvaluationCase{"x^y", 1e-16, 0.5, Says(Messages::BadPowerBase)},
+        TEvaluationCase{"x^y", 1e-15, 0.5, About(3.1622776601683794e-8)}, TEvaluationCase{"0^0", 0, 0, Exactly(1)},
+        TEvaluationCase{"0^3", 0, 0, Exactly(0)}, TEvaluationCase{"x^0", -7, 0, Exactly(1)},
+        TEvaluationCase{"x^2", 1e-16, 0, About(1e-32)}, TEvaluationCase{"x^0.5", 4, 0, Exactly(2)},
+        TEvaluationCase{"2^3^2", 0, 0, Exactly(64)}, TEvaluationCase{"x^y", 2, 0.5, Exactly(std::numbers::sqrt2)},
+        TEvaluationCase{"x^y", -2, 3, Exactly(-8)}, TEvaluationCase{"x^y", 4, -0.5, Exactly(0.5)},
+        // Overflow, underflow and the 32-bit rounding of the exponent.
+        TEvaluationCase{"2^1024", 0, 0, Raises(TFaultKind::Overflow)},
+        TEvaluationCase{"x^y", 2, 1024, Raises(TFaultKind::Overflow)},
+        TEvaluationCase{"x^y", 10, 400.5, Raises(TFaultKind::Overflow)},
+        TEvaluationCase{"0.5^(-1100)", 0, 0, Raises(TFaultKind::DivisionByZero)},
+        TEvaluationCase{"x^y", 1e-15, -21, Raises(TFaultKind::Overflow)},
+        TEvaluationCase{"x^(-2)", 1e-16, 0, Says(Messages::BadPowerBase)},
+        TEvaluationCase{"2^3000000000", 0, 0, Raises(TFaultKind::InvalidOperation)},
+        TEvaluationCase{"x^y", 2, 3e9, Raises(TFaultKind::InvalidOperation)},
+        TEvaluationCase{"x^y", 0, -3e9, Says(Messages::BadPowerBase)}, TEvaluationCase{"x^y", 0.5, 2000, Exactly(0)},
+        TEvaluationCase{"x^y", 0.5, 1074, Exactly(4.9406564584124654e-324)},
+        TEvaluationCase{"x^y", -1, 2147483647, Exactly(-1)}, TEvaluationCase{"x^y", 0.5, 2147483647, Exactly(0)},
+        TEvaluationCase{"x^y", -0.5, 2147483647, Exactly(-0.0)},
+        // 0.75 times two denormal units rounds back to two.
+        TEvaluationCase{"x^y", -0.75, 2147483647, Exactly(-2 * 4.9406564584124654e-324)},
+        TEvaluationCase{"x^y", 0.5, -2147483648.0, Raises(TFaultKind::DivisionByZero)},
+        TEvaluationCase{"x^y", 0.5, -2147483648.4, Raises(TFaultKind::Overflow)},
+        TEvaluationCase{"x^y", 2, 2147483647.5, Raises(TFaultKind::InvalidOperation)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, EvaluateTable,
@@ -132,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                     TEvaluationCase{"x*y", 1e200, 1e200, Raises(TFaultKind::Overflow)},
                     TEvaluationCase{"x+y", DBL_MAX, DBL_MAX, Raises(TFaultKind::Overflow)},
                     TEvaluationCase{"x-y", -DBL_MAX, DBL_MAX, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"x*y", 1e-200, 1e-200, Exactly(0)},
-                    TEvaluationCase{"-x^2", 3, 0, Exactly(-9)}, TEvaluationCase{"-x+y", 3, 1, Exactly(-2)},
-                    TEvaluationCase{"-x", 0, 0, Exactly(-0.0)}, TEvaluationCase{"x-y-z", 5, 3, Exactly(2)},
+                    TEvaluationCase{"x*y", 1e-200, 1e-200, Exactly(0)}, TEvaluationCase{"-x^2", 3, 0, Exactly(-9)},
+                    TEvaluationCase{"-x+y", 3, 1, Exactly(-2)}, TEvaluationCase{"-x", 0, 0, Exactly(-0.0)},
+                    TEvaluationCase{"x-y-z", 5, 3, Exactly(2)},
                     // Sums that a direct double rounding would get wrong: through
                     // the 64-bit significand the tie goes to even.
                     TEvaluationCase{"x+y", 1, 1.1102230246251568e-16, Exactly(1)},
@@ -148,48 +147,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, EvaluateTable,
-    testing::Values(TEvaluationCase{"ln(x)", 0, 0, Says(Messages::BadLogArgument)},
-                    TEvaluationCase{"ln(x)", -1, 0, Says(Messages::BadLogArgument)},
-                    TEvaluationCase{"ln(x)", 1e-16, 0, Says(Messages::BadLogArgument)},
-                    TEvaluationCase{"ln(x)", 1e-15, 0, About(-34.538776394910684)},
-                    TEvaluationCase{"ln(1)", 0, 0, Exactly(0)},
-                    TEvaluationCase{"tan(x)", HalfPi, 0, Says(Messages::UndefinedTangent)},
-                    TEvaluationCase{"tan(0)", 0, 0, Exactly(0)}, TEvaluationCase{"tan(x)", 1, 0, About(1.5574077246549023)},
-                    TEvaluationCase{"sqrt(x)", -1e-300, 0, Says(Messages::NegativeSqrtArgument)},
-                    TEvaluationCase{"sqrt(0)", 0, 0, Exactly(0)}, TEvaluationCase{"sqrt(2)", 0, 0, Exactly(std::numbers::sqrt2)},
-                    TEvaluationCase{"arcsin(1)", 0, 0, Exactly(HalfPi)},
-                    TEvaluationCase{"arcsin(-1)", 0, 0, Exactly(-HalfPi)},
-                    TEvaluationCase{"arccos(1)", 0, 0, Exactly(0.0)},
-                    TEvaluationCase{"arccos(-1)", 0, 0, Exactly(std::numbers::pi)},
-                    TEvaluationCase{"arcsin(x)", 0.5, 0, About(std::numbers::pi / 6)},
-                    TEvaluationCase{"arccos(x)", 0.5, 0, About(std::numbers::pi / 3)},
-                    TEvaluationCase{"arcsin(x)", AboveOne, 0, Says(Messages::BadArcsinArgument)},
-                    TEvaluationCase{"arccos(x)", -AboveOne, 0, Says(Messages::BadArccosArgument)},
-                    TEvaluationCase{"arctan(x)", 1e300, 0, Exactly(HalfPi)},
-                    TEvaluationCase{"fa(0)", 0, 0, Exactly(1)}, TEvaluationCase{"fa(1)", 0, 0, Exactly(1)},
-                    TEvaluationCase{"fa(5)", 0, 0, Exactly(120)}, TEvaluationCase{"fa(12)", 0, 0, Exactly(479001600)},
-                    TEvaluationCase{"fa(13)", 0, 0, Exactly(6227020800.0)},
-                    TEvaluationCase{"fa(20)", 0, 0, Exactly(2432902008176640000.0)},
-                    TEvaluationCase{"fa(170)", 0, 0, About(7.257415615307994e306)},
-                    TEvaluationCase{"fa(171)", 0, 0, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"fa(2.5)", 0, 0, Says(Messages::BadFactorialArgument)},
-                    TEvaluationCase{"fa(-1)", 0, 0, Says(Messages::BadFactorialArgument)},
-                    TEvaluationCase{"fa(x)", -3e9, 0, Says(Messages::BadFactorialArgument)},
-                    TEvaluationCase{"fa(3000000000)", 0, 0, Raises(TFaultKind::InvalidOperation)},
-                    TEvaluationCase{"exp(709)", 0, 0, About(8.218407461554972e307)},
-                    TEvaluationCase{"exp(710)", 0, 0, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"exp(-800)", 0, 0, Exactly(0)},
-                    TEvaluationCase{"sqr(x)", 1e200, 0, Raises(TFaultKind::Overflow)},
-                    TEvaluationCase{"sqr(x)", -3, 0, Exactly(9)}, TEvaluationCase{"abs(x)", -2.5, 0, Exactly(2.5)},
-                    TEvaluationCase{"sin(x)^2+cos(x)^2", 0, 0, Exactly(1)},
-                    TEvaluationCase{"y-sin(x)", HalfPi, 1, Exactly(0)}));
+    testing::Values(
+        TEvaluationCase{"ln(x)", 0, 0, Says(Messages::BadLogArgument)},
+        TEvaluationCase{"ln(x)", -1, 0, Says(Messages::BadLogArgument)},
+        TEvaluationCase{"ln(x)", 1e-16, 0, Says(Messages::BadLogArgument)},
+        TEvaluationCase{"ln(x)", 1e-15, 0, About(-34.538776394910684)}, TEvaluationCase{"ln(1)", 0, 0, Exactly(0)},
+        TEvaluationCase{"tan(x)", HalfPi, 0, Says(Messages::UndefinedTangent)},
+        TEvaluationCase{"tan(0)", 0, 0, Exactly(0)}, TEvaluationCase{"tan(x)", 1, 0, About(1.5574077246549023)},
+        TEvaluationCase{"sqrt(x)", -1e-300, 0, Says(Messages::NegativeSqrtArgument)},
+        TEvaluationCase{"sqrt(0)", 0, 0, Exactly(0)}, TEvaluationCase{"sqrt(2)", 0, 0, Exactly(std::numbers::sqrt2)},
+        TEvaluationCase{"arcsin(1)", 0, 0, Exactly(HalfPi)}, TEvaluationCase{"arcsin(-1)", 0, 0, Exactly(-HalfPi)},
+        TEvaluationCase{"arccos(1)", 0, 0, Exactly(0.0)},
+        TEvaluationCase{"arccos(-1)", 0, 0, Exactly(std::numbers::pi)},
+        TEvaluationCase{"arcsin(x)", 0.5, 0, About(std::numbers::pi / 6)},
+        TEvaluationCase{"arccos(x)", 0.5, 0, About(std::numbers::pi / 3)},
+        TEvaluationCase{"arcsin(x)", AboveOne, 0, Says(Messages::BadArcsinArgument)},
+        TEvaluationCase{"arccos(x)", -AboveOne, 0, Says(Messages::BadArccosArgument)},
+        TEvaluationCase{"arctan(x)", 1e300, 0, Exactly(HalfPi)}, TEvaluationCase{"fa(0)", 0, 0, Exactly(1)},
+        TEvaluationCase{"fa(1)", 0, 0, Exactly(1)}, TEvaluationCase{"fa(5)", 0, 0, Exactly(120)},
+        TEvaluationCase{"fa(12)", 0, 0, Exactly(479001600)}, TEvaluationCase{"fa(13)", 0, 0, Exactly(6227020800.0)},
+        TEvaluationCase{"fa(20)", 0, 0, Exactly(2432902008176640000.0)},
+        TEvaluationCase{"fa(170)", 0, 0, About(7.257415615307994e306)},
+        TEvaluationCase{"fa(171)", 0, 0, Raises(TFaultKind::Overflow)},
+        TEvaluationCase{"fa(2.5)", 0, 0, Says(Messages::BadFactorialArgument)},
+        TEvaluationCase{"fa(-1)", 0, 0, Says(Messages::BadFactorialArgument)},
+        TEvaluationCase{"fa(x)", -3e9, 0, Says(Messages::BadFactorialArgument)},
+        TEvaluationCase{"fa(3000000000)", 0, 0, Raises(TFaultKind::InvalidOperation)},
+        TEvaluationCase{"exp(709)", 0, 0, About(8.218407461554972e307)},
+        TEvaluationCase{"exp(710)", 0, 0, Raises(TFaultKind::Overflow)}, TEvaluationCase{"exp(-800)", 0, 0, Exactly(0)},
+        TEvaluationCase{"sqr(x)", 1e200, 0, Raises(TFaultKind::Overflow)}, TEvaluationCase{"sqr(x)", -3, 0, Exactly(9)},
+        TEvaluationCase{"abs(x)", -2.5, 0, Exactly(2.5)}, TEvaluationCase{"sin(x)^2+cos(x)^2", 0, 0, Exactly(1)},
+        TEvaluationCase{"y-sin(x)", HalfPi, 1, Exactly(0)}));
 
 // Slots the compiler never delivers: each gives "Chybný výraz" and the
 // evaluation reads nothing outside the program or its stack.
 TEST(EvaluatePostfix, RefusesIllFormedPrograms) {
   const char* const programs[] = {
-      "",          "+",      "X +",     "SIN",     "X Y Z + + + +", "X ( +", "X ?", "X P",
-      "X Y * #",   "2 neg neg X SQR SQR ^ ^",
+      "", "+", "X +", "SIN", "X Y Z + + + +", "X ( +", "X ?", "X P", "X Y * #", "2 neg neg X SQR SQR ^ ^",
   };
   for (const char* notation : programs) {
     const TPostfixProgram program = ProgramOf(notation);
@@ -232,9 +226,12 @@ TEST(EvaluatePostfix, EntryCheckKeepsCompileMessagesAndClearsAnyOther) {
     std::string OnEntry;
     std::string Afterwards;
   } const cases[] = {
-      {Messages::BadExpression, Messages::BadExpression},      {Messages::BadNumber, Messages::BadNumber},
-      {Messages::EvalBadExpression, Messages::DivisionByZero}, {Messages::DivisionByZero, Messages::DivisionByZero},
-      {"chybny vyraz", Messages::DivisionByZero},              {"", Messages::DivisionByZero},
+      {Messages::BadExpression, Messages::BadExpression},
+      {Messages::BadNumber, Messages::BadNumber},
+      {Messages::EvalBadExpression, Messages::DivisionByZero},
+      {Messages::DivisionByZero, Messages::DivisionByZero},
+      {"chybny vyraz", Messages::DivisionByZero},
+      {"", Messages::DivisionByZero},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(PlainOutcome(divide, {}, c.OnEntry).Message, c.Afterwards) << c.OnEntry;
@@ -249,7 +246,8 @@ TEST(EvaluatePostfix, EntryCheckKeepsCompileMessagesAndClearsAnyOther) {
 }
 
 TEST(EvaluatePostfix, ReadsEachVariableFromItsField) {
-  const TVariables vars{.VarX = 1, .VarY = 2, .ParamT = 4, .ParamR = 8, .ParamS = 16, .ParamZ = 32, .ParamK = 64, .ParamN = 128};
+  const TVariables vars{
+      .VarX = 1, .VarY = 2, .ParamT = 4, .ParamR = 8, .ParamS = 16, .ParamZ = 32, .ParamK = 64, .ParamN = 128};
   const char* const tags = "XYTRSZKN";
   for (int i = 0; i < 8; ++i) {
     const TPostfixProgram program = ProgramOf(std::string(1, tags[i]));
@@ -271,7 +269,7 @@ double ReferenceIntPower(double x, std::int64_t n) {
 
 // Up to 1024 products the power is always the product taken one by one.
 TEST(IntPower, MatchesTheProductTakenOneByOne) {
-  const double bases[] = {0.0,  -0.0, 1.0,   -1.0, 2.0,   -2.0,   0.5,     -0.5,    0.9,     -0.9,
+  const double bases[] = {0.0,  -0.0, 1.0,   -1.0, 2.0,    -2.0,   0.5,     -0.5,      0.9,       -0.9,
                           1e-3, 3.7,  -1.01, 0.99, 1e-160, 5e-324, -5e-324, 1.0000001, 0.7500001, 1e-310};
   for (const double x : bases) {
     for (std::int32_t n = -1024; n <= 1024; n += (n > -40 && n < 40) ? 1 : 37) {
@@ -307,9 +305,7 @@ TEST(IntPower, BasesNearOneEndInBoundedTime) {
   try {
     IntPower(1.0001, 2000000000);
     FAIL() << "no fault";
-  } catch (const TArithFault& fault) {
-    EXPECT_EQ(fault.Kind(), TFaultKind::Overflow);
-  }
+  } catch (const TArithFault& fault) { EXPECT_EQ(fault.Kind(), TFaultKind::Overflow); }
 }
 
 // Below 1 in size the products come down into the denormals and stop where x
@@ -342,9 +338,18 @@ TEST(IntPower, LongPowersKeepTheProductsOutcome) {
   const struct {
     double Base;
     std::int32_t Count;
-  } cases[] = {{1.0 + 1e-5, 150000},  {1.0 - 1e-5, 150000},  {-(1.0 + 1e-5), 150001}, {1.0 + 1e-5, -150000},
-               {-(1.0 - 3e-6), -999999}, {1.001, 1025},      {0.999, 2049},           {1.01, 100000},
-               {-1.01, -100001},     {1.0 + 0x1p-40, 1000000}, {0.75, 1100},          {-0.6, -1300}};
+  } cases[] = {{1.0 + 1e-5, 150000},
+               {1.0 - 1e-5, 150000},
+               {-(1.0 + 1e-5), 150001},
+               {1.0 + 1e-5, -150000},
+               {-(1.0 - 3e-6), -999999},
+               {1.001, 1025},
+               {0.999, 2049},
+               {1.01, 100000},
+               {-1.01, -100001},
+               {1.0 + 0x1p-40, 1000000},
+               {0.75, 1100},
+               {-0.6, -1300}};
   for (const auto& c : cases) {
     const TOutcome chain = CaptureOutcome([&](std::string&) { return ReferenceIntPower(c.Base, c.Count); });
     const TOutcome actual = CaptureOutcome([&](std::string&) { return IntPower(c.Base, c.Count); });

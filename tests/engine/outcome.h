@@ -33,9 +33,7 @@ TOutcome CaptureOutcome(TEvaluate evaluate, std::string errorText = "") {
   TOutcome outcome;
   try {
     outcome.ValueBits = std::bit_cast<std::uint64_t>(evaluate(errorText));
-  } catch (const TArithFault& fault) {
-    outcome.Fault = fault.Kind();
-  }
+  } catch (const TArithFault& fault) { outcome.Fault = fault.Kind(); }
   outcome.Message = errorText;
   return outcome;
 }

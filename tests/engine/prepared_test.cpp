@@ -27,8 +27,7 @@ TEST(PreparedPostfix, AgreesWithThePlainInterpreterOnRandomPrograms) {
     for (int point = 0; point < 4; ++point) {
       const TVariables vars = random.Variables();
       const TOutcome plain = PlainOutcome(program, vars);
-      const TOutcome fromPrepared =
-          CaptureOutcome([&](std::string& text) { return prepared.Evaluate(vars, text); });
+      const TOutcome fromPrepared = CaptureOutcome([&](std::string& text) { return prepared.Evaluate(vars, text); });
       ASSERT_EQ(fromPrepared, plain) << "trial " << trial;
       values += plain.Message.empty() && !plain.Fault;
     }
@@ -39,9 +38,9 @@ TEST(PreparedPostfix, AgreesWithThePlainInterpreterOnRandomPrograms) {
 // Whole constant exponents are resolved at preparation; every other exponent
 // keeps the full power rules, including their faults at evaluation time.
 TEST(PreparedPostfix, AgreesOnConstantExponents) {
-  const double exponents[] = {0.0,  -0.0,  1.0,   2.0,    3.0,    -1.0,         -2.0,          0.5, -0.5,
-                              7.0,  16.0,  17.0,  64.0,   -64.0,  1075.0,       1100.0,        -1100.0,
-                              2147483647.5, -2147483648.5, 3e9, 1e-300, 2.0000000000000004};
+  const double exponents[] = {
+      0.0,  -0.0, 1.0,   2.0,    3.0,    -1.0,    -2.0,         0.5,           -0.5, 7.0,    16.0,
+      17.0, 64.0, -64.0, 1075.0, 1100.0, -1100.0, 2147483647.5, -2147483648.5, 3e9,  1e-300, 2.0000000000000004};
   const double bases[] = {0.0, -0.0, 1e-16, -1e-16, 1e-15, 0.5, -0.5, 2.0, -2.0, 1.0, -1.0, 3.7, 1e20, 1e200, -1e-300};
   for (const double exponent : exponents) {
     TPostfixProgram program = ProgramOf("X 0 ^");
@@ -60,8 +59,9 @@ TEST(PreparedPostfix, AgreesOnConstantExponents) {
 // ways. The compiler must never deliver a program that runs short of
 // operands: refusing missing operands is its job, not the evaluator's.
 TEST(PreparedPostfix, AgreesOnCompiledEquations) {
-  const char* const pieces[] = {"x", "y", "2", "0.5", "pi", "+", "-", "*", "/", "^", "(", ")", "sin(", "ln(",
-                                "sqrt(", "fa(", "arcsin(", "tan(", "exp(", "t", "1,5", "sqr(", "abs("};
+  const char* const pieces[] = {"x",       "y",    "2",    "0.5", "pi",   "+",    "-",     "*",
+                                "/",       "^",    "(",    ")",   "sin(", "ln(",  "sqrt(", "fa(",
+                                "arcsin(", "tan(", "exp(", "t",   "1,5",  "sqr(", "abs("};
   TRandomPrograms random(7);
   int compiled = 0;
   for (int trial = 0; trial < 40000; ++trial) {
@@ -75,7 +75,9 @@ TEST(PreparedPostfix, AgreesOnCompiledEquations) {
     int depth = 0;
     for (const TPostfixSlot& slot : program) {
       if (slot.Tag == Token::End) break;
-      const int operands = Token::IsNegationOrFunction(slot.Tag) ? 1 : std::string_view("+-*/^").find(static_cast<char>(slot.Tag)) != std::string_view::npos ? 2 : 0;
+      const int operands = Token::IsNegationOrFunction(slot.Tag)                                                   ? 1
+                           : std::string_view("+-*/^").find(static_cast<char>(slot.Tag)) != std::string_view::npos ? 2
+                                                                                                                   : 0;
       ASSERT_GE(depth, operands) << "'" << text << "'";
       depth += 1 - operands;
     }
@@ -89,8 +91,8 @@ TEST(PreparedPostfix, AgreesOnCompiledEquations) {
 // The same power twice, or a square inside a cube, is computed once; the
 // results must not change for it.
 TEST(PreparedPostfix, AgreesWhereOperationsRepeat) {
-  const char* const equations[] = {"(x+y)^3+(x+y)^2-sqr(x+y)", "x^2*x^3/x^2", "1/x+1/x", "ln(x)+ln(x)*x^0",
-                                   "x^1-x^16+x^17", "(x*x)^2-x^4"};
+  const char* const equations[] = {"(x+y)^3+(x+y)^2-sqr(x+y)", "x^2*x^3/x^2",   "1/x+1/x",
+                                   "ln(x)+ln(x)*x^0",          "x^1-x^16+x^17", "(x*x)^2-x^4"};
   const double xs[] = {0.0, 1e-16, -2.5, 3.0, 1e20, 1e200, -1e-300};
   for (const char* equation : equations) {
     std::string errorText;
@@ -106,10 +108,11 @@ TEST(PreparedPostfix, AgreesWhereOperationsRepeat) {
 // then preparation raises nothing and the failure comes at evaluation, in
 // program order after the steps before it.
 TEST(PreparedPostfix, FoldsConstantsButKeepsTheirFailuresForEvaluation) {
-  const char* const equations[] = {"x+2^1024",        "y*(1/0)",          "ln(0)+x",          "x-0.99999967^2147483647",
-                                   "2^3^2+x",         "sqrt(0-1)*0+x",    "fa(13)+x",         "fa(3000000000)-y",
-                                   "(1+2)*x-sin(pi/2)", "0^(0-1)+y",      "exp(710)-exp(710)", "1/x+ln(0)",
-                                   "x^(1+1)-y^(2^3)", "arcsin(2)+arccos(1)", "tan(pi/2)*x",   "2^(0-1100)*x"};
+  const char* const equations[] = {
+      "x+2^1024",          "y*(1/0)",   "ln(0)+x",          "x-0.99999967^2147483647", "2^3^2+x",
+      "sqrt(0-1)*0+x",     "fa(13)+x",  "fa(3000000000)-y", "(1+2)*x-sin(pi/2)",       "0^(0-1)+y",
+      "exp(710)-exp(710)", "1/x+ln(0)", "x^(1+1)-y^(2^3)",  "arcsin(2)+arccos(1)",     "tan(pi/2)*x",
+      "2^(0-1100)*x"};
   const double xs[] = {0.0, 1.5, -2.0, 1e-16, 1e300};
   for (const char* equation : equations) {
     std::string errorText;
@@ -146,8 +149,9 @@ TRunOutcome AllAtOnce(const TPreparedPostfix& prepared, const std::vector<TVaria
 // which overflow, divide by a tiny value or meet a bad power base, anywhere in
 // a block, so that the block is taken apart and the first failure found.
 TEST(PreparedPostfixMany, AgreesWithOneCallPerPoint) {
-  const char* const pieces[] = {"x", "y", "2", "0.5", "+", "-", "*", "/", "(", ")", "^2", "^3", "^(-1)", "^17",
-                                "abs(", "sqr(", "-x", "0.0000000000000001", "t"};
+  const char* const pieces[] = {"x", "y",  "2",  "0.5",   "+",   "-",    "*",    "/",  "(",
+                                ")", "^2", "^3", "^(-1)", "^17", "abs(", "sqr(", "-x", "0.0000000000000001",
+                                "t"};
   TRandomPrograms random(99);
   int runs = 0;
   int failures = 0;
@@ -222,8 +226,8 @@ TEST(PreparedPostfix, DefaultEvaluatesLikeEndTagsOnly) {
 }
 
 TEST(PreparedPostfix, EvaluatesThePresetsAtManyPoints) {
-  const char* const presets[] = {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "y-sin(x)",
-                                 "x^2+y^2-2",                       "x^2-y^2-2",     "x^2-y^2"};
+  const char* const presets[] = {
+      "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "y-sin(x)", "x^2+y^2-2", "x^2-y^2-2", "x^2-y^2"};
   for (const char* preset : presets) {
     std::string errorText;
     const TPostfixProgram program = CompilePostfix(preset, errorText);

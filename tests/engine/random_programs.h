@@ -10,13 +10,39 @@
 
 // Values that sit on the edges of the domain tests, the power rules and the
 // double range, so random programs meet every branch.
-const double Interesting[] = {0.0,   -0.0,  1.0,    -1.0,  2.0,    -2.0, 3.0,   0.5,    -0.5,     1e-16,
-                              1e-15, -1e-15, 1.5,   2.5,   709.0,  710.0, 1e200, 1e300,  -1e300,   3e9,
-                              -3e9,  12.0,  13.0,   171.0, 1100.0, -8.0, 1e-300, 1.0000000000000002,
-                              std::numbers::pi / 2, 1.0 / 3};
+const double Interesting[] = {0.0,
+                              -0.0,
+                              1.0,
+                              -1.0,
+                              2.0,
+                              -2.0,
+                              3.0,
+                              0.5,
+                              -0.5,
+                              1e-16,
+                              1e-15,
+                              -1e-15,
+                              1.5,
+                              2.5,
+                              709.0,
+                              710.0,
+                              1e200,
+                              1e300,
+                              -1e300,
+                              3e9,
+                              -3e9,
+                              12.0,
+                              13.0,
+                              171.0,
+                              1100.0,
+                              -8.0,
+                              1e-300,
+                              1.0000000000000002,
+                              std::numbers::pi / 2,
+                              1.0 / 3};
 
-const unsigned char OperationTags[] = {'+', '-', '*', '/', '^', 0xC7, 0xC8, 0xC9, 0xCA, 0xCB,
-                                    0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3};
+const unsigned char OperationTags[] = {'+',  '-',  '*',  '/',  '^',  0xC7, 0xC8, 0xC9, 0xCA,
+                                       0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3};
 
 // Tags no program may hold.
 const unsigned char Foreign[] = {'?', 'P', '(', '#', 0x00, 0x01, 0xC6, 0xD4, 'E'};

@@ -23,20 +23,13 @@ struct TReadCase {
 TEST(ReadRelation, RewritesWhatPeopleType) {
   using enum TRelationSign;
   const TReadCase cases[] = {
-      {"x^2+y^2-2", None, "x^2+y^2-2"},
-      {"x^2 + y^2 - 2", None, "x^2+y^2-2"},
-      {"\tsin (x) ", None, "sin(x)"},
-      {"x y", None, "xy"}, // still refused, as "xy" is
-      {"y = sin(x)", Equal, "(y)-(sin(x))"},
-      {"x^2+y^2=4", Equal, "(x^2+y^2)-(4)"},
-      {"x = -1", Equal, "(x)-(-1)"},
-      {"x^2 + y^2 < 4", Less, "(x^2+y^2)-(4)"},
-      {"x <= y", Less, "(x)-(y)"},
-      {"x < = y", Less, "(x)-(y)"}, // blanks go first
-      {"x \xE2\x89\xA4 y", Less, "(x)-(y)"},
-      {"1/x > 0", Greater, "(1/x)-(0)"},
-      {"x>=-y", Greater, "(x)-(-y)"},
-      {"x \xE2\x89\xA5 y", Greater, "(x)-(y)"},
+      {"x^2+y^2-2", None, "x^2+y^2-2"},      {"x^2 + y^2 - 2", None, "x^2+y^2-2"},
+      {"\tsin (x) ", None, "sin(x)"},        {"x y", None, "xy"}, // still refused, as "xy" is
+      {"y = sin(x)", Equal, "(y)-(sin(x))"}, {"x^2+y^2=4", Equal, "(x^2+y^2)-(4)"},
+      {"x = -1", Equal, "(x)-(-1)"},         {"x^2 + y^2 < 4", Less, "(x^2+y^2)-(4)"},
+      {"x <= y", Less, "(x)-(y)"},           {"x < = y", Less, "(x)-(y)"}, // blanks go first
+      {"x \xE2\x89\xA4 y", Less, "(x)-(y)"}, {"1/x > 0", Greater, "(1/x)-(0)"},
+      {"x>=-y", Greater, "(x)-(-y)"},        {"x \xE2\x89\xA5 y", Greater, "(x)-(y)"},
       {"2x = y", Equal, "(2x)-(y)"}, // surplus operands: the evaluator refuses (2x)-(y) as it does 2x-y
   };
   for (const TReadCase& c : cases) {

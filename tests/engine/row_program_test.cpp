@@ -66,8 +66,8 @@ TRunOutcome Row(const TRowProgram& rows, const std::vector<TVariables>& corners,
 // A line of the scan: every distinct x of the corners at one y. EvaluateLine
 // gives EvaluateMany's values at those points where every one passes, and
 // false where any fails (or the program takes no lines).
-void ExpectLineAgrees(const TPreparedPostfix& prepared, const TRowProgram& rows,
-                      const std::vector<TVariables>& corners, double y) {
+void ExpectLineAgrees(const TPreparedPostfix& prepared, const TRowProgram& rows, const std::vector<TVariables>& corners,
+                      double y) {
   std::vector<double> values(rows.LineLength());
   const bool passed = rows.EvaluateLine(y, values);
   if (!rows.TakesLines()) {
@@ -90,16 +90,40 @@ void ExpectLineAgrees(const TPreparedPostfix& prepared, const TRowProgram& rows,
 // row, at a row's start, in the hoisted steps on X or on Y alone, or in a
 // constant that fails everywhere; every row must give what EvaluateMany gives.
 TEST(RowProgram, AgreesWithEvaluateManyRowByRow) {
-  const char* const equations[] = {
-      "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", "x^3+y^3-6*x*y", "y-sin(x)", "x^2+y^2-2", "x^2-y^2-2", "x^2-y^2",
-      "1/(x-y)", "sqrt(y)+x", "ln(x)*y", "y-1/x", "x+2^1024", "exp(y*200)-x", "x^1000+y^1000-1",
-      "y-x^1025-x^1027", "(x*y)^1024-1", "(x-y)^(0-1024)", "x^(0-20)+y", "sin(x*y)-cos(x+y)", "t*x+y-t",
-      "x-0.99999967^2147483647", "2", "y", "x", "x^y", "tan(y)+arcsin(x)", "fa(x+5)-y", "abs(x)-(-y)"};
+  const char* const equations[] = {"((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2",
+                                   "x^3+y^3-6*x*y",
+                                   "y-sin(x)",
+                                   "x^2+y^2-2",
+                                   "x^2-y^2-2",
+                                   "x^2-y^2",
+                                   "1/(x-y)",
+                                   "sqrt(y)+x",
+                                   "ln(x)*y",
+                                   "y-1/x",
+                                   "x+2^1024",
+                                   "exp(y*200)-x",
+                                   "x^1000+y^1000-1",
+                                   "y-x^1025-x^1027",
+                                   "(x*y)^1024-1",
+                                   "(x-y)^(0-1024)",
+                                   "x^(0-20)+y",
+                                   "sin(x*y)-cos(x+y)",
+                                   "t*x+y-t",
+                                   "x-0.99999967^2147483647",
+                                   "2",
+                                   "y",
+                                   "x",
+                                   "x^y",
+                                   "tan(y)+arcsin(x)",
+                                   "fa(x+5)-y",
+                                   "abs(x)-(-y)"};
   struct TWindow {
     double X1, StepX, Y1, StepY;
     int Cells, Rows;
-  } windows[] = {{-5, 0.02, 5, 0.02, 500, 16}, {-1.5, 0.003, 1.2, 0.0075, 400, 16},
-                 {-1e200, 4e197, 1e200, 4e197, 500, 10}, {0.999, 1e-6, 1.0001, 1e-6, 200, 20},
+  } windows[] = {{-5, 0.02, 5, 0.02, 500, 16},
+                 {-1.5, 0.003, 1.2, 0.0075, 400, 16},
+                 {-1e200, 4e197, 1e200, 4e197, 500, 10},
+                 {0.999, 1e-6, 1.0001, 1e-6, 200, 20},
                  {-3, 0.5, 3, 0.5, 12, 12}};
   for (const char* equation : equations) {
     std::string errorText;

@@ -29,9 +29,7 @@ TRunOutcome CaptureRun(std::size_t count, std::string errorText, TRun run) {
   TRunOutcome outcome;
   try {
     outcome.Calls = run(values, errorText);
-  } catch (const TArithFault& fault) {
-    outcome.Fault = fault.Kind();
-  }
+  } catch (const TArithFault& fault) { outcome.Fault = fault.Kind(); }
   outcome.Message = errorText;
   for (const double value : values) outcome.Values.push_back(std::bit_cast<std::uint64_t>(value));
   return outcome;

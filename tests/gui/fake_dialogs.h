@@ -13,7 +13,7 @@ public:
     QString Caption, Text;
   };
   std::vector<TBox> Boxes;
-  std::vector<TBox> Notes; // the boxes that do not wait
+  std::vector<TBox> Notes;                        // the boxes that do not wait
   std::vector<QColor> Presets;                    // the colour each dialog opened with
   std::deque<std::optional<QColor>> ColorAnswers; // nothing: Cancel
   std::optional<QString> SavePath;                // nothing: Cancel

@@ -17,8 +17,8 @@
 #include <QUndoStack>
 
 #include "gui/curve_list_panel.h"
-#include "gui_support.h"
 #include "gui/plotter.h"
+#include "gui_support.h"
 #include "session/session.h"
 
 namespace {
@@ -115,18 +115,23 @@ private slots:
            dialogs.ColorAnswers.push_back(QColor(0, 160, 0));
            panel.CurveList->Rows[1].Swatch->click();
          },
-         [=] { return TCurveList{first, green}; }},
+         [=] {
+           return TCurveList{first, green};
+         }},
         {"hide", [](TControl_Panel& panel, TFakeDialogs&) { panel.CurveList->Rows[0].Visible->click(); },
-         [=] { return TCurveList{hidden, circle}; }},
+         [=] {
+           return TCurveList{hidden, circle};
+         }},
         {"edit",
          [](TControl_Panel& panel, TFakeDialogs&) {
            DoubleClickAndEnter(panel.CurveList->Rows[1].Equation, QStringLiteral("x^2+y^2<4"));
          },
-         [=] { return TCurveList{first, edited}; }},
+         [=] {
+           return TCurveList{first, edited};
+         }},
         {"remove", [](TControl_Panel& panel, TFakeDialogs&) { panel.CurveList->Rows[0].Remove->click(); },
          [=] { return TCurveList{circle}; }},
-        {"clear", [](TControl_Panel& panel, TFakeDialogs&) { panel.Button3->click(); },
-         [] { return TCurveList{}; }},
+        {"clear", [](TControl_Panel& panel, TFakeDialogs&) { panel.Button3->click(); }, [] { return TCurveList{}; }},
     };
     for (const TCase& c : cases) {
       // A panel of its own for each case; the fixture's stays unused.
@@ -263,8 +268,10 @@ private slots:
     const QString picture = folder.filePath(QStringLiteral("hidden.ppm"));
     const QString vector = folder.filePath(QStringLiteral("hidden.svg"));
     for (const QString& output : {picture, vector})
-      QCOMPARE(RunToEnd(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session, QStringLiteral("-o"),
-                                                            output}).Code, 0);
+      QCOMPARE(RunToEnd(QStringLiteral(IMPLICURVE_RENDER),
+                        {QStringLiteral("--session"), session, QStringLiteral("-o"), output})
+                   .Code,
+               0);
     // The plane's own vector picture leaves the hidden curve out too.
     Dialogs->SavePath = folder.filePath(QStringLiteral("plane.svg"));
     Panel->SavePicture();

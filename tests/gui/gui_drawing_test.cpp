@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "scan/certified_scan.h"
-#include "gui_support.h"
 #include "gui/plotter.h"
+#include "gui_support.h"
+#include "scan/certified_scan.h"
 
 class DrawingTest : public TPanelTest {
   Q_OBJECT
@@ -67,11 +67,20 @@ private slots:
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     const QString equation = QString::fromLatin1(PresetEquations[0]);
-    QTest::newRow("refused equation") << "x^2+" << "5" << "Error" << "Chybny vyraz";
+    QTest::newRow("refused equation") << "x^2+"
+                                      << "5"
+                                      << "Error"
+                                      << "Chybny vyraz";
     // Mapped byte for byte, this letter would be one of the engine's token codes.
-    QTest::newRow("non-ASCII letter") << QStringLiteral("x^2+y^2-2\u00C7") << "5" << "Error" << "Chybny vyraz";
-    QTest::newRow("domain error") << "sqrt(x)" << "5" << "Error" << QStringLiteral("Záporný argument odmocniny");
-    QTest::newRow("equal bounds") << equation << "-5" << "implicurve" << "Floating point division by zero.";
+    QTest::newRow("non-ASCII letter") << QStringLiteral("x^2+y^2-2\u00C7") << "5"
+                                      << "Error"
+                                      << "Chybny vyraz";
+    QTest::newRow("domain error") << "sqrt(x)"
+                                  << "5"
+                                  << "Error" << QStringLiteral("Záporný argument odmocniny");
+    QTest::newRow("equal bounds") << equation << "-5"
+                                  << "implicurve"
+                                  << "Floating point division by zero.";
   }
 
   void StartShowsErrorAndFaultBoxes() {
@@ -101,9 +110,15 @@ private slots:
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("status");
     QTest::addColumn<int>("selected"); // the edit selected, -1: none
-    QTest::newRow("overflow") << 0 << "1e400" << "Floating point overflow." << "Floating point overflow." << -1;
-    QTest::newRow("equal x") << 1 << "-5" << "Floating point division by zero." << "x from equals x to" << 1;
-    QTest::newRow("equal y") << 2 << "5" << "Floating point division by zero." << "y from equals y to" << 3;
+    QTest::newRow("overflow") << 0 << "1e400"
+                              << "Floating point overflow."
+                              << "Floating point overflow." << -1;
+    QTest::newRow("equal x") << 1 << "-5"
+                             << "Floating point division by zero."
+                             << "x from equals x to" << 1;
+    QTest::newRow("equal y") << 2 << "5"
+                             << "Floating point division by zero."
+                             << "y from equals y to" << 3;
   }
   void FaultBoxesLeaveTheCauseOnTheStatusLine() {
     QFETCH(int, bound);
@@ -193,19 +208,26 @@ private slots:
   void ErrorsPointAtTheOffendingCharacter_data() {
     QTest::addColumn<QString>("equation");
     QTest::addColumn<QString>("rightBound");
-    QTest::addColumn<int>("start");   // selection start in the box, -1: the bound edit is selected
+    QTest::addColumn<int>("start"); // selection start in the box, -1: the bound edit is selected
     QTest::addColumn<QString>("status");
-    QTest::newRow("doubled operator") << "x^^2" << "5" << 2 << QStringLiteral("Chybny vyraz: column 3");
-    QTest::newRow("ended early") << "sin(x" << "5" << 5 << QStringLiteral("Chybny vyraz: column 6");
-    QTest::newRow("two points") << "1..2" << "5" << 2 << QStringLiteral("Chybne cislo: column 3");
-    QTest::newRow("division") << "x/(y-y)" << "5" << 1
+    QTest::newRow("doubled operator") << "x^^2"
+                                      << "5" << 2 << QStringLiteral("Chybny vyraz: column 3");
+    QTest::newRow("ended early") << "sin(x"
+                                 << "5" << 5 << QStringLiteral("Chybny vyraz: column 6");
+    QTest::newRow("two points") << "1..2"
+                                << "5" << 2 << QStringLiteral("Chybne cislo: column 3");
+    QTest::newRow("division") << "x/(y-y)"
+                              << "5" << 1
                               << QStringLiteral("Dělení nulou: column 2 at x = -5, y = 5; hint: tick Certified "
                                                 "(--certified) to draw only where f is defined");
-    QTest::newRow("second sign") << "x = y = 2" << "5" << 6 << QStringLiteral("Chybny vyraz: column 7");
-    QTest::newRow("blanks") << "x ^^ 2" << "5" << 3 << QStringLiteral("Chybny vyraz: column 4");
-    QTest::newRow("slip") << "2x + y" << "5" << 1
-                          << QStringLiteral("Chybný výraz: column 2; hint: write 2*x, not 2x");
-    QTest::newRow("bound") << "x-y" << "5a" << -1 << QStringLiteral("Chybne cislo: x to, column 2");
+    QTest::newRow("second sign") << "x = y = 2"
+                                 << "5" << 6 << QStringLiteral("Chybny vyraz: column 7");
+    QTest::newRow("blanks") << "x ^^ 2"
+                            << "5" << 3 << QStringLiteral("Chybny vyraz: column 4");
+    QTest::newRow("slip") << "2x + y"
+                          << "5" << 1 << QStringLiteral("Chybný výraz: column 2; hint: write 2*x, not 2x");
+    QTest::newRow("bound") << "x-y"
+                           << "5a" << -1 << QStringLiteral("Chybne cislo: x to, column 2");
   }
 
   void ErrorsPointAtTheOffendingCharacter() {

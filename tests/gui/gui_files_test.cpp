@@ -28,10 +28,10 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
-#include "gui_support.h"
 #include "gui/parameter_panel.h"
 #include "gui/picture_file.h"
 #include "gui/plotter.h"
+#include "gui_support.h"
 #include "session/session.h"
 
 class FilesTest : public TPanelTest {
@@ -52,8 +52,10 @@ private slots:
       const QString path = folder.filePath(QString::fromLatin1(name));
       Dialogs->SavePath = path;
       // The shortcut once; the same command from the menu after.
-      if (path.endsWith(u"a.png")) QTest::keySequence(&Panel->PlaneWindow(), QKeySequence::Save);
-      else Panel->SavePicture();
+      if (path.endsWith(u"a.png"))
+        QTest::keySequence(&Panel->PlaneWindow(), QKeySequence::Save);
+      else
+        Panel->SavePicture();
       QImageReader reader(path);
       reader.setDecideFormatFromContent(true);
       const QImage saved = reader.read().convertToFormat(QImage::Format_RGB888);
@@ -119,8 +121,9 @@ private slots:
     Dialogs->SavePath = session;
     Panel->SaveSession();
     const QString picture = folder.filePath(QStringLiteral("r.ppm"));
-    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
-                                                                   QStringLiteral("-o"), picture}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER),
+                               {QStringLiteral("--session"), session, QStringLiteral("-o"), picture}),
+             0);
     const QImage rendered = QImage(picture).convertToFormat(QImage::Format_RGB888);
     QVERIFY(rendered == RasterImage(Panel->Draw2D().Image1));
 
@@ -162,8 +165,8 @@ private slots:
     }
     QVERIFY(Dialogs->Boxes.empty());
     const QString rendered = folder.filePath(QStringLiteral("r.svg"));
-    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
-                                                                   QStringLiteral("-o"), rendered}),
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER),
+                               {QStringLiteral("--session"), session, QStringLiteral("-o"), rendered}),
              0);
     // Cairo numbers its surfaces through the process.
     const auto svgOf = [](const QString& path) {
@@ -201,8 +204,9 @@ private slots:
     Dialogs->SavePath = session;
     Panel->SaveSession();
     const QString picture = folder.filePath(QStringLiteral("c.ppm"));
-    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER), {QStringLiteral("--session"), session,
-                                                                   QStringLiteral("-o"), picture}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral(IMPLICURVE_RENDER),
+                               {QStringLiteral("--session"), session, QStringLiteral("-o"), picture}),
+             0);
     QVERIFY(QImage(picture).convertToFormat(QImage::Format_RGB888) == RasterImage(Panel->Draw2D().Image1));
   }
 
@@ -244,12 +248,14 @@ private slots:
     writer.join();
 
     QVERIFY(Dialogs->Boxes.empty());
-    QCOMPARE(status, QStringLiteral("Not opened: '%1' is a FIFO, not a regular file.").arg(QString::fromLocal8Bit(fifo)));
+    QCOMPARE(status,
+             QStringLiteral("Not opened: '%1' is a FIFO, not a regular file.").arg(QString::fromLocal8Bit(fifo)));
     QVERIFY(!drawing);
     QCOMPARE(curves, std::size_t(0));
 
     Panel->OpenSession(folder.path());
-    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Not opened: '%1' is a directory, not a regular file.").arg(folder.path()));
+    QCOMPARE(Panel->StatusLine->text(),
+             QStringLiteral("Not opened: '%1' is a directory, not a regular file.").arg(folder.path()));
     QVERIFY(Dialogs->Boxes.empty());
   }
 
@@ -285,7 +291,8 @@ private slots:
     QCOMPARE(setrlimit(RLIMIT_AS, &old), 0);
 
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
-    const QString text = QStringLiteral("Cannot open %1: not enough memory for a picture of 16384 x 16384 pixels.").arg(path);
+    const QString text =
+        QStringLiteral("Cannot open %1: not enough memory for a picture of 16384 x 16384 pixels.").arg(path);
     QCOMPARE(Dialogs->Boxes[0].Text, text);
     QCOMPARE(Panel->StatusLine->text(), text);
     QVERIFY(Panel->Plotter().Curves() == TCurveList{DefaultCurve()});

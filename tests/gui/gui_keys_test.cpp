@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "plane/draw2d.h"
-#include "gui_support.h"
 #include "gui/plotter.h"
 #include "gui/shortcut_list.h"
+#include "gui_support.h"
+#include "plane/draw2d.h"
 #include "scan/view.h"
 
 namespace {
@@ -51,12 +51,9 @@ private slots:
       Qt::KeyboardModifiers Modifiers;
       double Factor;
     };
-    const TCase cases[] = {{Qt::Key_Equal, Qt::NoModifier, 1.25},
-                           {Qt::Key_Plus, Qt::ControlModifier, 1.25},
-                           {Qt::Key_Plus, Qt::ShiftModifier, 1.25},
-                           {Qt::Key_Minus, Qt::NoModifier, 0.8},
-                           {Qt::Key_Minus, Qt::ControlModifier, 0.8},
-                           {Qt::Key_Minus, Qt::NoModifier, 0.8},
+    const TCase cases[] = {{Qt::Key_Equal, Qt::NoModifier, 1.25},     {Qt::Key_Plus, Qt::ControlModifier, 1.25},
+                           {Qt::Key_Plus, Qt::ShiftModifier, 1.25},   {Qt::Key_Minus, Qt::NoModifier, 0.8},
+                           {Qt::Key_Minus, Qt::ControlModifier, 0.8}, {Qt::Key_Minus, Qt::NoModifier, 0.8},
                            {Qt::Key_Minus, Qt::NoModifier, 0.8}};
     for (const TCase& c : cases) {
       const TWindow before = Panel->Plotter().View();

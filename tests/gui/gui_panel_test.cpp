@@ -22,11 +22,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "gui_support.h"
 #include "gui/parameter_panel.h"
 #include "gui/picture_file.h"
 #include "gui/plotter.h"
 #include "gui/qt_dialogs.h"
+#include "gui_support.h"
 
 class PanelTest : public TPanelTest {
   Q_OBJECT
@@ -81,8 +81,10 @@ private slots:
       QCOMPARE(geometry.height(), control.Geometry.height());
       // The static texts may grow to show their text in the stand-in font.
       const bool staticText = qobject_cast<QLabel*>(control.Widget) && control.Widget != panel.ColorIndicator;
-      if (staticText) QVERIFY(geometry.width() >= control.Geometry.width());
-      else QCOMPARE(geometry.width(), control.Geometry.width());
+      if (staticText)
+        QVERIFY(geometry.width() >= control.Geometry.width());
+      else
+        QCOMPARE(geometry.width(), control.Geometry.width());
       QCOMPARE(text, control.Text);
       QCOMPARE(control.Widget->font().pixelSize(), control.FontPixels);
     }
@@ -97,8 +99,8 @@ private slots:
 
     QCOMPARE(panel.focusWidget(), panel.Button1);
     // The tab order follows the panel from top to bottom, left to right.
-    std::vector<QWidget*> tabOrder = {panel.Button1, panel.Button3, panel.Button2,   panel.ComboBoxEq,
-                                      panel.EditX1,  panel.EditX2,  panel.EditY1,    panel.EditY2,
+    std::vector<QWidget*> tabOrder = {panel.Button1,   panel.Button3, panel.Button2,     panel.ComboBoxEq,
+                                      panel.EditX1,    panel.EditX2,  panel.EditY1,      panel.EditY2,
                                       panel.CheckBox1, panel.Button4, panel.CertifiedBox};
     for (const TParameterPanel::TRow& row : panel.Parameters->Rows)
       tabOrder.insert(tabOrder.end(), {row.Value, row.Slider, row.Low, row.High, row.Step});
@@ -208,8 +210,9 @@ private slots:
       panel.StatusLine->setText(QStringLiteral("stale"));
       command.Run();
       QVERIFY(WaitIdle(panel));
-      QVERIFY2(panel.StatusLine->text() == command.Status,
-               qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(command.Command), panel.StatusLine->text())));
+      QVERIFY2(
+          panel.StatusLine->text() == command.Status,
+          qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(command.Command), panel.StatusLine->text())));
     }
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Floating point overflow."));

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "gui/curve_list_panel.h"
-#include "gui_support.h"
 #include "gui/parameter_panel.h"
 #include "gui/plotter.h"
+#include "gui_support.h"
 #include "session/session.h"
 
 class ParameterTest : public TPanelTest {

@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "gui_support.h"
 #include "gui/picture_file.h"
 #include "gui/preferences.h"
 #include "gui/preferences_dialog.h"
+#include "gui_support.h"
 
 class PreferencesTest : public TPanelTest {
   Q_OBJECT
@@ -33,9 +33,10 @@ class PreferencesTest : public TPanelTest {
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("p.png"));
     QStringList arguments = options;
-    arguments << QStringLiteral("-e") << Panel->ComboBoxEq->currentText() << QStringLiteral("--x1=") + Panel->EditX1->text()
-              << QStringLiteral("--x2=") + Panel->EditX2->text() << QStringLiteral("--y1=") + Panel->EditY1->text()
-              << QStringLiteral("--y2=") + Panel->EditY2->text() << QStringLiteral("-o") << picture;
+    arguments << QStringLiteral("-e") << Panel->ComboBoxEq->currentText()
+              << QStringLiteral("--x1=") + Panel->EditX1->text() << QStringLiteral("--x2=") + Panel->EditX2->text()
+              << QStringLiteral("--y1=") + Panel->EditY1->text() << QStringLiteral("--y2=") + Panel->EditY2->text()
+              << QStringLiteral("-o") << picture;
     const TChildResult run = RunToEnd(QStringLiteral(IMPLICURVE_RENDER), arguments);
     if (run.Code != 0 && run.Code != 1) return {};
     return QImage(picture).convertToFormat(QImage::Format_RGB888);
@@ -43,7 +44,9 @@ class PreferencesTest : public TPanelTest {
 
 private slots:
   void DefaultsAreTheDescribedBehaviour() {
-    QVERIFY(QSettings(QStringLiteral("implicurve"), QStringLiteral("implicurve")).fileName().contains(QStringLiteral("qttest")));
+    QVERIFY(QSettings(QStringLiteral("implicurve"), QStringLiteral("implicurve"))
+                .fileName()
+                .contains(QStringLiteral("qttest")));
     QVERIFY(Panel->Preferences() == TPreferences{});
     QVERIFY(!Panel->CertifiedBox->isChecked());
     Panel->Button1->click();

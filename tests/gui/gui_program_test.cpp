@@ -7,9 +7,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "gui_support.h"
 #include "gui/plotter.h"
 #include "gui/program.h"
+#include "gui_support.h"
 
 int RunChild(const std::string& scenario) {
   TFakeDialogs dialogs;
@@ -104,8 +104,10 @@ private slots:
         RunToEnd(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command, QStringLiteral(IMPLICURVE_PROGRAM)});
     QCOMPARE(child.Status, QProcess::NormalExit);
     QCOMPARE(child.Code, code);
-    if (code == 0) QVERIFY(child.Errors.isEmpty());
-    else QVERIFY2(child.Errors.startsWith(QStringLiteral("implicurve: cannot write")), qPrintable(child.Errors));
+    if (code == 0)
+      QVERIFY(child.Errors.isEmpty());
+    else
+      QVERIFY2(child.Errors.startsWith(QStringLiteral("implicurve: cannot write")), qPrintable(child.Errors));
   }
 };
 

@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "plane/draw2d.h"
-#include "gui_support.h"
 #include "gui/plotter.h"
 #include "gui/raster_scale.h"
-#include "session/session.h"
+#include "gui_support.h"
+#include "plane/draw2d.h"
 #include "scan/view.h"
+#include "session/session.h"
 
 namespace {
 
@@ -76,11 +76,10 @@ private slots:
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const TCase cases[] = {
-        {500, 500, 1, {500, 500, 1, 1}},          {500, 500, 2, {1000, 1000, 2, 2}},
-        {500, 300, 1.5, {750, 450, 1.5, 2}},      {500, 500, 1.25, {625, 625, 1.25, 1}},
-        {8192, 7, 2, {16384, 14, 2, 2}},          {8193, 7, 2, {8193, 7, 1, 1}},
-        {7, 5462, 3, {7, 5462, 1, 1}},            {500, 500, 0, {500, 500, 1, 1}},
-        {500, 500, nan, {500, 500, 1, 1}},        {501, 500, 1.5, {752, 750, 1.5, 2}},
+        {500, 500, 1, {500, 500, 1, 1}},       {500, 500, 2, {1000, 1000, 2, 2}}, {500, 300, 1.5, {750, 450, 1.5, 2}},
+        {500, 500, 1.25, {625, 625, 1.25, 1}}, {8192, 7, 2, {16384, 14, 2, 2}},   {8193, 7, 2, {8193, 7, 1, 1}},
+        {7, 5462, 3, {7, 5462, 1, 1}},         {500, 500, 0, {500, 500, 1, 1}},   {500, 500, nan, {500, 500, 1, 1}},
+        {501, 500, 1.5, {752, 750, 1.5, 2}},
     };
     for (const TCase& c : cases) {
       const TRasterScale scale = ScaleForRatio(c.Width, c.Height, c.Ratio);

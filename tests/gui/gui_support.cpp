@@ -14,10 +14,10 @@
 #include <QStandardPaths>
 #include <QWheelEvent>
 
-#include "scan/construction.h"
-#include "plane/draw2d.h"
-#include "scan/headless_host.h"
 #include "gui/plotter.h"
+#include "plane/draw2d.h"
+#include "scan/construction.h"
+#include "scan/headless_host.h"
 #include "scan/read_inputs.h"
 #include "scan/redraw.h"
 
@@ -118,9 +118,7 @@ TWindow EditsWindow(const TControl_Panel& panel) {
   return {read(panel.EditX1), read(panel.EditX2), read(panel.EditY1), read(panel.EditY2)};
 }
 
-QColor SwatchColour(const TControl_Panel& panel) {
-  return panel.ColorIndicator->pixmap().toImage().pixelColor(0, 0);
-}
+QColor SwatchColour(const TControl_Panel& panel) { return panel.ColorIndicator->pixmap().toImage().pixelColor(0, 0); }
 
 QColor CurveColour(TControl_Panel& panel) {
   return QColor(panel.Draw2D().CurveRed, panel.Draw2D().CurveGreen, panel.Draw2D().CurveBlue);

@@ -13,9 +13,9 @@
 #include <QString>
 #include <QTest>
 
+#include "fake_dialogs.h"
 #include "gui/control_panel.h"
 #include "scan/curve.h"
-#include "fake_dialogs.h"
 #include "scan/panel_inputs.h"
 
 class TRaster;

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "gui_support.h"
 #include "gui/plotter.h"
+#include "gui_support.h"
 #include "scan/view.h"
 
 class ViewTest : public TPanelTest {

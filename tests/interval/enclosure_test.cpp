@@ -105,8 +105,7 @@ public:
   explicit TSampler(unsigned seed) : Random_(seed) {
     for (const Extended v : {0.0L, Threshold, 1.0L, 170.0L, 2147483647.5L, 2147483648.5L, 0.5L, 2.0L, 3.0L, LDBL_MAX})
       Specials_.insert(Specials_.end(), {v, -v});
-    for (int k = -8; k <= 8; ++k)
-      Specials_.push_back(k * (std::numbers::pi_v<long double> / 2));
+    for (int k = -8; k <= 8; ++k) Specials_.push_back(k * (std::numbers::pi_v<long double> / 2));
   }
 
   Extended End() {
@@ -146,8 +145,7 @@ public:
 private:
   std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(Random_); }
   Extended Near(Extended v) {
-    for (std::size_t steps = Pick(4); steps > 0; --steps)
-      v = std::nextafter(v, Pick(2) ? -LDBL_MAX : LDBL_MAX);
+    for (std::size_t steps = Pick(4); steps > 0; --steps) v = std::nextafter(v, Pick(2) ? -LDBL_MAX : LDBL_MAX);
     return v;
   }
   std::mt19937_64 Random_;
@@ -207,20 +205,13 @@ TEST(Enclosure, PolesAndDomains) {
     TInterval A, B;
     bool MayBeZero, Defined, Nothing;
   } cases[] = {
-      {'/', I(1, 1), I(-1, 1), false, false, false},
-      {'/', I(1, 1), I(-1e-16L, 1e-16L), false, false, true},
-      {'/', I(-1, 1), I(2, 3), true, true, false},
-      {Token::Tan, I(1.5L, 1.7L), {}, false, false, false},
-      {Token::Tan, I(-0.1L, 0.1L), {}, true, true, false},
-      {Token::Ln, I(-2, -1), {}, false, false, true},
-      {Token::Ln, I(-2, 1), {}, true, false, false},
-      {Token::Sqrt, I(-1, 4), {}, true, false, false},
-      {Token::ArcSin, I(1.5L, 2), {}, false, false, true},
-      {Token::Fa, I(2.5L, 2.6L), {}, false, false, true},
-      {Token::Fa, I(3, 3), {}, false, true, false},
-      {'^', I(-8, -8), I(1.0L / 3, 1.0L / 3), false, false, true},
-      {'^', I(-2, 2), I(-1, -1), false, false, false},
-      {'^', I(0, 0), I(0, 0), false, true, false},
+      {'/', I(1, 1), I(-1, 1), false, false, false},       {'/', I(1, 1), I(-1e-16L, 1e-16L), false, false, true},
+      {'/', I(-1, 1), I(2, 3), true, true, false},         {Token::Tan, I(1.5L, 1.7L), {}, false, false, false},
+      {Token::Tan, I(-0.1L, 0.1L), {}, true, true, false}, {Token::Ln, I(-2, -1), {}, false, false, true},
+      {Token::Ln, I(-2, 1), {}, true, false, false},       {Token::Sqrt, I(-1, 4), {}, true, false, false},
+      {Token::ArcSin, I(1.5L, 2), {}, false, false, true}, {Token::Fa, I(2.5L, 2.6L), {}, false, false, true},
+      {Token::Fa, I(3, 3), {}, false, true, false},        {'^', I(-8, -8), I(1.0L / 3, 1.0L / 3), false, false, true},
+      {'^', I(-2, 2), I(-1, -1), false, false, false},     {'^', I(0, 0), I(0, 0), false, true, false},
       {'^', I(-2, -1), I(0.5L, 0.5L), false, false, true},
   };
   for (const auto& c : cases) {
@@ -406,7 +397,8 @@ TEST(Enclosure, ExactAtPointsWhereTheResultIsExact) {
       const bool exact = mpfr_equal_p(rounded.Value, value.Value) && farFromTheEnds;
       exactCases += exact;
       if (farFromTheEnds && std::fabs(nearest) < 0x1p16000L && std::fabs(nearest) > 0x1p-16000L) {
-        EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::fabs(nearest) * 0x1p-60L) << tag << " " << double(a) << " " << double(b);
+        EXPECT_LE(e.Hull().Hi - e.Hull().Lo, std::fabs(nearest) * 0x1p-60L)
+            << tag << " " << double(a) << " " << double(b);
       }
       if (exact) {
         EXPECT_EQ(e.Hull().Lo, nearest) << tag << " " << double(a) << " " << double(b);

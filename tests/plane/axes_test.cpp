@@ -25,12 +25,10 @@ TEST(AxisTicks, StepIsTheFirstNearPowerOfTenHeldThreeTimes) {
     int Exponent;
   };
   const TCase cases[] = {
-      {{-5, 5}, 1.0000000000000004, 0},     // 30 tenths of 1e30
-      {{0, 10}, 1.0000000000000004, 0},     // 10 / 10.000000000000004 < 3
-      {{2.5, 7.5}, 1.0000000000000004, 0},
-      {{-1.5, 1.5}, 0.10000000000000005, -1}, // 3 / 1.0000000000000004 < 3
-      {{1, 2}, 0.10000000000000005, -1},
-      {{0, 4e30}, 1e30, 30},                  // found at once
+      {{-5, 5}, 1.0000000000000004, 0},                                            // 30 tenths of 1e30
+      {{0, 10}, 1.0000000000000004, 0},                                            // 10 / 10.000000000000004 < 3
+      {{2.5, 7.5}, 1.0000000000000004, 0}, {{-1.5, 1.5}, 0.10000000000000005, -1}, // 3 / 1.0000000000000004 < 3
+      {{1, 2}, 0.10000000000000005, -1},   {{0, 4e30}, 1e30, 30},                  // found at once
       {{-1e300, 1e300}, 1e30, 30},
   };
   for (const TCase& c : cases) {
@@ -43,12 +41,8 @@ TEST(AxisTicks, StepIsTheFirstNearPowerOfTenHeldThreeTimes) {
   double step = 1e30;
   for (int pass = 1; pass <= 31; ++pass) {
     step = static_cast<double>(step * 0.1L);
-    if (pass == 30) {
-      EXPECT_EQ(FindTickStep(-5, 5).Step, step);
-    }
-    if (pass == 31) {
-      EXPECT_EQ(FindTickStep(-1.5, 1.5).Step, step);
-    }
+    if (pass == 30) { EXPECT_EQ(FindTickStep(-5, 5).Step, step); }
+    if (pass == 31) { EXPECT_EQ(FindTickStep(-1.5, 1.5).Step, step); }
   }
   EXPECT_NE(FindTickStep(-5, 5).Step, 1.0);
 }
@@ -67,9 +61,7 @@ TEST(AxisTicks, StepSearchFaultsOnAnEmptyOrReversedRange) {
     try {
       FindTickStep(c.Range.Low, c.Range.High);
       ADD_FAILURE() << "no fault for " << c.Range.Low << ".." << c.Range.High;
-    } catch (const TArithFault& fault) {
-      EXPECT_EQ(fault.Kind(), c.Kind) << c.Range.Low << ".." << c.Range.High;
-    }
+    } catch (const TArithFault& fault) { EXPECT_EQ(fault.Kind(), c.Kind) << c.Range.Low << ".." << c.Range.High; }
   }
 }
 
@@ -79,7 +71,7 @@ TEST(AxisTicks, IndicesRunFromTheFirstTickToBeforeTheLastMultiple) {
     std::int64_t First, Last;
   };
   const TCase cases[] = {
-      {{-5, 5}, -4, 3},     // -5 * step < -5 and 5 * step > 5
+      {{-5, 5}, -4, 3}, // -5 * step < -5 and 5 * step > 5
       {{-1.5, 1.5}, -14, 13},
       {{0, 10}, 1, 8},      // no tick 0 when low = 0
       {{2.5, 7.5}, 2, 6},   // the first tick lies below low
@@ -189,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAxisCase{"x_minus5_to_5", TAxis::X, Standard, Standard, 250, TickRun(-4, 3, 250, 50), "0"},
         TAxisCase{"y_minus5_to_5", TAxis::Y, Standard, Standard, 250, TickRun(-4, 3, 250, -50), "0"},
         TAxisCase{"x_minus1_5_to_1_5", TAxis::X, {-1.5, 1.5}, Standard, 250, TickRun(-14, 13, 250, 50.0 / 3), "-1"},
-        TAxisCase{"y_minus1_5_to_1_5", TAxis::Y, {-1.5, 1.5}, Standard, 250, TickRun(-14, 13, 250, -50.0 / 3),
-                  "-1"},
+        TAxisCase{"y_minus1_5_to_1_5", TAxis::Y, {-1.5, 1.5}, Standard, 250, TickRun(-14, 13, 250, -50.0 / 3), "-1"},
         TAxisCase{"x_0_to_10", TAxis::X, {0, 10}, Standard, 250, TickRun(1, 8, 0, 50), "0"},
         TAxisCase{"x_2_5_to_7_5", TAxis::X, {2.5, 7.5}, Standard, 250, TickRun(2, 6, -250, 100), "0"},
         TAxisCase{"x_minus0_5_to_9_5", TAxis::X, {-0.5, 9.5}, Standard, 250, TickRun(-1, 8, 25, 50), "0"},
@@ -199,11 +190,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Ticks counted far from 0 are found directly.
         TAxisCase{"x_1e6", TAxis::X, {1e6, 1e6 + 10}, Standard, 250, TickRun(999999, 1000008, -50e6, 50), "0"},
         // Indices stay within 32 bits: tick 2147483648 (column 400) is left out ...
-        TAxisCase{"x_top_of_32_bits", TAxis::X, {2147483640, 2147483650}, Standard, 250,
-                  TickRun(2147483639, 2147483647, -107374182000.0, 50), "0"},
+        TAxisCase{"x_top_of_32_bits",
+                  TAxis::X,
+                  {2147483640, 2147483650},
+                  Standard,
+                  250,
+                  TickRun(2147483639, 2147483647, -107374182000.0, 50),
+                  "0"},
         // ... and so is tick -2147483649 (column 50).
-        TAxisCase{"x_bottom_of_32_bits", TAxis::X, {-2147483650, -2147483640}, Standard, 250,
-                  TickRun(-2147483648, -2147483641, 107374182500.0, 50), "0"},
+        TAxisCase{"x_bottom_of_32_bits",
+                  TAxis::X,
+                  {-2147483650, -2147483640},
+                  Standard,
+                  250,
+                  TickRun(-2147483648, -2147483641, 107374182500.0, 50),
+                  "0"},
         // Every tick index lies beyond 32 bits: the line and the note remain.
         TAxisCase{"x_1e9", TAxis::X, {1e9, 1e9 + 1}, Standard, 250, {}, "-1"},
         TAxisCase{"y_1e9", TAxis::Y, {1e9, 1e9 + 1}, Standard, 250, {}, "-1"}),
@@ -217,9 +218,7 @@ TEST(Axes, ReversedRangeDrawsTheLineThenFaults) {
   try {
     plane.DrawXAxis(5, -5, 0, 200, 0, 0);
     ADD_FAILURE() << "no fault";
-  } catch (const TArithFault& fault) {
-    EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero);
-  }
+  } catch (const TArithFault& fault) { EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero); }
   TRaster lineOnly;
   lineOnly.SetSize(500, 500);
   FillRaster(lineOnly, White);
@@ -276,9 +275,7 @@ TEST(Axes, AxisLeftOutStillFaultsOnAReversedRange) {
   try {
     plane.DrawXAxis(5, -5, 0, 200, 0, 0);
     ADD_FAILURE() << "no fault";
-  } catch (const TArithFault& fault) {
-    EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero);
-  }
+  } catch (const TArithFault& fault) { EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero); }
 }
 
 // A window so wide that the 32-bit indices all fall on one pixel ends in
@@ -307,8 +304,8 @@ TEST(Axes, GoldenPictureOfTheStandardWindow) {
   const std::optional<TBitmap> drawn = ToBitmap(plane.Image1, White, AxisRed);
   ASSERT_TRUE(drawn) << "colours other than white and the axis red";
   const std::optional<TBitmap> golden = ReadPbm(std::string(PLANE_TEST_DATA) + "/axes_minus5_to_5.pbm");
-  const bool same = golden && golden->Width == drawn->Width && golden->Height == drawn->Height &&
-                    golden->Ink == drawn->Ink;
+  const bool same =
+      golden && golden->Width == drawn->Width && golden->Height == drawn->Height && golden->Ink == drawn->Ink;
   if (!same) WritePbm("axes_minus5_to_5.actual.pbm", *drawn);
   ASSERT_TRUE(golden) << "golden picture missing";
   EXPECT_TRUE(same) << "differs from the golden picture; see axes_minus5_to_5.actual.pbm";

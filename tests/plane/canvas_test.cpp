@@ -102,12 +102,10 @@ TEST(CanvasLine, ClippingKeepsThePixelsOfTheWholeLine) {
 // rule gives; no intermediate result overflows (run under the sanitizers).
 TEST(CanvasLine, FarAwayEndsAreClippedWithoutWalkingToThem) {
   const TLineCase cases[] = {
-      {"long horizontal", -2000000000, 3, 2000000000, 3,
-       {"......", "......", "......", "######", "......"}},
+      {"long horizontal", -2000000000, 3, 2000000000, 3, {"......", "......", "......", "######", "......"}},
       {"long vertical", 2, INT_MIN, 2, INT_MAX, {"..#...", "..#...", "..#...", "..#...", "..#..."}},
       {"corner to corner", INT_MIN, INT_MIN, INT_MAX, INT_MAX, {"#.....", ".#....", "..#...", "...#..", "....#."}},
-      {"corner to corner back", INT_MAX, INT_MAX, INT_MIN, INT_MIN,
-       {"#.....", ".#....", "..#...", "...#..", "....#."}},
+      {"corner to corner back", INT_MAX, INT_MAX, INT_MIN, INT_MIN, {"#.....", ".#....", "..#...", "...#..", "....#."}},
       // Rises by 4 over 2^32 columns: exactly 2 rows by the raster.
       {"nearly flat", INT_MIN, 0, INT_MAX, 4, {"......", "......", "######", "......", "......"}},
       {"passing by", INT_MIN, -1, INT_MAX, -1, {"......", "......", "......", "......", "......"}},

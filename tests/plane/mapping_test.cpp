@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/arith_fault.h"
-#include "plane/draw2d.h"
 #include "engine/messages.h"
+#include "plane/draw2d.h"
 #include "test_pictures.h"
 
 namespace {
@@ -33,7 +33,8 @@ protected:
   int CountNotWhite() const {
     int count = 0;
     for (int row = 0; row < Plane.Image1.Height(); ++row)
-      for (int column = 0; column < Plane.Image1.Width(); ++column) count += PixelAt(Plane.Image1, column, row) != White;
+      for (int column = 0; column < Plane.Image1.Width(); ++column)
+        count += PixelAt(Plane.Image1, column, row) != White;
     return count;
   }
 
@@ -45,10 +46,10 @@ TEST(Plane, StartsWithEveryFieldZero) {
   const TDraw2D plane;
   EXPECT_EQ(plane.Image1.Width(), 0);
   EXPECT_EQ(plane.Image1.Height(), 0);
-  for (double field : {plane.ScaleX, plane.ScaleY, plane.ShiftX, plane.ShiftY, plane.CurPoint.x, plane.CurPoint.y,
-                       plane.XMin, plane.XMax, plane.YMin, plane.YMax, plane.Vars.VarX, plane.Vars.VarY,
-                       plane.StepX, plane.StepY, plane.Vars.ParamT, plane.Vars.ParamR, plane.Vars.ParamS,
-                       plane.Vars.ParamZ, plane.Vars.ParamK, plane.Vars.ParamN})
+  for (double field : {plane.ScaleX,      plane.ScaleY,      plane.ShiftX,      plane.ShiftY,      plane.CurPoint.x,
+                       plane.CurPoint.y,  plane.XMin,        plane.XMax,        plane.YMin,        plane.YMax,
+                       plane.Vars.VarX,   plane.Vars.VarY,   plane.StepX,       plane.StepY,       plane.Vars.ParamT,
+                       plane.Vars.ParamR, plane.Vars.ParamS, plane.Vars.ParamZ, plane.Vars.ParamK, plane.Vars.ParamN})
     EXPECT_EQ(field, 0.0);
   EXPECT_EQ(plane.CurveRed + plane.CurveGreen + plane.CurveBlue, 0);
   EXPECT_EQ(plane.Postfix, TPostfixProgram{});
@@ -61,10 +62,8 @@ TEST_F(PlaneMapping, SetWorldStoresScalesAndShifts) {
     double ScaleX, ScaleY, ShiftX, ShiftY;
   };
   const TCase cases[] = {
-      {{-5, 5, -5, 5}, 50, 50, 250, 250},
-      {{5, -5, -5, 5}, -50, 50, 250, 250}, // reversed: mirrored, no error
-      {{-5, 5, 5, -5}, 50, -50, 250, 250},
-      {{0, 10, 1, 2}, 50, 500, 0, 1000},
+      {{-5, 5, -5, 5}, 50, 50, 250, 250},          {{5, -5, -5, 5}, -50, 50, 250, 250}, // reversed: mirrored, no error
+      {{-5, 5, 5, -5}, 50, -50, 250, 250},         {{0, 10, 1, 2}, 50, 500, 0, 1000},
       {{2.5, 7.5, -0.5, 9.5}, 100, 50, -250, 475},
   };
   for (const TCase& c : cases) {
@@ -87,14 +86,26 @@ TEST_F(PlaneMapping, PixelsRoundHalvesToEven) {
   };
   const TWindow standard{-5, 5, -5, 5};
   const TCase cases[] = {
-      {standard, 'x', 0, 250},   {standard, 'y', 0, 250},     {standard, 'x', -5, 0},
-      {standard, 'x', 5, 500},   {standard, 'y', 5, 0},       {standard, 'y', -5, 500},
-      {standard, 'x', 0.25, 262}, {standard, 'x', 0.75, 288}, {standard, 'y', 0.25, 238},
-      {standard, 'y', 0.75, 212}, {standard, 'x', -0.25, 238}, {standard, 'y', -0.25, 262},
-      {standard, 'x', -100, -4750}, {standard, 'y', 1e7, -499999750},
-      {{5, -5, -5, 5}, 'x', 5, 0}, {{5, -5, -5, 5}, 'x', -5, 500}, {{5, -5, -5, 5}, 'x', 0.25, 238},
+      {standard, 'x', 0, 250},
+      {standard, 'y', 0, 250},
+      {standard, 'x', -5, 0},
+      {standard, 'x', 5, 500},
+      {standard, 'y', 5, 0},
+      {standard, 'y', -5, 500},
+      {standard, 'x', 0.25, 262},
+      {standard, 'x', 0.75, 288},
+      {standard, 'y', 0.25, 238},
+      {standard, 'y', 0.75, 212},
+      {standard, 'x', -0.25, 238},
+      {standard, 'y', -0.25, 262},
+      {standard, 'x', -100, -4750},
+      {standard, 'y', 1e7, -499999750},
+      {{5, -5, -5, 5}, 'x', 5, 0},
+      {{5, -5, -5, 5}, 'x', -5, 500},
+      {{5, -5, -5, 5}, 'x', 0.25, 238},
       // The largest values that still fit 32 bits.
-      {{0, 500, 0, 500}, 'x', 2147483647.4, INT_MAX}, {{0, 500, 0, 500}, 'x', -2147483648.5, INT_MIN},
+      {{0, 500, 0, 500}, 'x', 2147483647.4, INT_MAX},
+      {{0, 500, 0, 500}, 'x', -2147483648.5, INT_MIN},
   };
   for (const TCase& c : cases) {
     SetWorld(Plane, c.Window);
@@ -112,11 +123,8 @@ TEST_F(PlaneMapping, PixelsOutside32BitsRaiseInvalidOperation) {
   const double inf = std::numeric_limits<double>::infinity();
   const TCase cases[] = {
       {{-5, 5, 1e9, 1e9 + 1}, 'y', 0}, // the x axis of a window far above the origin
-      {{0, 500, 0, 500}, 'x', 2147483647.5},
-      {{0, 500, 0, 500}, 'x', -2147483649.0},
-      {{-5, 5, -5, 5}, 'x', 1e300},
-      {{-5, 5, -5, 5}, 'y', -inf},
-      {{-5, 5, -5, 5}, 'x', std::nan("")},
+      {{0, 500, 0, 500}, 'x', 2147483647.5}, {{0, 500, 0, 500}, 'x', -2147483649.0}, {{-5, 5, -5, 5}, 'x', 1e300},
+      {{-5, 5, -5, 5}, 'y', -inf},           {{-5, 5, -5, 5}, 'x', std::nan("")},
   };
   for (const TCase& c : cases) {
     SetWorld(Plane, c.Window);
@@ -162,9 +170,7 @@ TEST_F(PlaneMapping, ScaleBeyondDoubleRangeRaisesOverflow) {
   try {
     Plane.SetWorld(0, 1e-320, -5, 5);
     ADD_FAILURE() << "no fault";
-  } catch (const TArithFault& fault) {
-    EXPECT_EQ(fault.Kind(), TFaultKind::Overflow);
-  }
+  } catch (const TArithFault& fault) { EXPECT_EQ(fault.Kind(), TFaultKind::Overflow); }
 }
 
 TEST_F(PlaneMapping, PlotPointSetsOnlyPixelsOnTheRaster) {
@@ -173,9 +179,8 @@ TEST_F(PlaneMapping, PlotPointSetsOnlyPixelsOnTheRaster) {
     int Column, Row; // -1: nothing drawn
   };
   const TCase cases[] = {
-      {{-5, 5}, 0, 0},     {{0, 0}, 250, 250},  {{4.98, -4.98}, 499, 499}, {{0.25, 0.75}, 262, 212},
-      {{5, 0}, -1, -1},    {{0, -5}, -1, -1},   {{-5.1, 0}, -1, -1},       {{0, 5.1}, -1, -1},
-      {{-1000, 1000}, -1, -1},
+      {{-5, 5}, 0, 0},   {{0, 0}, 250, 250},  {{4.98, -4.98}, 499, 499}, {{0.25, 0.75}, 262, 212}, {{5, 0}, -1, -1},
+      {{0, -5}, -1, -1}, {{-5.1, 0}, -1, -1}, {{0, 5.1}, -1, -1},        {{-1000, 1000}, -1, -1},
   };
   for (const TCase& c : cases) {
     Plane.FillPlane(255, 255, 255);
@@ -216,8 +221,7 @@ TEST_F(PlaneMapping, FillPlaneWritesBlueGreenRedThenRepaints) {
 TEST_F(PlaneMapping, FillPlaneLeavesRowPaddingAlone) {
   Plane.SetPlaneSize(3, 2);
   Plane.FillPlane(1, 2, 3);
-  const std::vector<std::uint8_t> expected = {3, 2, 1, 3, 2, 1, 3, 2, 1, 0, 0, 0,
-                                              3, 2, 1, 3, 2, 1, 3, 2, 1, 0, 0, 0};
+  const std::vector<std::uint8_t> expected = {3, 2, 1, 3, 2, 1, 3, 2, 1, 0, 0, 0, 3, 2, 1, 3, 2, 1, 3, 2, 1, 0, 0, 0};
   EXPECT_EQ(std::vector<std::uint8_t>(Plane.Image1.Bits(), Plane.Image1.Bits() + 24), expected);
 }
 
@@ -235,8 +239,14 @@ TEST_F(PlaneMapping, PutPixelWritesInsideAndIgnoresAnythingElse) {
   EXPECT_EQ(pixel[2], 10);
 
   const std::vector<std::uint8_t> before(Plane.Image1.Bits(), Plane.Image1.Bits() + 500 * 1500);
-  for (const auto& [column, row] : {std::pair{-1, 0}, {500, 0}, {0, -1}, {0, 500}, {INT_MIN, INT_MIN},
-                                    {INT_MAX, INT_MAX}, {INT_MAX, 0}, {0, INT_MIN}})
+  for (const auto& [column, row] : {std::pair{-1, 0},
+                                    {500, 0},
+                                    {0, -1},
+                                    {0, 500},
+                                    {INT_MIN, INT_MIN},
+                                    {INT_MAX, INT_MAX},
+                                    {INT_MAX, 0},
+                                    {0, INT_MIN}})
     Plane.PutPixel(column, row, 1, 2, 3);
   EXPECT_EQ(std::memcmp(before.data(), Plane.Image1.Bits(), before.size()), 0);
   EXPECT_EQ(Repaints, 0);

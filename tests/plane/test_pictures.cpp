@@ -39,8 +39,7 @@ std::string RasterDifference(const TRaster& actual, const TRaster& expected) {
       const TRgb got = PixelAt(actual, column, row), want = PixelAt(expected, column, row);
       if (got == want) continue;
       if (++differences <= 10)
-        out << "pixel (" << column << ',' << row << ") is " << Describe(got) << ", expected " << Describe(want)
-            << '\n';
+        out << "pixel (" << column << ',' << row << ") is " << Describe(got) << ", expected " << Describe(want) << '\n';
     }
   if (differences > 10) out << "... " << differences << " pixels differ in all\n";
   return out.str();

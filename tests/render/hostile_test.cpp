@@ -64,9 +64,7 @@ struct THostileCase {
 std::string Pointed(const std::string& message, const std::string& shown, int column) {
   return message + "\n  " + shown + "\n  " + std::string(column, ' ') + "^\n";
 }
-std::string BadExpression(const std::string& equation, int column) {
-  return Pointed("Chybny vyraz", equation, column);
-}
+std::string BadExpression(const std::string& equation, int column) { return Pointed("Chybny vyraz", equation, column); }
 std::string BadNumber(const std::string& option, const std::string& text, int column) {
   return Pointed("Chybne cislo", option + " " + text, static_cast<int>(option.size()) + 1 + column);
 }
@@ -77,7 +75,9 @@ TEST(HostileInputTest, EveryRunEndsWithADescribedOutcome) {
   const THostileCase cases[] = {
       {"100 KB equation", {"-e", Repeat("x+", 50000) + "x"}, 1, BadExpression(Repeat("x+", 50000) + "x", 9999)},
       {"10,000 nested parentheses", {"-e", Repeat("(", 10000) + "x" + Repeat(")", 10000)}, 0, ""},
-      {"10,001 nested parentheses", {"-e", Repeat("(", 10001) + "x" + Repeat(")", 10001)}, 1,
+      {"10,001 nested parentheses",
+       {"-e", Repeat("(", 10001) + "x" + Repeat(")", 10001)},
+       1,
        BadExpression(Repeat("(", 10001) + "x" + Repeat(")", 10001), 10000)},
       {"10,000 entries", {"-e", "-x" + Repeat("+x", 4999)}, 0, ""},
       {"10,001 entries", {"-e", "-x" + Repeat("+x", 5000)}, 1, BadExpression("-x" + Repeat("+x", 5000), 10000)},
@@ -92,11 +92,15 @@ TEST(HostileInputTest, EveryRunEndsWithADescribedOutcome) {
       {"empty and blank bounds", {"--x1", "", "--x2", "   "}, 1, DivisionByZero},
       {"far window with axes", {"--y1", "1e9", "--y2", "1000000001"}, 0, ""}, // the x axis is left out
       {"far window without axes", {"--no-axes", "--y1", "1e9", "--y2", "1000000001"}, 0, ""},
-      {"far window both ways", {"--x1", "1e9", "--x2", "1000000001", "--y1", "1e9", "--y2", "1000000001",
-                                "--no-axes", "-e", "x-y"}, 0, ""},
+      {"far window both ways",
+       {"--x1", "1e9", "--x2", "1000000001", "--y1", "1e9", "--y2", "1000000001", "--no-axes", "-e", "x-y"},
+       0,
+       ""},
       {"tiny window", {"--x1", "0", "--x2", "1e-300", "-e", "x-y"}, 0, ""},
-      {"huge window, overflowing f", {"--x1", "-1e300", "--x2", "1e300", "--y1", "-1e300", "--y2", "1e300"},
-       1, Overflow},
+      {"huge window, overflowing f",
+       {"--x1", "-1e300", "--x2", "1e300", "--y1", "-1e300", "--y2", "1e300"},
+       1,
+       Overflow},
       {"huge window", {"--x1", "-1e300", "--x2", "1e300", "--y1", "-1e300", "--y2", "1e300", "-e", "x-y"}, 0, ""},
       {"largest window", {"--x1", "-1.7e308", "--x2", "1.7e308", "-e", "x-y"}, 0, ""},
       {"reversed with axes", {"--x1", "5", "--x2", "-5"}, 1, DivisionByZero},

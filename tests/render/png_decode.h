@@ -41,8 +41,10 @@ inline std::optional<TDecodedPng> DecodePng(const std::string& png) {
     if (type == "IHDR") {
       decoded.Width = int(BigEndian32(png, at + 8));
       decoded.Height = int(BigEndian32(png, at + 12));
-      if (png.substr(at + 16, 5) == std::string("\x08\x06\x00\x00\x00", 5)) channels = 4;
-      else if (png.substr(at + 16, 5) != std::string("\x08\x02\x00\x00\x00", 5)) return std::nullopt;
+      if (png.substr(at + 16, 5) == std::string("\x08\x06\x00\x00\x00", 5))
+        channels = 4;
+      else if (png.substr(at + 16, 5) != std::string("\x08\x02\x00\x00\x00", 5))
+        return std::nullopt;
     }
     if (type == "IDAT") packed += png.substr(at + 8, length);
     at += 12 + length;
@@ -51,7 +53,8 @@ inline std::optional<TDecodedPng> DecodePng(const std::string& png) {
   std::string rows((line + 1) * decoded.Height, '\0');
   uLongf size = rows.size();
   if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                 packed.size()) != Z_OK || size != rows.size())
+                 packed.size()) != Z_OK ||
+      size != rows.size())
     return std::nullopt;
   std::string raw(line * decoded.Height, '\0');
   for (int row = 0; row < decoded.Height; ++row) {
@@ -61,8 +64,11 @@ inline std::optional<TDecodedPng> DecodePng(const std::string& png) {
       const int left = i >= channels ? std::uint8_t(raw[row * line + i - channels]) : 0;
       const int up = row > 0 ? std::uint8_t(raw[(row - 1) * line + i]) : 0;
       const int corner = row > 0 && i >= channels ? std::uint8_t(raw[(row - 1) * line + i - channels]) : 0;
-      const int predicted = filter == 1 ? left : filter == 2 ? up : filter == 3 ? (left + up) / 2
-                          : filter == 4 ? Paeth(left, up, corner) : 0;
+      const int predicted = filter == 1   ? left
+                            : filter == 2 ? up
+                            : filter == 3 ? (left + up) / 2
+                            : filter == 4 ? Paeth(left, up, corner)
+                                          : 0;
       if (filter > 4) return std::nullopt;
       raw[row * line + i] = char(byte + predicted);
     }

@@ -85,7 +85,8 @@ TEST_F(RenderCliTest, PngDecodesToThePicturesPixels) {
     const std::optional<TDecodedPng> decoded = DecodePng(ReadFile(Dir / "p.png"));
     ASSERT_TRUE(decoded.has_value());
     const std::string pixels = ReadFile(Dir / "p.ppm");
-    const std::string header = "P6\n" + std::to_string(decoded->Width) + " " + std::to_string(decoded->Height) + "\n255\n";
+    const std::string header =
+        "P6\n" + std::to_string(decoded->Width) + " " + std::to_string(decoded->Height) + "\n255\n";
     ASSERT_EQ(pixels.substr(0, header.size()), header);
     EXPECT_TRUE(pixels.substr(header.size()) == decoded->Rgb) << "the PNG's pixels differ";
   }
@@ -135,10 +136,12 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       {{"--y2", "\t5,5"}, 1, "Chybne cislo\n  --y2 \t5,5\n       \t ^\n"},
       // A domain error also names the corner whose evaluation raised it, and
       // hints at the certified picture.
-      {{"-e", "ln(y)"}, 1,
+      {{"-e", "ln(y)"},
+       1,
        "Nepřípustný argument logaritmu\n  ln(y)\n  ^\n  at x = -5, y = -0.019999999999981966\n"
        "  hint: tick Certified (--certified) to draw only where f is defined\n"},
-      {{"-e", "x-y", "-e", "y/x", "--x1=-1", "--x2=1"}, 1,
+      {{"-e", "x-y", "-e", "y/x", "--x1=-1", "--x2=1"},
+       1,
        "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"
        "  hint: tick Certified (--certified) to draw only where f is defined\n"},
       // A fault has no place.
@@ -268,8 +271,8 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
     const char* Name;
     std::vector<std::string> Args;
     int Status;
-    std::string Err;                    // the whole of standard error
-    std::vector<const char*> Written;   // the files left in the folder
+    std::string Err;                  // the whole of standard error
+    std::vector<const char*> Written; // the files left in the folder
   };
   const std::string dir = Dir.string() + "/";
   const std::string program = "implicurve-render: ";
@@ -277,104 +280,203 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
       {"upper-case extension", {"-o", dir + "out.PNG"}, 0, "", {"out.PNG"}},
       {"upper-case PPM", {"-o", dir + "out.Ppm"}, 0, "", {"out.Ppm"}},
       {"parameter in lower case", {"--param", "r=2", "-e", "x^2+y^2-r", "-o", dir + "out.png"}, 0, "", {"out.png"}},
-      {"settings before the default equation", {"--param", "T=1", "--color", "1,2,3", "-o", dir + "out.png"}, 0, "",
+      {"settings before the default equation",
+       {"--param", "T=1", "--color", "1,2,3", "-o", dir + "out.png"},
+       0,
+       "",
        {"out.png"}},
-      {"--color after the last equation", {"-e", "x", "--color", "1,2,3", "-o", dir + "out.png"}, 2,
+      {"--color after the last equation",
+       {"-e", "x", "--color", "1,2,3", "-o", dir + "out.png"},
+       2,
        program + "--color after the last equation applies to no equation; put it before the -e it is for "
                  "(try --help)\n",
        {}},
-      {"--param after the last equation", {"-o", dir + "out.png", "-e", "x", "--param", "R=1"}, 2,
+      {"--param after the last equation",
+       {"-o", dir + "out.png", "-e", "x", "--param", "R=1"},
+       2,
        program + "--param after the last equation applies to no equation; put it before the -e it is for "
                  "(try --help)\n",
        {}},
-      {"unknown parameter", {"--param", "Q=1", "-o", dir + "out.png"}, 2,
+      {"unknown parameter",
+       {"--param", "Q=1", "-o", dir + "out.png"},
+       2,
        program + "bad parameter 'Q=1': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number (try --help)\n",
        {}},
-      {"parameter not a number", {"--param", "R=1..2", "-o", dir + "out.png"}, 2,
+      {"parameter not a number",
+       {"--param", "R=1..2", "-o", dir + "out.png"},
+       2,
        program + "bad parameter 'R=1..2': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number "
                  "(try --help)\n",
        {}},
-      {"parameter beyond the doubles", {"--param", "R=1e400", "-o", dir + "out.png"}, 2,
+      {"parameter beyond the doubles",
+       {"--param", "R=1e400", "-o", dir + "out.png"},
+       2,
        program + "bad parameter 'R=1e400': the value overflows: a double holds at most 1.7976931348623157e308 "
                  "(try --help)\n",
        {}},
-      {"parameter just beyond the doubles", {"--param", "R=1.8e308", "-o", dir + "out.png"}, 2,
+      {"parameter just beyond the doubles",
+       {"--param", "R=1.8e308", "-o", dir + "out.png"},
+       2,
        program + "bad parameter 'R=1.8e308': the value overflows: a double holds at most 1.7976931348623157e308 "
                  "(try --help)\n",
        {}},
-      {"parameter without a value", {"--param", "R", "-o", dir + "out.png"}, 2,
+      {"parameter without a value",
+       {"--param", "R", "-o", dir + "out.png"},
+       2,
        program + "bad parameter 'R': expected NAME=VALUE, NAME one of T R S Z K N, VALUE a number (try --help)\n",
        {}},
-      {"session with an equation", {"--session", dir + "s.json", "-e", "x", "-o", dir + "out.png"}, 2,
+      {"session with an equation",
+       {"--session", dir + "s.json", "-e", "x", "-o", dir + "out.png"},
+       2,
        program + "--session cannot be combined with -e: the session holds the curves and the window (try --help)\n",
        {}},
-      {"session with a bound", {"--x1=2", "--session", dir + "s.json", "-o", dir + "out.png"}, 2,
+      {"session with a bound",
+       {"--x1=2", "--session", dir + "s.json", "-o", dir + "out.png"},
+       2,
        program + "--session cannot be combined with --x1: the session holds the curves and the window "
                  "(try --help)\n",
        {}},
-      {"missing session", {"--session", dir + "s.json", "-o", dir + "out.png"}, 2,
-       program + "cannot read '" + dir + "s.json': No such file or directory\n", {}},
-      {"session that is a folder", {"--session", dir + "sub.png", "-o", dir + "out.png"}, 2,
-       program + "cannot read '" + dir + "sub.png': Is a directory\n", {}},
-      {"both to standard output", {"--save-session", "-", "-o", "-"}, 2,
-       program + "the picture and the session cannot both go to standard output (try --help)\n", {}},
+      {"missing session",
+       {"--session", dir + "s.json", "-o", dir + "out.png"},
+       2,
+       program + "cannot read '" + dir + "s.json': No such file or directory\n",
+       {}},
+      {"session that is a folder",
+       {"--session", dir + "sub.png", "-o", dir + "out.png"},
+       2,
+       program + "cannot read '" + dir + "sub.png': Is a directory\n",
+       {}},
+      {"both to standard output",
+       {"--save-session", "-", "-o", "-"},
+       2,
+       program + "the picture and the session cannot both go to standard output (try --help)\n",
+       {}},
       {"session only", {"--save-session", dir + "s.json"}, 0, "", {"s.json"}},
-      {"session and picture", {"--save-session", dir + "s.json", "-e", "sinx", "-o", dir + "out.png"}, 1,
-       "Chybny vyraz\n  sinx\n     ^\n", {"out.png", "s.json"}},
-      {"session of an unread window", {"--x1", "abc", "--save-session", dir + "s.json", "-o", dir + "out.png"}, 2,
-       program + "cannot save the session: a bound does not read (Chybne cislo)\n", {}},
-      {"session of a byte that is not UTF-8", {"-e", "x\xC7", "--save-session", dir + "s.json"}, 2,
-       program + "equation 1 is not UTF-8 text\n", {}},
-      {"session of an overlong NUL", {"-e", "x", "-e", "x\xC0\x80", "--save-session", dir + "s.json"}, 2,
-       program + "equation 2 is not UTF-8 text\n", {}},
-      {"session of an overlong slash", {"-e", "x\xE0\x80\xAF", "--save-session", dir + "s.json"}, 2,
-       program + "equation 1 is not UTF-8 text\n", {}},
-      {"session of a surrogate", {"-e", "x\xED\xA0\x80", "--save-session", dir + "s.json"}, 2,
-       program + "equation 1 is not UTF-8 text\n", {}},
-      {"session beyond U+10FFFF", {"-e", "x\xF4\x90\x80\x80", "--save-session", dir + "s.json"}, 2,
-       program + "equation 1 is not UTF-8 text\n", {}},
-      {"session of the largest character", {"-e", "x\xF4\x8F\xBF\xBF", "--save-session", dir + "s.json"}, 0,
-       "", {"s.json"}},
+      {"session and picture",
+       {"--save-session", dir + "s.json", "-e", "sinx", "-o", dir + "out.png"},
+       1,
+       "Chybny vyraz\n  sinx\n     ^\n",
+       {"out.png", "s.json"}},
+      {"session of an unread window",
+       {"--x1", "abc", "--save-session", dir + "s.json", "-o", dir + "out.png"},
+       2,
+       program + "cannot save the session: a bound does not read (Chybne cislo)\n",
+       {}},
+      {"session of a byte that is not UTF-8",
+       {"-e", "x\xC7", "--save-session", dir + "s.json"},
+       2,
+       program + "equation 1 is not UTF-8 text\n",
+       {}},
+      {"session of an overlong NUL",
+       {"-e", "x", "-e", "x\xC0\x80", "--save-session", dir + "s.json"},
+       2,
+       program + "equation 2 is not UTF-8 text\n",
+       {}},
+      {"session of an overlong slash",
+       {"-e", "x\xE0\x80\xAF", "--save-session", dir + "s.json"},
+       2,
+       program + "equation 1 is not UTF-8 text\n",
+       {}},
+      {"session of a surrogate",
+       {"-e", "x\xED\xA0\x80", "--save-session", dir + "s.json"},
+       2,
+       program + "equation 1 is not UTF-8 text\n",
+       {}},
+      {"session beyond U+10FFFF",
+       {"-e", "x\xF4\x90\x80\x80", "--save-session", dir + "s.json"},
+       2,
+       program + "equation 1 is not UTF-8 text\n",
+       {}},
+      {"session of the largest character",
+       {"-e", "x\xF4\x8F\xBF\xBF", "--save-session", dir + "s.json"},
+       0,
+       "",
+       {"s.json"}},
       // Echoed text keeps its control characters from the terminal.
-      {"escape in an option", {"--\x1b[31m", "-o", dir + "out.png"}, 2,
-       program + "unknown option '--\\x1b[31m' (try --help)\n", {}},
-      {"line break in a file name", {"-o", dir + "missing/a\nb.png"}, 2,
-       program + "cannot write '" + dir + "missing/a\\x0ab.png': No such file or directory\n", {}},
+      {"escape in an option",
+       {"--\x1b[31m", "-o", dir + "out.png"},
+       2,
+       program + "unknown option '--\\x1b[31m' (try --help)\n",
+       {}},
+      {"line break in a file name",
+       {"-o", dir + "missing/a\nb.png"},
+       2,
+       program + "cannot write '" + dir + "missing/a\\x0ab.png': No such file or directory\n",
+       {}},
       // Checked before the Start: its message never comes.
-      {"missing folder before the Start", {"-e", "sinx", "-o", dir + "missing/out.png"}, 2,
-       program + "cannot write '" + dir + "missing/out.png': No such file or directory\n", {}},
-      {"a folder as the picture", {"-e", "sinx", "-o", dir + "sub.png"}, 2,
-       program + "cannot write '" + dir + "sub.png': it is a folder\n", {"sub.png"}},
+      {"missing folder before the Start",
+       {"-e", "sinx", "-o", dir + "missing/out.png"},
+       2,
+       program + "cannot write '" + dir + "missing/out.png': No such file or directory\n",
+       {}},
+      {"a folder as the picture",
+       {"-e", "sinx", "-o", dir + "sub.png"},
+       2,
+       program + "cannot write '" + dir + "sub.png': it is a folder\n",
+       {"sub.png"}},
       {"size", {"--size", "7x5", "--threads", "2", "-o", dir + "out.png"}, 0, "", {"out.png"}},
       {"size as large as allowed", {"--size", "16384X1", "-o", dir + "out.png"}, 0, "", {"out.png"}},
-      {"size of 0", {"--size", "0x5", "-o", dir + "out.png"}, 2,
-       program + "bad size '0x5': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
-      {"size too large", {"--size", "16385x5", "-o", dir + "out.png"}, 2,
-       program + "bad size '16385x5': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
-      {"size without a height", {"--size", "500", "-o", dir + "out.png"}, 2,
-       program + "bad size '500': expected WxH with each side from 1 to 16384 (try --help)\n", {}},
+      {"size of 0",
+       {"--size", "0x5", "-o", dir + "out.png"},
+       2,
+       program + "bad size '0x5': expected WxH with each side from 1 to 16384 (try --help)\n",
+       {}},
+      {"size too large",
+       {"--size", "16385x5", "-o", dir + "out.png"},
+       2,
+       program + "bad size '16385x5': expected WxH with each side from 1 to 16384 (try --help)\n",
+       {}},
+      {"size without a height",
+       {"--size", "500", "-o", dir + "out.png"},
+       2,
+       program + "bad size '500': expected WxH with each side from 1 to 16384 (try --help)\n",
+       {}},
       {"scale", {"--scale", "2", "--size", "7x5", "-o", dir + "out.png"}, 0, "", {"out.png"}},
       {"scale up to the largest side", {"--scale=4", "--size", "4096x3", "-o", dir + "out.ppm"}, 0, "", {"out.ppm"}},
-      {"scale past the largest side", {"--scale", "4", "--size", "4097x3", "-o", dir + "out.png"}, 2,
-       program + "--scale 4 makes the picture 16388x12 pixels; each side may be at most 16384 (try --help)\n", {}},
-      {"scale of the default size past the largest side", {"--size", "9000x1", "--scale", "2", "-o", dir + "out.png"},
-       2, program + "--scale 2 makes the picture 18000x2 pixels; each side may be at most 16384 (try --help)\n", {}},
-      {"scale 0", {"--scale", "0", "-o", dir + "out.png"}, 2,
-       program + "bad scale '0': expected a whole number from 1 to 4 (try --help)\n", {}},
-      {"scale 5", {"--scale", "5", "-o", dir + "out.png"}, 2,
-       program + "bad scale '5': expected a whole number from 1 to 4 (try --help)\n", {}},
-      {"scale of a vector picture", {"--scale", "2", "-o", dir + "out.svg"}, 2,
-       program + "--scale is for .png and .ppm pictures: an SVG or PDF picture scales by itself (try --help)\n", {}},
+      {"scale past the largest side",
+       {"--scale", "4", "--size", "4097x3", "-o", dir + "out.png"},
+       2,
+       program + "--scale 4 makes the picture 16388x12 pixels; each side may be at most 16384 (try --help)\n",
+       {}},
+      {"scale of the default size past the largest side",
+       {"--size", "9000x1", "--scale", "2", "-o", dir + "out.png"},
+       2,
+       program + "--scale 2 makes the picture 18000x2 pixels; each side may be at most 16384 (try --help)\n",
+       {}},
+      {"scale 0",
+       {"--scale", "0", "-o", dir + "out.png"},
+       2,
+       program + "bad scale '0': expected a whole number from 1 to 4 (try --help)\n",
+       {}},
+      {"scale 5",
+       {"--scale", "5", "-o", dir + "out.png"},
+       2,
+       program + "bad scale '5': expected a whole number from 1 to 4 (try --help)\n",
+       {}},
+      {"scale of a vector picture",
+       {"--scale", "2", "-o", dir + "out.svg"},
+       2,
+       program + "--scale is for .png and .ppm pictures: an SVG or PDF picture scales by itself (try --help)\n",
+       {}},
       {"scale 1 of a vector picture", {"--scale", "1", "-o", dir + "out.svg"}, 0, "", {"out.svg"}},
-      {"no threads", {"--threads", "0", "-o", dir + "out.png"}, 2,
-       program + "bad thread count '0': expected a whole number from 1 to 256 (try --help)\n", {}},
+      {"no threads",
+       {"--threads", "0", "-o", dir + "out.png"},
+       2,
+       program + "bad thread count '0': expected a whole number from 1 to 256 (try --help)\n",
+       {}},
       {"certified, never 0", {"--certified", "-e", "1/(x^2+y^2-4)", "-o", dir + "out.png"}, 0, "", {"out.png"}},
       {"certified outside a domain", {"--certified", "-e", "y-ln(x)", "-o", dir + "out.png"}, 0, "", {"out.png"}},
-      {"certified faulty text", {"--certified", "-e", "x^^2", "-o", dir + "out.png"}, 1,
-       "Chybny vyraz\n  x^^2\n    ^\n", {"out.png"}},
-      {"certified with a session", {"--session", dir + "s.json", "--certified", "-o", dir + "out.png"}, 2,
+      {"certified faulty text",
+       {"--certified", "-e", "x^^2", "-o", dir + "out.png"},
+       1,
+       "Chybny vyraz\n  x^^2\n    ^\n",
+       {"out.png"}},
+      {"certified with a session",
+       {"--session", dir + "s.json", "--certified", "-o", dir + "out.png"},
+       2,
        program + "--session cannot be combined with --certified: the session holds the curves and the window "
-                 "(try --help)\n", {}},
+                 "(try --help)\n",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -413,7 +515,7 @@ TEST_F(RenderCliTest, FailedWritesLoseNothing) {
   struct TCase {
     const char* Name;
     const char* Output;
-    std::string Prefix;   // the shell's limits for the run
+    std::string Prefix; // the shell's limits for the run
     std::string Reason;
   };
   const TCase cases[] = {
@@ -446,7 +548,9 @@ TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
   const fs::path session = Dir / "s.json";
   const std::string out = (Dir / "out.ppm").string();
   ASSERT_EQ(Run({"--no-axes", "-e", "y-ln(x)", "-e", "x^2+y^2-4", "-e", "y/x", "--x1=-1", "--x2=1", "--save-session",
-                 session.string()}).Status, 0);
+                 session.string()})
+                .Status,
+            0);
   const TRun run = Run({"--session", session.string(), "-o", out});
   EXPECT_EQ(run.Status, 1);
   const std::string hint = "  hint: tick Certified (--certified) to draw only where f is defined\n";
@@ -457,7 +561,8 @@ TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
   const std::string circle = Ppm(*this, Dir / "circle.ppm", {"--no-axes", "-e", "x^2+y^2-4", "--x1=-1", "--x2=1"});
   ASSERT_EQ(picture.size(), circle.size());
   int circlePixels = 0;
-  for (std::size_t i = TPpm::Header; i < circle.size(); i += 3) circlePixels += circle.compare(i, 3, "\0\0\xc8", 3) == 0;
+  for (std::size_t i = TPpm::Header; i < circle.size(); i += 3)
+    circlePixels += circle.compare(i, 3, "\0\0\xc8", 3) == 0;
   int drawn = 0;
   for (std::size_t i = TPpm::Header; i < circle.size(); i += 3)
     drawn += circle.compare(i, 3, "\0\0\xc8", 3) == 0 && picture.compare(i, 3, "\0\0\xc8", 3) == 0;
@@ -473,9 +578,9 @@ TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
 // session's raster size.
 TEST_F(RenderCliTest, SessionsDrawTheSamePicture) {
   const fs::path session = Dir / "s.json";
-  const std::vector<std::string> curves = {"--x1", "-6", "--x2", "6.5", "--y1", "-4", "--y2", "0.1", "--param",
-                                           "R=2", "-e", "x^2+y^2-R", "--color", "0,140,0", "--param", "t=0.5",
-                                           "-e", "y-sin(x)*t", "--no-axes"};
+  const std::vector<std::string> curves = {
+      "--x1", "-6",        "--x2",    "6.5",     "--y1",    "-4",    "--y2", "0.1",        "--param",  "R=2",
+      "-e",   "x^2+y^2-R", "--color", "0,140,0", "--param", "t=0.5", "-e",   "y-sin(x)*t", "--no-axes"};
   std::vector<std::string> save = curves;
   save.insert(save.end(), {"--save-session", session.string()});
   const std::string direct = Ppm(*this, Dir / "direct.ppm", save);

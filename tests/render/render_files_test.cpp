@@ -14,9 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -35,9 +35,9 @@ const std::string Old = "old picture";
 
 struct TLaunch {
   std::vector<std::string> Args;
-  bool WithoutTmpfile = false;    // the file system refuses O_TMPFILE (the shim is preloaded)
-  std::string In = "/dev/null";   // standard input's file
-  std::string Out = "/dev/null";  // standard output's file; empty: closed
+  bool WithoutTmpfile = false;   // the file system refuses O_TMPFILE (the shim is preloaded)
+  std::string In = "/dev/null";  // standard input's file
+  std::string Out = "/dev/null"; // standard output's file; empty: closed
   rlim_t FileSize = RLIM_INFINITY;
   rlim_t AddressSpace = RLIM_INFINITY;
 };
@@ -95,8 +95,10 @@ protected:
       setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
     }
     Redirect(STDIN_FILENO, launch.In, O_RDONLY);
-    if (launch.Out.empty()) close(STDOUT_FILENO);
-    else Redirect(STDOUT_FILENO, launch.Out, O_WRONLY | O_CREAT | O_TRUNC);
+    if (launch.Out.empty())
+      close(STDOUT_FILENO);
+    else
+      Redirect(STDOUT_FILENO, launch.Out, O_WRONLY | O_CREAT | O_TRUNC);
     Redirect(STDERR_FILENO, err, O_WRONLY | O_CREAT | O_TRUNC);
     execv(argv[0], argv.data());
     _exit(127);
@@ -175,7 +177,8 @@ TEST_F(RenderFilesTest, SignalsLeaveNoTemporaryFile) {
   // being drawn.
   WriteFile(Dir / "s.json", R"({"format": "implicurve-session", "version": 1,
     "window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5}, "raster": {"width": 3000, "height": 3000},
-    "curves": [)" + curve("ln(y)") + ", " + curve(slow) + "]}");
+    "curves": [)" + curve("ln(y)") +
+                                ", " + curve(slow) + "]}");
   ASSERT_EQ(mkfifo(At("pipe").c_str(), 0600), 0);
   const auto temporaries = [&] {
     std::vector<std::string> found;
@@ -187,8 +190,8 @@ TEST_F(RenderFilesTest, SignalsLeaveNoTemporaryFile) {
     int Signal;
     bool WhileWriting; // else while drawing
   };
-  for (const TCase c : {TCase{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}, {SIGTERM, true},
-                        {SIGHUP, true}}) {
+  for (const TCase c :
+       {TCase{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}}) {
     SCOPED_TRACE(std::string(strsignal(c.Signal)) + (c.WhileWriting ? " while writing" : " while drawing"));
     WriteFile(Dir / "out.png", Old);
     for (const std::string& left : temporaries()) fs::remove(Dir / left); // a failure of the case before
@@ -197,17 +200,16 @@ TEST_F(RenderFilesTest, SignalsLeaveNoTemporaryFile) {
     // The session to the pipe is written after the picture's temporary file
     // and, longer than the pipe holds, waits there while nobody reads.
     const int reader = c.WhileWriting ? open(At("pipe").c_str(), O_RDONLY | O_NONBLOCK) : -1;
-    launch.Args = c.WhileWriting ? std::vector<std::string>{"-e", std::string(120000, 'x'), "--save-session",
-                                                            At("pipe"), "-o", At("out.png")}
-                                 : std::vector<std::string>{"--session", At("s.json"), "-o", At("out.png")};
+    launch.Args =
+        c.WhileWriting
+            ? std::vector<std::string>{"-e",         std::string(120000, 'x'), "--save-session", At("pipe"), "-o",
+                                       At("out.png")}
+            : std::vector<std::string>{"--session", At("s.json"), "-o", At("out.png")};
     const pid_t child = Launch(launch);
-    const bool running = RunningWhen(child, [&] {
-      return c.WhileWriting ? !temporaries().empty() : Err().find("at x = ") != std::string::npos;
-    });
+    const bool running = RunningWhen(
+        child, [&] { return c.WhileWriting ? !temporaries().empty() : Err().find("at x = ") != std::string::npos; });
     ASSERT_TRUE(running) << "the run ended too early: " << Err();
-    if (!c.WhileWriting) {
-      EXPECT_TRUE(temporaries().empty()) << "a temporary file during the scan";
-    }
+    if (!c.WhileWriting) { EXPECT_TRUE(temporaries().empty()) << "a temporary file during the scan"; }
     kill(child, c.Signal);
     EXPECT_EQ(Wait(child), 128 + c.Signal);
     if (reader >= 0) close(reader);
@@ -236,8 +238,8 @@ TEST_F(RenderFilesTest, TwoOutputsOnOneFileAreRefused) {
     launch.Args = args;
     launch.Out = At("out.txt");
     EXPECT_EQ(Run(launch), 2);
-    EXPECT_EQ(Err(), "implicurve-render: the picture (-o " + args[1] + ") and the session (--save-session " +
-                         args[3] + ") name the same file (try --help)\n");
+    EXPECT_EQ(Err(), "implicurve-render: the picture (-o " + args[1] + ") and the session (--save-session " + args[3] +
+                         ") name the same file (try --help)\n");
     EXPECT_EQ(ReadFile(Dir / "old.png"), Old);
     EXPECT_EQ(ReadFile(Dir / "out.txt"), "");
     EXPECT_EQ(Files(), (std::set<std::string>{"link.json", "old.png", "out.txt", "sub"}));

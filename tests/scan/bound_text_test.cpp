@@ -25,9 +25,19 @@ void ExpectReadsBack(double value) {
 }
 
 TEST(BoundTextTest, RandomDoublesReadBack) {
-  const double values[] = {0.0, -0.0, 0.1, -5.0, 1.0 / 3.0, 0.07, std::nextafter(1.0, 2.0),
-                           std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
-                           std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e-300, 6.5e22};
+  const double values[] = {0.0,
+                           -0.0,
+                           0.1,
+                           -5.0,
+                           1.0 / 3.0,
+                           0.07,
+                           std::nextafter(1.0, 2.0),
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::max(),
+                           1e-300,
+                           6.5e22};
   for (double value : values) ExpectReadsBack(value);
 
   std::mt19937_64 random(20261216);

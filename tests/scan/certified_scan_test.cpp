@@ -27,10 +27,10 @@ TEST_F(ScanTest, CertifiedCurvesDrawWithoutMarksOrMessages) {
   };
   const TCase cases[] = {
       {"x^2+y^2-4", "", true},
-      {"y-ln(x)", "", true},         // the described scan stops at x <= 0
+      {"y-ln(x)", "", true}, // the described scan stops at x <= 0
       {"y-1/x", "", true},
-      {"1/(x^2+y^2-4)", "", false},  // never 0
-      {"x+2^1024", "", false},       // beyond the doubles: no fault
+      {"1/(x^2+y^2-4)", "", false}, // never 0
+      {"x+2^1024", "", false},      // beyond the doubles: no fault
       {"sinx", "Chybny vyraz", false},
       {"1..2", "Chybne cislo", false},
       {"2x", "Chybný výraz", false},

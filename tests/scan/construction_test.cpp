@@ -90,9 +90,7 @@ TEST_F(ScanTest, EqualBoundsFaultBeforeAnythingIsDrawn) {
     try {
       Start(Everywhere, true);
       FAIL() << "no fault";
-    } catch (const TArithFault& fault) {
-      EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero);
-    }
+    } catch (const TArithFault& fault) { EXPECT_EQ(fault.Kind(), TFaultKind::DivisionByZero); }
     EXPECT_EQ(Count(White), 500 * 500);
   }
 }

@@ -42,7 +42,7 @@ TEST_F(ScanTest, ParallelRowsReachTheSinkInOrderOnTheCallingThread) {
   };
   const TCase cases[] = {
       {"x^2+y^2-4", TScanEnd::Finished, 500},
-      {"sqrt(y)", TScanEnd::Message, 251},            // the first row below 0 fails at its start
+      {"sqrt(y)", TScanEnd::Message, 251},                // the first row below 0 fails at its start
       {"exp(710-y*y*1000000-x*x)", TScanEnd::Fault, 250}, // the middle row faults in mid-row
   };
   for (const TCase& c : cases) {
@@ -74,7 +74,8 @@ TEST_F(ScanTest, RefusedThreadsLeaveFewerAndTheSamePicture) {
       SCOPED_TRACE(std::string(equation) + ", " + std::to_string(allowed) + " of 4 threads");
       int started = 0;
       const TThreadStarter refusing = [&](std::function<void()> work) {
-        if (started == allowed) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        if (started == allowed)
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
         ++started;
         return std::jthread(std::move(work));
       };

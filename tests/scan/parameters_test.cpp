@@ -18,7 +18,7 @@ TEST(ParametersTest, UsedParametersAreTheEquationsLetters) {
       {"t*sin(x)+s-n*k*z", TUsed{true, false, true, true, true, true}},
       {"sqrt(x)+tan(y)+pi+arcsin(x)", TUsed{}}, // letters inside names and PI are no parameters
       {"", TUsed{}},
-      {"x^^r", std::nullopt},                   // not an equation yet
+      {"x^^r", std::nullopt}, // not an equation yet
   };
   for (const TCase& c : cases) EXPECT_EQ(UsedParameters(c.Equation), c.Used) << c.Equation;
 }
@@ -30,15 +30,14 @@ TEST(ParametersTest, SliderValuesAreTheDoublesOfTheirTexts) {
     int Position;
     const char* Text;
   };
-  for (const TCase c : {TCase{507, "0.07"}, TCase{0, "-5.00"}, TCase{500, "0.00"}, TCase{1000, "5.00"},
-                        TCase{499, "-0.01"}}) {
+  for (const TCase c :
+       {TCase{507, "0.07"}, TCase{0, "-5.00"}, TCase{500, "0.00"}, TCase{1000, "5.00"}, TCase{499, "-0.01"}}) {
     EXPECT_EQ(SliderText(range, c.Position), c.Text);
     EXPECT_EQ(SliderPosition(range, static_cast<double>(*ReadBound(c.Text))), c.Position) << c.Text;
   }
   EXPECT_EQ(static_cast<double>(*ReadBound(SliderText(range, 507))), 0.07);
   EXPECT_EQ(SliderText({"0", "1", "1e-3"}, 7), "0.007");
   EXPECT_EQ(SliderPosition(range, 99.0), 1000) << "clamped to the range";
-
 }
 
 // A slider takes only a range whose every value is a finite number; the

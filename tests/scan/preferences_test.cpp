@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "scan/aspect.h"
 #include "plane/draw2d.h"
 #include "plane/graph_paper.h"
+#include "scan/aspect.h"
 #include "scan/redraw.h"
 
 namespace {
@@ -18,21 +18,21 @@ TEST(EqualAspect, WidensTheAxisWithFewerUnitsPerPixelAboutItsCentre) {
   const TCase cases[] = {
       {{-2, 2, -1, 1}, 500, 500, {-2, 2, -2, 2}},
       {{-1, 1, -2, 2}, 500, 500, {-2, 2, -2, 2}},
-      {{-5, 5, -5, 5}, 500, 500, {-5, 5, -5, 5}},      // already equal
+      {{-5, 5, -5, 5}, 500, 500, {-5, 5, -5, 5}}, // already equal
       {{-5, 5, -5, 5}, 1000, 500, {-10, 10, -5, 5}},
       {{-5, 5, -5, 5}, 500, 1000, {-5, 5, -10, 10}},
-      {{0, 4, 10, 11}, 400, 200, {0, 4, 9.5, 11.5}},  // about the centre, not the origin
+      {{0, 4, 10, 11}, 400, 200, {0, 4, 9.5, 11.5}}, // about the centre, not the origin
       {{1, 2, 0, 0.1}, 100, 100, {1, 2, -0.45, 0.55}},
-      {{5, -5, -1, 1}, 500, 500, {5, -5, -1, 1}},      // reversed: left for the Start to refuse
-      {{-5, 5, 3, 3}, 500, 500, {-5, 5, 3, 3}},        // empty
+      {{5, -5, -1, 1}, 500, 500, {5, -5, -1, 1}},                 // reversed: left for the Start to refuse
+      {{-5, 5, 3, 3}, 500, 500, {-5, 5, 3, 3}},                   // empty
       {{-1e308, 1e308, -1, 1}, 250, 500, {-1e308, 1e308, -1, 1}}, // would overflow
       {{-2, 2, -1, 1}, 0, 500, {-2, 2, -1, 1}},
   };
   for (const TCase& c : cases) {
     const TWindow got = EqualAspectWindow(c.Window, c.Width, c.Height);
     EXPECT_EQ(got, c.Widened) << c.Window.XMin << ".." << c.Window.XMax << " x " << c.Window.YMin << ".."
-                              << c.Window.YMax << " on " << c.Width << "x" << c.Height << ": got " << got.XMin
-                              << ".." << got.XMax << " x " << got.YMin << ".." << got.YMax;
+                              << c.Window.YMax << " on " << c.Width << "x" << c.Height << ": got " << got.XMin << ".."
+                              << got.XMax << " x " << got.YMin << ".." << got.YMax;
     EXPECT_EQ(AspectWindow(TAspect::Free, c.Window, c.Width, c.Height), c.Window);
   }
 }

@@ -16,30 +16,45 @@ struct TBoundCase {
 
 TEST(ReadBoundTest, AcceptsWholeDecimalNumbersOnly) {
   const TBoundCase cases[] = {
-      {"-5", true, -5.0L},      {"5", true, 5.0L},        {"", true, 0.0L},
-      {"   ", true, 0.0L},      {"0.5 ", true, 0.5L},     {"\t-2.5 ", true, -2.5L},
-      {"+.5", true, 0.5L},      {"5.", true, 5.0L},       {"1e3", true, 1000.0L},
-      {"2.5E-3", true, 2.5e-3L}, {"-1e-400", true, -1e-400L}, {"1e400", true, 1e400L},
-      {"2,5", false, 0},        {"-2.5x", false, 0},      {"abc", false, 0},
-      {"-", false, 0},          {".", false, 0},          {"1e", false, 0},
-      {"1e+", false, 0},        {"2e3 x", false, 0},      {"1..2", false, 0},
-      {"--1", false, 0},        {"nan", false, 0},        {"inf", false, 0},
-      {"0x10", false, 0},       {"1 2", false, 0},
+      {"-5", true, -5.0L},
+      {"5", true, 5.0L},
+      {"", true, 0.0L},
+      {"   ", true, 0.0L},
+      {"0.5 ", true, 0.5L},
+      {"\t-2.5 ", true, -2.5L},
+      {"+.5", true, 0.5L},
+      {"5.", true, 5.0L},
+      {"1e3", true, 1000.0L},
+      {"2.5E-3", true, 2.5e-3L},
+      {"-1e-400", true, -1e-400L},
+      {"1e400", true, 1e400L},
+      {"2,5", false, 0},
+      {"-2.5x", false, 0},
+      {"abc", false, 0},
+      {"-", false, 0},
+      {".", false, 0},
+      {"1e", false, 0},
+      {"1e+", false, 0},
+      {"2e3 x", false, 0},
+      {"1..2", false, 0},
+      {"--1", false, 0},
+      {"nan", false, 0},
+      {"inf", false, 0},
+      {"0x10", false, 0},
+      {"1 2", false, 0},
   };
   for (const auto& c : cases) {
     const auto value = ReadBound(c.Text);
     EXPECT_EQ(value.has_value(), c.Accepted) << '"' << c.Text << '"';
-    if (value && c.Accepted) {
-      EXPECT_EQ(*value, c.Value) << '"' << c.Text << '"';
-    }
+    if (value && c.Accepted) { EXPECT_EQ(*value, c.Value) << '"' << c.Text << '"'; }
   }
 }
 
 TEST(ReadBoundTest, ErrorColumnPointsAtTheFirstCharacterNoNumberHolds) {
   const std::pair<const char*, int> cases[] = {
-      {"-5", -1},  {"  0.5 ", -1}, {"abc", 0},    {"-2.5x", 4},  {"2,5", 1},  {"1..2", 2}, {"--1", 1},
-      {"nan", 0},  {"0x10", 1},    {"1 2", 2},    {"2e3 x", 4},  {"\t5x", 2}, {"-", 1},    {".", 1},
-      {"1e", 2},   {"1e+", 3},     {"- 5", 1},    {"5e3.", 3},   {"\xC5\xBE", 0},
+      {"-5", -1}, {"  0.5 ", -1}, {"abc", 0}, {"-2.5x", 4}, {"2,5", 1},      {"1..2", 2}, {"--1", 1},
+      {"nan", 0}, {"0x10", 1},    {"1 2", 2}, {"2e3 x", 4}, {"\t5x", 2},     {"-", 1},    {".", 1},
+      {"1e", 2},  {"1e+", 3},     {"- 5", 1}, {"5e3.", 3},  {"\xC5\xBE", 0},
   };
   for (const auto& [text, column] : cases) EXPECT_EQ(BoundErrorColumn(text), column) << '"' << text << '"';
 }
@@ -94,9 +109,7 @@ TEST_F(ReadInputsTest, OverflowingBoundFaultsWithEarlierBoundsStored) {
   try {
     ReadInputs(Inputs, Draw2D, EquationText);
     FAIL() << "no fault";
-  } catch (const TArithFault& fault) {
-    EXPECT_STREQ(fault.what(), "Floating point overflow");
-  }
+  } catch (const TArithFault& fault) { EXPECT_STREQ(fault.what(), "Floating point overflow"); }
   ExpectWindow(-5, 5, 13, 14);
   EXPECT_EQ(EquationText, "before");
 }

@@ -49,15 +49,11 @@ protected:
 // both modes; blanks change nothing.
 TEST_F(RelationScanTest, TwoSidesDrawExactlyAsTheirDifference) {
   const std::pair<const char*, const char*> pairs[] = {
-      {"y = sin(x)", "(y)-(sin(x))"},
-      {"x^2 + y^2 = 4", "(x^2+y^2)-(4)"},
-      {"y = x - 1", "(y)-(x-1)"},
-      {"y = ln(x)", "(y)-(ln(x))"},  // the described scan stops at x <= 0
-      {"y*x = 1", "(y*x)-(1)"},
-      {"2x = y", "(2x)-(y)"},        // "Chybný výraz"
-      {"x ^^ 2 = y", "x^^2"},        // "Chybny vyraz"
-      {"x^2 + y^2 - 2", "x^2+y^2-2"},
-      {"\tsin (x) - y ", "sin(x)-y"},
+      {"y = sin(x)", "(y)-(sin(x))"}, {"x^2 + y^2 = 4", "(x^2+y^2)-(4)"},
+      {"y = x - 1", "(y)-(x-1)"},     {"y = ln(x)", "(y)-(ln(x))"}, // the described scan stops at x <= 0
+      {"y*x = 1", "(y*x)-(1)"},       {"2x = y", "(2x)-(y)"},       // "Chybný výraz"
+      {"x ^^ 2 = y", "x^^2"},                                       // "Chybny vyraz"
+      {"x^2 + y^2 - 2", "x^2+y^2-2"}, {"\tsin (x) - y ", "sin(x)-y"},
   };
   for (const TDrawMode mode : {TDrawMode::SignChange, TDrawMode::Certified})
     for (const auto& [typed, difference] : pairs) {
@@ -86,8 +82,12 @@ TEST_F(RelationScanTest, EveryWayOfWritingARegionDrawsTheSame) {
 // No progress marks and no evaluator message: only a faulty text has one.
 TEST_F(RelationScanTest, RegionsEndWithTheMessagesOfTheTextOnly) {
   const std::pair<const char*, const char*> cases[] = {
-      {"y < ln(x)", ""}, {"1/x > 0", ""}, {"x^^2 < 4", "Chybny vyraz"}, {"2x < y", "Chybný výraz"},
-      {"x < 1..2", "Chybne cislo"}, {"x < y < 2", "Chybny vyraz"},
+      {"y < ln(x)", ""},
+      {"1/x > 0", ""},
+      {"x^^2 < 4", "Chybny vyraz"},
+      {"2x < y", "Chybný výraz"},
+      {"x < 1..2", "Chybne cislo"},
+      {"x < y < 2", "Chybny vyraz"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
@@ -144,9 +144,8 @@ TTruth RightOfPole(long double x0, long double x1, long double, long double) {
 TEST_F(RelationScanTest, RegionsFollowTheExactGeometry) {
   const TWindow offset{-3.1, 2.9, -2.7, 3.3}; // no pixel edge on the axes
   const TExactRegion regions[] = {
-      {"x^2 + y^2 < 4", {}, Disk},       {"x^2+y^2<4", offset, Disk},
-      {"x + 2*y > 1", {}, HalfPlane},    {"1 - x < 2*y", offset, HalfPlane},
-      {"1/x > 0", {}, RightOfPole},      {"1/x > 0", offset, RightOfPole},
+      {"x^2 + y^2 < 4", {}, Disk},        {"x^2+y^2<4", offset, Disk},  {"x + 2*y > 1", {}, HalfPlane},
+      {"1 - x < 2*y", offset, HalfPlane}, {"1/x > 0", {}, RightOfPole}, {"1/x > 0", offset, RightOfPole},
   };
   const TRgb region = RegionColour(CurveBlue), possible = PossibleColour(CurveBlue);
   for (const TExactRegion& r : regions) {
@@ -161,7 +160,10 @@ TEST_F(RelationScanTest, RegionsFollowTheExactGeometry) {
                                      r.Window.YMax - ys * (row + 1) / 500, r.Window.YMax - ys * row / 500);
         const TRgb pixel = Pixel(column, row);
         switch (truth) {
-        case TTruth::Inside: ++inside; ASSERT_EQ(pixel, region) << column << ", " << row; break;
+        case TTruth::Inside:
+          ++inside;
+          ASSERT_EQ(pixel, region) << column << ", " << row;
+          break;
         case TTruth::Outside: ASSERT_EQ(pixel, White) << column << ", " << row; break;
         case TTruth::Boundary:
           ++boundary;

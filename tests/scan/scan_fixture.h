@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/construction.h"
 #include "plane/draw2d.h"
+#include "scan/construction.h"
 #include "scan/scan_host.h"
 
 class TRecordingHost : public TScanHost {

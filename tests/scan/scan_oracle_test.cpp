@@ -77,7 +77,8 @@ void OracleScan(TDraw2D& d, const TPanelInputs& inputs, std::vector<std::string>
   }
 }
 
-template <class TRun> TOutcome Outcome(TSize size, TRun run) {
+template <class TRun>
+TOutcome Outcome(TSize size, TRun run) {
   TDraw2D d;
   d.SetPlaneSize(size.Width, size.Height);
   d.FillPlane(255, 255, 255);
@@ -85,9 +86,7 @@ template <class TRun> TOutcome Outcome(TSize size, TRun run) {
   TOutcome outcome;
   try {
     run(d, outcome);
-  } catch (const TArithFault& fault) {
-    outcome.Fault = fault.Kind();
-  }
+  } catch (const TArithFault& fault) { outcome.Fault = fault.Kind(); }
   const unsigned char* bits = d.Image1.ScanLine(0);
   outcome.Pixels.assign(bits, bits + size.Height * d.Image1.BytesPerLine());
   outcome.VarX = d.Vars.VarX;
@@ -97,7 +96,8 @@ template <class TRun> TOutcome Outcome(TSize size, TRun run) {
 }
 
 TOutcome Oracle(const TPanelInputs& inputs, TSize size) {
-  return Outcome(size, [&](TDraw2D& d, TOutcome& outcome) { OracleScan(d, inputs, outcome.Errors, outcome.RowsFinished); });
+  return Outcome(size,
+                 [&](TDraw2D& d, TOutcome& outcome) { OracleScan(d, inputs, outcome.Errors, outcome.RowsFinished); });
 }
 
 TOutcome Scan(const TPanelInputs& inputs, TSize size, int threads) {
@@ -145,21 +145,21 @@ const TCase Cases[] = {
     {"y-sin(x)", "-7", "3.3", "-1.25", "1.5"},
     {"x^2-y^2", "5", "-5", "-5", "5"},
     {"x*y-1", "-5", "5", "5", "-5"},
-    {"1/(x-y)", "-5", "5", "-5", "5"},             // a message in mid-row
-    {"sqrt(y)", "-3", "3", "-3", "3"},             // a message at a row's start, rows above and below
-    {"ln(x+3)+y", "-3.1", "3", "-3", "3"},        // a message in the first row
+    {"1/(x-y)", "-5", "5", "-5", "5"},                   // a message in mid-row
+    {"sqrt(y)", "-3", "3", "-3", "3"},                   // a message at a row's start, rows above and below
+    {"ln(x+3)+y", "-3.1", "3", "-3", "3"},               // a message in the first row
     {"x^2+y^2-2", "-1e300", "1e300", "-1e300", "1e300"}, // an overflow fault
-    {"exp(y*200)-x", "-5", "5", "-5", "5"},       // an overflow fault further down
+    {"exp(y*200)-x", "-5", "5", "-5", "5"},              // an overflow fault further down
     {"x-y", "1e15", "1.0000000000000001e15", "1e15", "1.0000000000000001e15"},
     {"sinx", "-5", "5", "-5", "5"},
-    {"x+2^1024", "-5", "5", "-5", "5"},           // a constant that faults: row 0's marks, then the fault
-    {"sqrt(x-1)*y", "5", "-5", "-5", "5"},        // a hoisted step on x fails in mid-row
+    {"x+2^1024", "-5", "5", "-5", "5"},    // a constant that faults: row 0's marks, then the fault
+    {"sqrt(x-1)*y", "5", "-5", "-5", "5"}, // a hoisted step on x fails in mid-row
     {"sin(x*y)-cos(x+y)", "-10", "10", "-10", "10"},
-    {"y-sin(x)+1/(y-0.5)", "-5", "5", "-5", "5"}, // a hoisted step on y fails further down
-    {"sqrt(x*x+y)", "-5", "5", "-5", "5"},        // a message in mid-row, mid-picture
-    {"exp(710-y*y*1000000-x*x)", "-5", "5", "-5", "5"}, // an overflow fault in mid-row, mid-picture
+    {"y-sin(x)+1/(y-0.5)", "-5", "5", "-5", "5"},                // a hoisted step on y fails further down
+    {"sqrt(x*x+y)", "-5", "5", "-5", "5"},                       // a message in mid-row, mid-picture
+    {"exp(710-y*y*1000000-x*x)", "-5", "5", "-5", "5"},          // an overflow fault in mid-row, mid-picture
     {"x*x+y-0.0001", "-5", "5", "-1", "0.00000000000000000001"}, // row 0's lower y moves after its first cell
-    {"x*y+y", "-5", "5", "-5", "-0"},             // a -0 top: row 0 comes back to +0 after its first cell
+    {"x*y+y", "-5", "5", "-5", "-0"}, // a -0 top: row 0 comes back to +0 after its first cell
     // Steps below half the spacing of doubles: every cell at one x.
     {"y-x+1000000000000000", "1000000000000000", "1000000000000001", "-5", "5", false},
 };
@@ -181,7 +181,8 @@ TEST(ScanOracleTest, RowAtOnceScanMatchesTheDefinedScan) {
 }
 
 TEST(ScanOracleTest, EverySizeMatchesTheDefinedScan) {
-  for (const TSize size : {TSize{1, 1}, TSize{7, 5}, TSize{1000, 10}, TSize{3, 400}, TSize{16384, 1}, TSize{1, 16384}}) {
+  for (const TSize size :
+       {TSize{1, 1}, TSize{7, 5}, TSize{1000, 10}, TSize{3, 400}, TSize{16384, 1}, TSize{1, 16384}}) {
     for (const TCase& c : Cases) {
       const TPanelInputs inputs{c.X1, c.X2, c.Y1, c.Y2, c.Equation, c.Axes};
       const TOutcome oracle = Oracle(inputs, size);

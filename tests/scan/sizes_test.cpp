@@ -13,12 +13,10 @@ TEST(SizesTest, AxesLieWhereZeroMapsOnEverySize) {
     int AxisRow, AxisColumn;
   };
   const TCase cases[] = {
-      {1, 1, "-5", "5", "-5", "5", 0, 0},            // 0.5 and 0.5 round to even
-      {7, 5, "-5", "5", "-5", "5", 2, 4},            // row 2.5, column 3.5: halves to even
-      {1000, 10, "-5", "5", "-1", "4", 8, 500},
-      {2000, 2000, "-10", "10", "-10", "10", 1000, 1000},
-      {16384, 1, "-1", "3", "-2", "2", 0, 4096},
-      {1, 16384, "-2", "2", "-3", "1", 4096, 0},
+      {1, 1, "-5", "5", "-5", "5", 0, 0}, // 0.5 and 0.5 round to even
+      {7, 5, "-5", "5", "-5", "5", 2, 4}, // row 2.5, column 3.5: halves to even
+      {1000, 10, "-5", "5", "-1", "4", 8, 500},  {2000, 2000, "-10", "10", "-10", "10", 1000, 1000},
+      {16384, 1, "-1", "3", "-2", "2", 0, 4096}, {1, 16384, "-2", "2", "-3", "1", 4096, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
@@ -44,12 +42,8 @@ TEST(SizesTest, AxesLieWhereZeroMapsOnEverySize) {
     EXPECT_TRUE(redRow(c.AxisRow));
     for (int row = 1; row < c.Height; ++row) EXPECT_TRUE(red(c.AxisColumn, row)) << "row " << row;
     if (c.Width >= 1000) {
-      if (c.AxisRow > 0) {
-        EXPECT_FALSE(redRow(c.AxisRow - 1));
-      }
-      if (c.AxisRow + 1 < c.Height) {
-        EXPECT_FALSE(redRow(c.AxisRow + 1));
-      }
+      if (c.AxisRow > 0) { EXPECT_FALSE(redRow(c.AxisRow - 1)); }
+      if (c.AxisRow + 1 < c.Height) { EXPECT_FALSE(redRow(c.AxisRow + 1)); }
     }
   }
 }

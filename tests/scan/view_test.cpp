@@ -6,8 +6,8 @@
 
 #include "scan/read_inputs.h"
 #include "scan/redraw.h"
-#include "scan_fixture.h"
 #include "scan/view.h"
+#include "scan_fixture.h"
 
 namespace {
 
@@ -36,9 +36,7 @@ TEST(BoundTextTest, ReadsBackToTheSameDoubleAndIsShortest) {
     const std::optional<long double> read = ReadBound(text);
     ASSERT_TRUE(read.has_value()) << text;
     EXPECT_TRUE(SameBits(static_cast<double>(*read), c.Value)) << text;
-    if (c.Shortest) {
-      EXPECT_EQ(text, c.Shortest);
-    }
+    if (c.Shortest) { EXPECT_EQ(text, c.Shortest); }
   }
   // Many zoom results: each reads back exactly.
   for (int i = 0; i < 2000; ++i) {
@@ -83,13 +81,13 @@ TEST(ViewTest, RoundWindowTakesTheShortestDecimalWithinATenthOfAPixel) {
   };
   const double eps = std::numeric_limits<double>::epsilon();
   const TCase cases[] = {
-      {{-5 + 10.0 * 210 / 500, 1, -3, 2}, {-0.8, 1, -3, 2}},              // -0.7999999999999998
-      {{0.1 + 0.2, 1.3, 0, 1}, {0.3, 1.3, 0, 1}},                          // 0.30000000000000004
-      {{-1e-17, 1, -1, 1}, {0, 1, -1, 1}},                                 // noise about 0 is 0
-      {{0.12345, 0.12355, 2, 3}, {0.12345, 0.12355, 2, 3}},                // a pixel of 2e-7: no shorter
+      {{-5 + 10.0 * 210 / 500, 1, -3, 2}, {-0.8, 1, -3, 2}}, // -0.7999999999999998
+      {{0.1 + 0.2, 1.3, 0, 1}, {0.3, 1.3, 0, 1}},            // 0.30000000000000004
+      {{-1e-17, 1, -1, 1}, {0, 1, -1, 1}},                   // noise about 0 is 0
+      {{0.12345, 0.12355, 2, 3}, {0.12345, 0.12355, 2, 3}},  // a pixel of 2e-7: no shorter
       {{1.00003, 1.00103, 1, 2}, {1.00003, 1.00103, 1, 2}},
       {{1 + 3 * eps, 1 + 1e-11, 0, 1}, {1, 1.00000000001, 0, 1}},
-      {{-1.7976931348623157e308, 0, 0, 1}, {-1.79769e308, 0, 0, 1}}, // not the infinite -1.8e308
+      {{-1.7976931348623157e308, 0, 0, 1}, {-1.79769e308, 0, 0, 1}},                    // not the infinite -1.8e308
       {{-1.7976931348623157e308, 1e308, 0, 1}, {-1.7976931348623157e308, 1e308, 0, 1}}, // no finite pixel
   };
   for (const TCase& c : cases) {

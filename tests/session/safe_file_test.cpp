@@ -73,7 +73,7 @@ TEST_F(SafeFileTest, WritesReplaceTheFinalTarget) {
   struct TCase {
     const char* Name;
     std::function<void(const fs::path&)> Make; // lays out the folder
-    const char* Path;                           // relative to the folder
+    const char* Path;                          // relative to the folder
     std::function<void(const fs::path&)> Check;
   };
   const TCase cases[] = {
@@ -112,8 +112,8 @@ TEST_F(SafeFileTest, WritesReplaceTheFinalTarget) {
          EXPECT_TRUE(fs::is_symlink(d / "middle.png"));
          EXPECT_EQ(ReadFile(d / "final.png"), NewBytes);
        }},
-      {"dangling symlink creates its target",
-       [](const fs::path& d) { fs::create_symlink("made.png", d / "link.png"); }, "link.png",
+      {"dangling symlink creates its target", [](const fs::path& d) { fs::create_symlink("made.png", d / "link.png"); },
+       "link.png",
        [](const fs::path& d) {
          EXPECT_TRUE(fs::is_symlink(d / "link.png"));
          EXPECT_EQ(ReadFile(d / "made.png"), NewBytes);
@@ -130,9 +130,7 @@ TEST_F(SafeFileTest, WritesReplaceTheFinalTarget) {
     c.Make(Dir);
     const auto before = Listing(Dir);
     EXPECT_EQ(WriteFileSafely((Dir / c.Path).string(), NewBytes), "");
-    if (fs::is_regular_file(Dir / c.Path)) {
-      EXPECT_EQ(ReadFile(Dir / c.Path), NewBytes);
-    }
+    if (fs::is_regular_file(Dir / c.Path)) { EXPECT_EQ(ReadFile(Dir / c.Path), NewBytes); }
     auto after = Listing(Dir);
     for (const char* made : {"made.png", "out.png"})
       if (!before.count(made)) after.erase(made);
@@ -158,9 +156,9 @@ TEST_F(SafeFileTest, FailuresLoseNothing) {
   struct TCase {
     const char* Name;
     const char* Path;
-    bool OpensFirst;        // the failure shows before the bytes are made
-    const char* Reason;     // part of the message
-    bool Limited = false;   // under a 100-byte file-size limit
+    bool OpensFirst;      // the failure shows before the bytes are made
+    const char* Reason;   // part of the message
+    bool Limited = false; // under a 100-byte file-size limit
   };
   // 1: refused at the opening; 2: the commit failed for the reason; 3 the
   // commit failed for another reason.
@@ -227,9 +225,8 @@ TEST_F(SafeFileTest, ReadOnlyFolderRefusedBeforeTheWork) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 9;
     TSafeFile fresh((locked / "new.png").string());
     TSafeFile replaced((locked / "old.png").string());
-    return !fresh.Ready() && !replaced.Ready() && fresh.Problem().find("Permission denied") != std::string::npos
-               ? 0
-               : 1;
+    return !fresh.Ready() && !replaced.Ready() && fresh.Problem().find("Permission denied") != std::string::npos ? 0
+                                                                                                                 : 1;
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Listing(locked), std::set<std::string>{"old.png"});

@@ -141,7 +141,8 @@ TEST(SessionTest, LookFieldsAreOptionalAndRoundTrip) {
 std::string WithCurve(const std::string& curve) {
   return R"({"format": "implicurve-session", "version": 1,
 "window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5}, "raster": {"width": 500, "height": 500},
-"curves": [)" + curve + "]}";
+"curves": [)" +
+         curve + "]}";
 }
 
 std::string WithWindow(const std::string& window) {
@@ -151,7 +152,8 @@ std::string WithWindow(const std::string& window) {
 
 std::string WithRaster(const std::string& raster) {
   return R"({"format": "implicurve-session", "version": 1, "window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5},
-"raster": )" + raster + R"(, "curves": []})";
+"raster": )" +
+         raster + R"(, "curves": []})";
 }
 
 const std::string GoodCurve = R"({"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change"})";
@@ -163,8 +165,9 @@ TEST(SessionTest, MalformedSessionsAreRefusedWithThePlace) {
     std::string Problem;
   };
   const TCase cases[] = {
-      {"empty", "", "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
-                    "'{', or a literal"},
+      {"empty", "",
+       "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
+       "'{', or a literal"},
       {"bad JSON on line 3", "{\n  \"version\": 1,\n  \"window\": [1,,2]\n}",
        "line 3, column 16: syntax error while parsing value - unexpected ','; expected '[', '{', or a literal"},
       {"cut short", WithCurve(GoodCurve).substr(0, 60),
@@ -267,8 +270,7 @@ TEST(SessionTest, UnreadableSessionsAreNeverWritten) {
        "curve 2, parameter R is not a finite number"},
       {"parameter -infinity", [&](TSession& s) { s.Curves[0].Params[5] = -inf; },
        "curve 1, parameter N is not a finite number"},
-      {"byte that is not UTF-8", [&](TSession& s) { s.Curves[1].Equation = "x\xff"; },
-       "equation 2 is not UTF-8 text"},
+      {"byte that is not UTF-8", [&](TSession& s) { s.Curves[1].Equation = "x\xff"; }, "equation 2 is not UTF-8 text"},
       {"overlong NUL", [&](TSession& s) { s.Curves[0].Equation = "x\xc0\x80"; }, "equation 1 is not UTF-8 text"},
   };
   const std::filesystem::path path =
@@ -304,16 +306,16 @@ TEST(SessionTest, Utf8TextIsWellFormed) {
       {"x^2+y^2-4", true},
       {"\xc5\xbe\xe2\x82\xac\xf0\x9f\x98\x80", true}, // 2, 3 and 4 bytes
       {"\xc2\x80\xdf\xbf\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true}, // the edges
-      {"x\xc0\x80", false},          // overlong NUL
-      {"x\xc1\xbf", false},          // overlong two bytes
-      {"x\xe0\x9f\xbf", false},      // overlong three bytes
-      {"x\xf0\x8f\xbf\xbf", false},  // overlong four bytes
-      {"x\xed\xa0\x80", false},      // a surrogate
-      {"x\xf4\x90\x80\x80", false},  // beyond U+10FFFF
+      {"x\xc0\x80", false},                                                                           // overlong NUL
+      {"x\xc1\xbf", false},         // overlong two bytes
+      {"x\xe0\x9f\xbf", false},     // overlong three bytes
+      {"x\xf0\x8f\xbf\xbf", false}, // overlong four bytes
+      {"x\xed\xa0\x80", false},     // a surrogate
+      {"x\xf4\x90\x80\x80", false}, // beyond U+10FFFF
       {"x\xf5\x80\x80\x80", false},
       {"x\xff", false},
-      {"x\x80", false},              // a continuation without a lead
-      {"x\xc5", false},              // cut short
+      {"x\x80", false}, // a continuation without a lead
+      {"x\xc5", false}, // cut short
       {"x\xe2\x82", false},
       {"x\xe2\x82x", false},
   };

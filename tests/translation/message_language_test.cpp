@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "translation/message_language.h"
 #include "engine/messages.h"
+#include "translation/message_language.h"
 
 namespace {
 

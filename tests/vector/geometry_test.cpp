@@ -15,7 +15,9 @@
 
 namespace {
 
-bool Near(const TVectorPoint& a, const TVectorPoint& b) { return std::abs(a.X - b.X) < 1e-12 && std::abs(a.Y - b.Y) < 1e-12; }
+bool Near(const TVectorPoint& a, const TVectorPoint& b) {
+  return std::abs(a.X - b.X) < 1e-12 && std::abs(a.Y - b.Y) < 1e-12;
+}
 
 // The same segment, either way round.
 bool SameSegment(const TSquareSegment& s, TVectorPoint a, TVectorPoint b) {
@@ -60,12 +62,11 @@ TEST(CellCrossingTest, EndsOnTheBorderWhereThePlaneIsZero) {
   std::uniform_real_distribution<double> value(-1.0, 1.0);
   for (int i = 0; i < 20000; ++i) {
     const double lowerLeft = value(random), upperLeft = value(random), upperRight = value(random);
-    const bool oneSign = (lowerLeft > 0 && upperLeft > 0 && upperRight > 0) || (lowerLeft < 0 && upperLeft < 0 && upperRight < 0);
+    const bool oneSign =
+        (lowerLeft > 0 && upperLeft > 0 && upperRight > 0) || (lowerLeft < 0 && upperLeft < 0 && upperRight < 0);
     const std::optional<TSquareSegment> segment = CellCrossing({-3, 7, lowerLeft, upperLeft, upperRight});
     // Without a change the plane may still cross the square's lower right.
-    if (!oneSign) {
-      ASSERT_TRUE(segment.has_value());
-    }
+    if (!oneSign) { ASSERT_TRUE(segment.has_value()); }
     if (!segment) continue;
     for (const TVectorPoint& p : {segment->From, segment->To}) {
       const double u = p.X + 3, w = p.Y - 7; // right of and below the top-left corner
@@ -108,7 +109,8 @@ TEST(PolylineJoinTest, EndsOnASharedBorderJoinHalfwayNearestFirst) {
        {Segment(0, 0, {0, 0}, {1, 0.2}), Segment(1, 0, {1, 0.3}, {2, 0}), Segment(1, 0, {1, 0.9}, {2, 1})},
        {{{0, 0}, {1, 0.25}, {2, 0}}, {{1, 0.9}, {2, 1}}},
        {false, false}},
-      {"two cells on one pixel do not join", {Segment(0, 0, {0, 0.5}, {1, 0.5}), Segment(0, 0, {1, 0.5}, {0, 0.6})},
+      {"two cells on one pixel do not join",
+       {Segment(0, 0, {0, 0.5}, {1, 0.5}), Segment(0, 0, {1, 0.5}, {0, 0.6})},
        {{{0, 0.5}, {1, 0.5}}, {{1, 0.5}, {0, 0.6}}},
        {false, false}},
   };
@@ -163,11 +165,17 @@ TEST(PixelRectsTest, RunsAlongRowsThenDownRows) {
     std::vector<TPixelRect> Rects;
   };
   const std::vector<TCase> cases = {
-      {"a block", {{0, 0, Blue}, {1, 0, Blue}, {2, 0, Blue}, {2, 1, Blue}, {0, 1, Blue}, {1, 1, Blue}}, {{0, 0, 3, 2, Blue}}},
-      {"two colours side by side", {{0, 0, Blue}, {1, 0, Pale}, {0, 1, Blue}, {1, 1, Pale}}, {{0, 0, 1, 2, Blue}, {1, 0, 1, 2, Pale}}},
+      {"a block",
+       {{0, 0, Blue}, {1, 0, Blue}, {2, 0, Blue}, {2, 1, Blue}, {0, 1, Blue}, {1, 1, Blue}},
+       {{0, 0, 3, 2, Blue}}},
+      {"two colours side by side",
+       {{0, 0, Blue}, {1, 0, Pale}, {0, 1, Blue}, {1, 1, Pale}},
+       {{0, 0, 1, 2, Blue}, {1, 0, 1, 2, Pale}}},
       {"an L", {{0, 0, Blue}, {0, 1, Blue}, {1, 1, Blue}}, {{0, 0, 1, 1, Blue}, {0, 1, 2, 1, Blue}}},
       {"a gap between rows", {{4, 0, Blue}, {4, 2, Blue}}, {{4, 0, 1, 1, Blue}, {4, 2, 1, 1, Blue}}},
-      {"a pixel given twice keeps the later colour", {{0, 0, Blue}, {1, 0, Blue}, {0, 0, Pale}}, {{0, 0, 1, 1, Pale}, {1, 0, 1, 1, Blue}}},
+      {"a pixel given twice keeps the later colour",
+       {{0, 0, Blue}, {1, 0, Blue}, {0, 0, Pale}},
+       {{0, 0, 1, 1, Pale}, {1, 0, 1, 1, Blue}}},
       {"nothing", {}, {}},
   };
   for (const TCase& c : cases) {

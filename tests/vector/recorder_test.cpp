@@ -12,9 +12,9 @@
 
 #include "scan/certified_scan.h"
 #include "scan/panel_inputs.h"
-#include "vector/picture_recorder.h"
 #include "scan/redraw.h"
 #include "scan/row_evaluator.h"
+#include "vector/picture_recorder.h"
 
 namespace {
 
@@ -79,7 +79,8 @@ void ExpectFaithful(const TVectorLayer& layer, const std::set<TPixel>& curvePixe
   std::map<TPixel, std::vector<std::size_t>> near; // pieces by the pixels around them
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const auto& [a, b] = pieces[i];
-    for (int column = static_cast<int>(std::floor(std::min(a.X, b.X) - Reach)); column <= std::max(a.X, b.X) + Reach; ++column)
+    for (int column = static_cast<int>(std::floor(std::min(a.X, b.X) - Reach)); column <= std::max(a.X, b.X) + Reach;
+         ++column)
       for (int row = static_cast<int>(std::floor(std::min(a.Y, b.Y) - Reach)); row <= std::max(a.Y, b.Y) + Reach; ++row)
         near[{column, row}].push_back(i);
   }
@@ -87,8 +88,10 @@ void ExpectFaithful(const TVectorLayer& layer, const std::set<TPixel>& curvePixe
   for (const TPixel& pixel : curvePixels) {
     const TVectorPoint centre{pixel.first + 0.5, pixel.second + 0.5};
     double nearest = INFINITY;
-    for (std::size_t i : near[pixel]) nearest = std::min(nearest, SegmentDistance(centre, pieces[i].first, pieces[i].second));
-    if (nearest > Reach && ++far <= 5) ADD_FAILURE() << "curve pixel " << pixel.first << "," << pixel.second << " is " << nearest << " away";
+    for (std::size_t i : near[pixel])
+      nearest = std::min(nearest, SegmentDistance(centre, pieces[i].first, pieces[i].second));
+    if (nearest > Reach && ++far <= 5)
+      ADD_FAILURE() << "curve pixel " << pixel.first << "," << pixel.second << " is " << nearest << " away";
   }
   for (const auto& [a, b] : pieces)
     for (int step = 0; step <= 20; ++step) {
@@ -98,7 +101,8 @@ void ExpectFaithful(const TVectorLayer& layer, const std::set<TPixel>& curvePixe
       for (int column = static_cast<int>(std::floor(p.X)) - 2; column <= p.X + 2 && !close; ++column)
         for (int row = static_cast<int>(std::floor(p.Y)) - 2; row <= p.Y + 2 && !close; ++row)
           close = curvePixels.count({column, row}) && std::hypot(p.X - column - 0.5, p.Y - row - 0.5) <= Reach;
-      if (!close && ++far <= 5) ADD_FAILURE() << "curve point " << p.X << "," << p.Y << " is far from every curve pixel";
+      if (!close && ++far <= 5)
+        ADD_FAILURE() << "curve point " << p.X << "," << p.Y << " is far from every curve pixel";
     }
   EXPECT_EQ(far, 0);
 }
@@ -151,8 +155,12 @@ TEST(RecorderTest, CertifiedRectanglesCoverExactlyTheirPixels) {
   ASSERT_EQ(picture.Layers.size(), 2u);
   for (const TVectorLayer& layer : picture.Layers) {
     // Two axes: each a line, ticks and numbers, and the two-part note.
-    EXPECT_GT(std::count_if(layer.Axes.begin(), layer.Axes.end(), [](auto& m) { return std::holds_alternative<TVectorLine>(m); }), 10);
-    EXPECT_GT(std::count_if(layer.Axes.begin(), layer.Axes.end(), [](auto& m) { return std::holds_alternative<TVectorText>(m); }), 10);
+    EXPECT_GT(std::count_if(layer.Axes.begin(), layer.Axes.end(),
+                            [](auto& m) { return std::holds_alternative<TVectorLine>(m); }),
+              10);
+    EXPECT_GT(std::count_if(layer.Axes.begin(), layer.Axes.end(),
+                            [](auto& m) { return std::holds_alternative<TVectorText>(m); }),
+              10);
   }
 
   std::map<TPixel, TRgb> covered;

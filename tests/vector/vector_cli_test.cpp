@@ -35,7 +35,8 @@ struct TImage {
   std::string Rgb;
   std::array<int, 3> At(int column, int row) const {
     const std::size_t i = 3 * (static_cast<std::size_t>(row) * Width + column);
-    return {static_cast<unsigned char>(Rgb[i]), static_cast<unsigned char>(Rgb[i + 1]), static_cast<unsigned char>(Rgb[i + 2])};
+    return {static_cast<unsigned char>(Rgb[i]), static_cast<unsigned char>(Rgb[i + 1]),
+            static_cast<unsigned char>(Rgb[i + 2])};
   }
 };
 
@@ -46,7 +47,8 @@ TImage ReadPpm(const std::string& bytes) {
   int fields[4] = {};
   for (int& field : fields) {
     while (at < bytes.size() && !std::isdigit(static_cast<unsigned char>(bytes[at]))) ++at;
-    while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at]))) field = 10 * field + (bytes[at++] - '0');
+    while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])))
+      field = 10 * field + (bytes[at++] - '0');
   }
   image.Width = fields[1];
   image.Height = fields[2];
@@ -104,7 +106,9 @@ public:
       EXPECT_EQ(run.Status, 0) << run.Err;
     }
     pictures.Raster = ReadPpm(ReadFile(Dir / "p.ppm"));
-    EXPECT_EQ(Shell("rsvg-convert --dpi-x 72 --dpi-y 72 -o " + Quote(Path("svg.png")) + " " + Quote(Path("p.svg"))).Status, 0);
+    EXPECT_EQ(
+        Shell("rsvg-convert --dpi-x 72 --dpi-y 72 -o " + Quote(Path("svg.png")) + " " + Quote(Path("p.svg"))).Status,
+        0);
     const std::optional<TDecodedPng> svg = DecodePng(ReadFile(Dir / "svg.png"));
     EXPECT_TRUE(svg.has_value());
     if (svg) pictures.Svg = {svg->Width, svg->Height, svg->Rgb};
@@ -126,7 +130,8 @@ TEST_F(VectorCliTest, FilesParseWithTheRastersPageSize) {
     if (svg) {
       const TRun lint = Shell("xmllint --noout " + Quote(Path(name)));
       EXPECT_EQ(lint.Status, 0) << lint.Err;
-      EXPECT_NE(ReadFile(Dir / name).find("width=\"300pt\" height=\"200pt\" viewBox=\"0 0 300 200\""), std::string::npos);
+      EXPECT_NE(ReadFile(Dir / name).find("width=\"300pt\" height=\"200pt\" viewBox=\"0 0 300 200\""),
+                std::string::npos);
     } else {
       const TRun info = Shell("pdfinfo " + Quote(Path(name)));
       EXPECT_EQ(info.Status, 0) << info.Err;
@@ -300,7 +305,8 @@ TEST_F(VectorCliTest, HiddenCurvesAreNotDrawn) {
   for (const char* extension : {".svg", ".ppm"}) {
     SCOPED_TRACE(extension);
     for (const char* name : {"one", "two"}) {
-      const TRun run = Render({"--session", Path(std::string(name) + ".json"), "-o", Path(name + std::string(extension))});
+      const TRun run =
+          Render({"--session", Path(std::string(name) + ".json"), "-o", Path(name + std::string(extension))});
       EXPECT_EQ(run.Status, 0) << run.Err;
     }
     EXPECT_EQ(ReadFile(Dir / ("one" + std::string(extension))), ReadFile(Dir / ("two" + std::string(extension))));
