@@ -16,6 +16,7 @@
 
 #include "gui/control_panel.h"
 #include "gui/dialogs.h"
+#include "gui/panel_probe.h"
 #include "gui/plotter.h"
 #include "scan/view.h"
 
@@ -48,7 +49,7 @@ double TimeStart(TControl_Panel& panel) {
   panel.Plotter().Clear();
   QElapsedTimer clock;
   clock.start();
-  panel.Button1->click();
+  Form(panel).Button1->click();
   WaitUntil([&] { return !panel.Plotter().Drawing(); });
   return Milliseconds(clock);
 }
@@ -74,8 +75,8 @@ double TimeSlider(TControl_Panel& panel, int run) {
 }
 
 double TimeStop(TControl_Panel& panel, const QString& slow) {
-  panel.ComboBoxEq->setEditText(slow);
-  panel.Button1->click();
+  Form(panel).ComboBoxEq->setEditText(slow);
+  Form(panel).Button1->click();
   int rows = 0;
   auto counted = QObject::connect(&panel.Plotter(), &TPlotter::RowCommitted, [&](int row) { rows = row; });
   WaitUntil([&] { return rows >= 3; });
@@ -101,8 +102,8 @@ int main(int argc, char* argv[]) {
 
   panel.Plotter().Clear();
   for (const char* equation : {PresetEquations[0], PresetEquations[1], PresetEquations[2]}) {
-    panel.ComboBoxEq->setEditText(QString::fromLatin1(equation));
-    panel.Button1->click();
+    Form(panel).ComboBoxEq->setEditText(QString::fromLatin1(equation));
+    Form(panel).Button1->click();
     WaitUntil([&] { return !panel.Plotter().Drawing(); });
   }
   for (int run = 0; run < Runs; ++run) zooms.push_back(TimeZoom(panel, run));

@@ -14,18 +14,26 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUndoStack>
 
 #include "engine/messages.h"
 #include "gui/curve_commands.h"
+#include "gui/curve_list_edits.h"
 #include "gui/curve_list_panel.h"
 #include "gui/dialogs.h"
+#include "gui/file_commands.h"
 #include "gui/parameter_panel.h"
 #include "gui/plain_text.h"
+#include "gui/plane_gestures.h"
 #include "gui/plotter.h"
+#include "gui/preferences_dialog.h"
 #include "gui/run_command.h"
+#include "gui/shortcut_list.h"
+#include "scan/error_location.h"
 #include "scan/parameters.h"
 #include "scan/read_inputs.h"
+#include "scan/view.h"
 
 namespace {
 
@@ -90,7 +98,7 @@ TControl_Panel::TControl_Panel(TDialogs& dialogs) : Dialogs(dialogs) {
   SetTabOrder();
   move(PanelPlace);
   resize(PanelOuterSize);
-  Button1->setFocus();
+  Form.Button1->setFocus();
   SetDraw2D();
 }
 
@@ -98,62 +106,65 @@ TControl_Panel::~TControl_Panel() = default;
 
 void TControl_Panel::CreateControls() {
   const TPanelInputs defaults;
-  Button1 = Place(new QPushButton(QStringLiteral("Start"), this), 7, 7, 65, 26);
-  Button3 = Place(new QPushButton(QStringLiteral("Clear"), this), 80, 8, 65, 25);
-  Button2 = Place(new QPushButton(QStringLiteral("Exit"), this), 157, 7, 59, 26);
+  Form.Button1 = Place(new QPushButton(QStringLiteral("Start"), this), 7, 7, 65, 26);
+  Form.Button3 = Place(new QPushButton(QStringLiteral("Clear"), this), 80, 8, 65, 25);
+  Form.Button2 = Place(new QPushButton(QStringLiteral("Exit"), this), 157, 7, 59, 26);
 
-  ComboBoxEq = Place(new QComboBox(this), 12, 44, 253, 24);
-  ComboBoxEq->setFont(PanelFont(15));
-  ComboBoxEq->setEditable(true);
-  ComboBoxEq->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* equation : PresetEquations) ComboBoxEq->addItem(QString::fromUtf8(equation));
-  for (int i = 0; i < ComboBoxEq->count(); ++i) ComboBoxEq->setItemData(i, QSize(0, ComboItemHeight), Qt::SizeHintRole);
-  ComboBoxEq->setEditText(QString::fromStdString(defaults.Equation));
-  ComboBoxEq->lineEdit()->setCursorPosition(0); // show the equation's start
+  Form.ComboBoxEq = Place(new QComboBox(this), 12, 44, 253, 24);
+  Form.ComboBoxEq->setFont(PanelFont(15));
+  Form.ComboBoxEq->setEditable(true);
+  Form.ComboBoxEq->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* equation : PresetEquations) Form.ComboBoxEq->addItem(QString::fromUtf8(equation));
+  for (int i = 0; i < Form.ComboBoxEq->count(); ++i)
+    Form.ComboBoxEq->setItemData(i, QSize(0, ComboItemHeight), Qt::SizeHintRole);
+  Form.ComboBoxEq->setEditText(QString::fromStdString(defaults.Equation));
+  Form.ComboBoxEq->lineEdit()->setCursorPosition(0); // show the equation's start
   // Inline completion would turn a typed "x^2-y" into a preset: typed text
   // stays as typed.
-  ComboBoxEq->setCompleter(nullptr);
+  Form.ComboBoxEq->setCompleter(nullptr);
 
-  StaticText1 = PlaceLabel(this, "= 0", 271, 49, 21, 20);
-  StaticText5 = PlaceLabel(this, "Scale", 13, 91, 39, 20);
-  StaticText2 = PlaceLabel(this, "x", 13, 117, 10, 20);
-  EditX1 = Place(MakeEdit(this, defaults.EditX1), 26, 117, 40, 21);
-  EditX2 = Place(MakeEdit(this, defaults.EditX2), 78, 117, 40, 21);
-  StaticText7 = PlaceLabel(this, "y", 137, 116, 11, 20);
-  EditY1 = Place(MakeEdit(this, defaults.EditY1), 150, 116, 39, 21);
-  EditY2 = Place(MakeEdit(this, defaults.EditY2), 202, 116, 39, 21);
+  Form.StaticText1 = PlaceLabel(this, "= 0", 271, 49, 21, 20);
+  Form.StaticText5 = PlaceLabel(this, "Scale", 13, 91, 39, 20);
+  Form.StaticText2 = PlaceLabel(this, "x", 13, 117, 10, 20);
+  Form.EditX1 = Place(MakeEdit(this, defaults.EditX1), 26, 117, 40, 21);
+  Form.EditX2 = Place(MakeEdit(this, defaults.EditX2), 78, 117, 40, 21);
+  Form.StaticText7 = PlaceLabel(this, "y", 137, 116, 11, 20);
+  Form.EditY1 = Place(MakeEdit(this, defaults.EditY1), 150, 116, 39, 21);
+  Form.EditY2 = Place(MakeEdit(this, defaults.EditY2), 202, 116, 39, 21);
 
-  CheckBox1 = Place(new QCheckBox(QStringLiteral("Show Axes"), this), 13, 150, 163, 20);
-  CheckBox1->setFont(PanelFont(15));
-  CheckBox1->setChecked(defaults.ShowAxes);
+  Form.CheckBox1 = Place(new QCheckBox(QStringLiteral("Show Axes"), this), 13, 150, 163, 20);
+  Form.CheckBox1->setFont(PanelFont(15));
+  Form.CheckBox1->setChecked(defaults.ShowAxes);
 
-  Button4 = Place(new QPushButton(QStringLiteral("Curve Color"), this), 8, 200, 89, 25);
-  ColorIndicator = Place(new QLabel(this), 104, 200, SwatchSize.width(), SwatchSize.height());
-  StatusLine = new QLabel(this);
-  StatusLine->setGeometry(StatusPlace);
-  StatusLine->setTextFormat(Qt::PlainText); // it shows equations and paths
-  CertifiedBox = new QCheckBox(QStringLiteral("Certified"), this);
-  CertifiedBox->setGeometry(CertifiedPlace);
-  CertifiedBox->setToolTip(QStringLiteral("Draw the next curves with interval arithmetic: a pixel is drawn only where "
-                                          "the curve may pass, in full colour where it surely does"));
-  Parameters = new TParameterPanel(this);
-  CurveList = new TCurveListPanel(this);
-  Undo = new QUndoStack(this);
+  Form.Button4 = Place(new QPushButton(QStringLiteral("Curve Color"), this), 8, 200, 89, 25);
+  Form.ColorIndicator = Place(new QLabel(this), 104, 200, SwatchSize.width(), SwatchSize.height());
+  Form.StatusLine = new QLabel(this);
+  Form.StatusLine->setGeometry(StatusPlace);
+  Form.StatusLine->setTextFormat(Qt::PlainText); // it shows equations and paths
+  Form.CertifiedBox = new QCheckBox(QStringLiteral("Certified"), this);
+  Form.CertifiedBox->setGeometry(CertifiedPlace);
+  Form.CertifiedBox->setToolTip(
+      QStringLiteral("Draw the next curves with interval arithmetic: a pixel is drawn only where "
+                     "the curve may pass, in full colour where it surely does"));
+  Form.Parameters = new TParameterPanel(this);
+  Form.CurveList = new TCurveListPanel(this);
+  Form.Undo = new QUndoStack(this);
 
-  connect(Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
-  connect(Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
-  connect(Button3, &QPushButton::clicked, this, &TControl_Panel::Clear);
-  connect(Button4, &QPushButton::clicked, this, &TControl_Panel::ColorChange);
-  connect(ComboBoxEq->lineEdit(), &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
-  connect(ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowParameters);
+  connect(Form.Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
+  connect(Form.Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
+  connect(Form.Button3, &QPushButton::clicked, this, &TControl_Panel::Clear);
+  connect(Form.Button4, &QPushButton::clicked, this, &TControl_Panel::ColorChange);
+  connect(Form.ComboBoxEq->lineEdit(), &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
+  connect(Form.ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowParameters);
 }
 
 // The labels take no focus; the rest follow the panel from top to bottom,
 // left to right, the parameters' rows last.
 void TControl_Panel::SetTabOrder() {
-  std::vector<QWidget*> order = {Button1, Button3, Button2,   ComboBoxEq, EditX1,      EditX2,
-                                 EditY1,  EditY2,  CheckBox1, Button4,    CertifiedBox};
-  for (const TParameterPanel::TRow& row : Parameters->Rows)
+  std::vector<QWidget*> order = {Form.Button1,   Form.Button3, Form.Button2,     Form.ComboBoxEq,
+                                 Form.EditX1,    Form.EditX2,  Form.EditY1,      Form.EditY2,
+                                 Form.CheckBox1, Form.Button4, Form.CertifiedBox};
+  for (const TParameterPanel::TRow& row : Form.Parameters->Rows)
     order.insert(order.end(), {row.Value, row.Slider, row.Low, row.High, row.Step});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -175,7 +186,8 @@ void TControl_Panel::SetDraw2D() {
   ConnectCurveList();
   Prefs = LoadPreferences();
   Plotter_->Language = Prefs.Messages;
-  CertifiedBox->setChecked(Prefs.NewCurvesCertified);
+  Gestures->SetAspect(Prefs.Aspect);
+  Form.CertifiedBox->setChecked(Prefs.NewCurvesCertified);
 }
 
 void TControl_Panel::ShowPanel() {
@@ -190,18 +202,18 @@ void TControl_Panel::ShowPanel() {
 // The section of the parameters the equation uses, below the described
 // controls (see LayOutSections).
 void TControl_Panel::ShowParameters() {
-  if (const auto used = UsedParameters(ComboBoxEq->currentText().toStdString())) Parameters->SetUsed(*used);
+  if (const auto used = UsedParameters(Form.ComboBoxEq->currentText().toStdString())) Form.Parameters->SetUsed(*used);
   LayOutSections();
 }
 
 TPanelInputs TControl_Panel::ReadPanel() const {
   TPanelInputs inputs;
-  inputs.EditX1 = EditX1->text().toStdString();
-  inputs.EditX2 = EditX2->text().toStdString();
-  inputs.EditY1 = EditY1->text().toStdString();
-  inputs.EditY2 = EditY2->text().toStdString();
-  inputs.Equation = ComboBoxEq->currentText().toStdString();
-  inputs.ShowAxes = CheckBox1->isChecked();
+  inputs.EditX1 = Form.EditX1->text().toStdString();
+  inputs.EditX2 = Form.EditX2->text().toStdString();
+  inputs.EditY1 = Form.EditY1->text().toStdString();
+  inputs.EditY2 = Form.EditY2->text().toStdString();
+  inputs.Equation = Form.ComboBoxEq->currentText().toStdString();
+  inputs.ShowAxes = Form.CheckBox1->isChecked();
   return inputs;
 }
 
@@ -224,8 +236,8 @@ void TControl_Panel::Construction() {
     curve.Equation = EquationText;
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
     curve.ShowAxes = inputs.ShowAxes;
-    curve.Params = Parameters->Values();
-    curve.Mode = StartMode(EquationText, CertifiedBox->isChecked());
+    curve.Params = Form.Parameters->Values();
+    curve.Mode = StartMode(EquationText, Form.CertifiedBox->isChecked());
     curve.AxesStyle = Prefs.Axes;
     const TWindow typed{Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax};
     const TWindow window = AspectWindow(Prefs.Aspect, typed, Draw2D().Image1.Width(), Draw2D().Image1.Height());
@@ -241,13 +253,13 @@ void TControl_Panel::Construction() {
 void TControl_Panel::PointAtEqualBounds() {
   QLineEdit* edit = nullptr;
   if (Draw2D().XMin == Draw2D().XMax)
-    edit = EditX2;
+    edit = Form.EditX2;
   else if (Draw2D().YMin == Draw2D().YMax)
-    edit = EditY2;
+    edit = Form.EditY2;
   if (edit == nullptr) return;
   edit->setFocus();
   edit->selectAll();
-  ShowStatus(edit == EditX2 ? QStringLiteral("x from equals x to") : QStringLiteral("y from equals y to"));
+  ShowStatus(edit == Form.EditX2 ? QStringLiteral("x from equals x to") : QStringLiteral("y from equals y to"));
 }
 
 void TControl_Panel::Finish() {
@@ -262,7 +274,7 @@ void TControl_Panel::Clear() {
     if (Plotter_->Listed().empty())
       Plotter_->Clear();
     else
-      Undo->push(new TClearCommand(*Plotter_));
+      Form.Undo->push(new TClearCommand(*Plotter_));
   });
 }
 
@@ -289,5 +301,171 @@ void TControl_Panel::ColorChange() {
 void TControl_Panel::PaintSwatch() {
   QPixmap swatch(SwatchSize);
   swatch.fill(CurveColour());
-  ColorIndicator->setPixmap(swatch);
+  Form.ColorIndicator->setPixmap(swatch);
+}
+
+void TControl_Panel::ConnectPlane() {
+  TPlaneWindow* plane = Plane.get();
+  TPlotter* plotter = Plotter_.get();
+  Gestures = std::make_unique<TPlaneGestures>(*plane, *plotter);
+  Files = std::make_unique<TFileCommands>(Dialogs, *plotter, *plane);
+  connect(Files.get(), &TFileCommands::Status, this, &TControl_Panel::ShowStatus);
+  connect(Files.get(), &TFileCommands::LastCurveOpened, this, &TControl_Panel::ShowOpenedCurve);
+  ConnectPlaneMenu();
+  connect(plane, &TPlaneWindow::CursorMoved, this, &TControl_Panel::ShowCursor);
+  connect(plane, &TPlaneWindow::CursorLeft, this, [this] { Form.StatusLine->setText(LastStatus); });
+  connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
+  connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
+  connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
+  connect(Form.Parameters, &TParameterPanel::ValuesChanged, plotter, &TPlotter::SetParameters);
+  connect(Form.Parameters, &TParameterPanel::Note, this, &TControl_Panel::ShowStatus);
+  AddShortcuts(this);
+  AddShortcuts(plane);
+  auto* copy = new QShortcut(QKeySequence::Copy, plane);
+  connect(copy, &QShortcut::activated, this, &TControl_Panel::CopyPicture);
+  auto* showPanel = new QShortcut(QKeySequence(ShowPanelKey), plane);
+  connect(showPanel, &QShortcut::activated, this, &TControl_Panel::ShowPanelAgain);
+}
+
+// The plane's menu and keys that are the panel's commands.
+void TControl_Panel::ConnectPlaneMenu() {
+  TPlaneWindow* plane = Plane.get();
+  connect(plane, &TPlaneWindow::ShortcutsRequested, this,
+          [this] { Dialogs.ShowNote(QStringLiteral("Keyboard Shortcuts"), ShortcutListText()); });
+  connect(plane, &TPlaneWindow::StopRequested, this, &TControl_Panel::StopDrawing);
+  connect(plane, &TPlaneWindow::SaveRequested, this, &TControl_Panel::SavePicture);
+  connect(plane, &TPlaneWindow::CopyRequested, this, &TControl_Panel::CopyPicture);
+  connect(plane, &TPlaneWindow::SaveSessionRequested, this, &TControl_Panel::SaveSession);
+  connect(plane, &TPlaneWindow::OpenSessionRequested, this, [this] { OpenSession(); });
+  connect(plane, &TPlaneWindow::ShowPanelRequested, this, &TControl_Panel::ShowPanelAgain);
+  connect(plane, &TPlaneWindow::PreferencesRequested, this, &TControl_Panel::EditPreferences);
+}
+
+void TControl_Panel::ConnectCurveList() {
+  connect(Plotter_.get(), &TPlotter::ListChanged, this, &TControl_Panel::ShowCurves);
+  // A session opened is a new list: the old one's changes cannot apply.
+  connect(Plotter_.get(), &TPlotter::ListLoaded, Form.Undo, &QUndoStack::clear);
+  CurveEdits = std::make_unique<TCurveListEdits>(Dialogs, *Plotter_, *Form.Undo, *Form.CurveList, *this, *Plane);
+  connect(CurveEdits.get(), &TCurveListEdits::Status, this, &TControl_Panel::ShowStatus);
+}
+
+void TControl_Panel::ShowPanelAgain() {
+  show();
+  raise();
+  activateWindow();
+}
+
+// The keys that work in both windows.
+void TControl_Panel::AddShortcuts(QWidget* window) {
+  auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  connect(stop, &QShortcut::activated, this, &TControl_Panel::StopDrawing);
+  auto* save = new QShortcut(QKeySequence::Save, window);
+  connect(save, &QShortcut::activated, this, &TControl_Panel::SavePicture);
+  auto* saveSession = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
+  connect(saveSession, &QShortcut::activated, this, &TControl_Panel::SaveSession);
+  auto* open = new QShortcut(QKeySequence::Open, window);
+  connect(open, &QShortcut::activated, this, [this] { OpenSession(); });
+}
+
+void TControl_Panel::StopDrawing() { Plotter_->Stop(); }
+
+void TControl_Panel::ShowView(const TWindow& window) {
+  Form.EditX1->setText(QString::fromStdString(BoundText(window.XMin)));
+  Form.EditX2->setText(QString::fromStdString(BoundText(window.XMax)));
+  Form.EditY1->setText(QString::fromStdString(BoundText(window.YMin)));
+  Form.EditY2->setText(QString::fromStdString(BoundText(window.YMax)));
+}
+
+// Selects the character the message points at, or the bound's text, and
+// says where on the status line (columns counted from 1, as editors do).
+void TControl_Panel::PointAtError(const std::string& message, const TVariables& at) {
+  const TErrorLocation location = LocateError(message, StartInputs, at);
+  QString where;
+  if (location.Place == TErrorPlace::Bound) {
+    QLineEdit* edits[] = {Form.EditX1, Form.EditX2, Form.EditY1, Form.EditY2};
+    QLineEdit* edit = edits[location.Bound];
+    edit->setFocus();
+    edit->selectAll();
+    const char* names[] = {"x from", "x to", "y from", "y to"};
+    where = QStringLiteral("%1, column %2").arg(QString::fromLatin1(names[location.Bound])).arg(location.Column + 1);
+  } else if (location.Place == TErrorPlace::Equation) {
+    QLineEdit* edit = Form.ComboBoxEq->lineEdit();
+    Form.ComboBoxEq->setFocus();
+    const int column = std::min(location.Column, static_cast<int>(edit->text().size()));
+    if (column < edit->text().size())
+      edit->setSelection(column, 1);
+    else
+      edit->setCursorPosition(column);
+    where = QStringLiteral("column %1").arg(location.Column + 1);
+    if (location.AtPoint)
+      where += QStringLiteral(" at x = %1, y = %2")
+                   .arg(QString::fromStdString(BoundText(at.VarX)), QString::fromStdString(BoundText(at.VarY)));
+  }
+  if (!location.Hint.empty()) where += QStringLiteral("; hint: ") + QString::fromStdString(location.Hint);
+  if (!where.isEmpty())
+    ShowStatus(QString::fromStdString(ShownMessage(message, Prefs.Messages)) + QStringLiteral(": ") + where);
+}
+
+void TControl_Panel::ShowStatus(const QString& text) {
+  LastStatus = text;
+  Form.StatusLine->setText(text);
+}
+
+// The world point of the pixel's upper-left corner, as the drag zoom takes it.
+void TControl_Panel::ShowCursor(QPoint at) {
+  if (Plotter_->Drawing()) return;
+  const TWindow& view = Plotter_->View();
+  const TRaster& raster = Draw2D().Image1;
+  if (raster.Width() == 0 || raster.Height() == 0) return;
+  const double x = view.XMin + (view.XMax - view.XMin) * at.x() / raster.Width();
+  const double y = view.YMax - (view.YMax - view.YMin) * at.y() / raster.Height();
+  Form.StatusLine->setText(QStringLiteral("x = %1, y = %2").arg(x, 0, 'g', 6).arg(y, 0, 'g', 6));
+}
+
+void TControl_Panel::SavePicture() { Files->SavePicture(); }
+void TControl_Panel::CopyPicture() { Files->CopyPicture(); }
+void TControl_Panel::SaveSession() { Files->SaveSession(); }
+void TControl_Panel::OpenSession(const QString& path) { Files->OpenSession(path); }
+
+// A session's last curve is shown as the one to Start again.
+void TControl_Panel::ShowOpenedCurve(const TCurve& curve) {
+  Form.ComboBoxEq->setEditText(QString::fromStdString(curve.Equation));
+  Form.Parameters->SetValues(curve.Params);
+}
+
+void TControl_Panel::ShowCurves() {
+  TCurveList curves;
+  std::vector<bool> stopped;
+  for (const TPlotter::TListed& listed : Plotter_->Listed()) {
+    curves.push_back(listed.Curve);
+    stopped.push_back(listed.Stopped);
+  }
+  Form.CurveList->SetCurves(curves, stopped);
+  LayOutSections();
+}
+
+// Below the described controls: the parameters' rows, then the curve list.
+// The panel grows by what they show and keeps its size while both are empty.
+void TControl_Panel::LayOutSections() {
+  if (ClientSize.isEmpty()) return; // not shown yet
+  const int width = ClientSize.width() - 16;
+  int bottom = ClientSize.height();
+  Form.Parameters->setGeometry(8, bottom, width, Form.Parameters->height());
+  if (const int rows = Form.Parameters->RowsShown()) bottom += rows * TParameterPanel::RowHeight + 4;
+  Form.CurveList->setGeometry(8, bottom, width, Form.CurveList->height());
+  Form.CurveList->setVisible(Form.CurveList->RowCount() > 0);
+  if (Form.CurveList->RowCount() > 0) bottom += Form.CurveList->height() + 4;
+  resize(ClientSize.width(), bottom);
+}
+
+void TControl_Panel::EditPreferences() {
+  TPreferencesDialog dialog(Prefs, Plane.get());
+  if (dialog.exec() == QDialog::Accepted) ApplyPreferences(dialog.Chosen());
+}
+
+void TControl_Panel::ApplyPreferences(const TPreferences& preferences) {
+  Prefs = preferences;
+  SavePreferences(Prefs);
+  Plotter_->Language = Prefs.Messages;
+  Gestures->SetAspect(Prefs.Aspect);
 }

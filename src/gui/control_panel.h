@@ -6,6 +6,10 @@
 // plane. Closing the panel only hides it (Qt's default for a window); the
 // program goes on with the plane, whose menu and Ctrl+P show it again. The
 // end of every command sets the status line.
+//
+// The panel is the form and its commands; the plane's gestures and view
+// history (TPlaneGestures), the picture and session files (TFileCommands) and
+// the curve list's edits (TCurveListEdits) are its helpers.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,14 +28,43 @@ class QUndoStack;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TCurveListEdits;
 class TCurveListPanel;
 class TDialogs;
+class TFileCommands;
 class TParameterPanel;
+class TPlaneGestures;
 class TPlotter;
+struct TCurve;
 struct TWindow;
 
 // Ends the process at once with code 0, also while a scan runs.
 [[noreturn]] void EndProgram();
+
+// The form's controls, named as the form names them. Only the panel and
+// TPanelProbe (gui/panel_probe.h) reach them.
+struct TPanelForm {
+  QPushButton* Button1; // Start
+  QPushButton* Button2; // Exit
+  QLabel* StaticText5;  // "Scale"
+  QLineEdit* EditX1;
+  QLineEdit* EditX2;
+  QLabel* StaticText2; // "x"
+  QLabel* StaticText7; // "y"
+  QLineEdit* EditY1;
+  QLineEdit* EditY2;
+  QCheckBox* CheckBox1;   // Show Axes
+  QLabel* StaticText1;    // "= 0"
+  QPushButton* Button3;   // Clear
+  QLabel* ColorIndicator; // the curve colour swatch
+  QPushButton* Button4;   // Curve Color
+  QComboBox* ComboBoxEq;
+  QLabel* StatusLine;          // cursor position, progress, time taken, notes
+  QCheckBox* CertifiedBox;     // the next Start draws certified
+  TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
+  TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
+  QUndoStack* Undo;            // the curve list's changes, Clear included
+};
 
 class TControl_Panel : public QWidget {
   Q_OBJECT
@@ -58,30 +91,6 @@ public:
   // keeps each curve's axes as its Start drew them.
   void ApplyPreferences(const TPreferences& preferences);
 
-  // The equation text of the last Start.
-  std::string EquationText;
-
-  QPushButton* Button1; // Start
-  QPushButton* Button2; // Exit
-  QLabel* StaticText5;  // "Scale"
-  QLineEdit* EditX1;
-  QLineEdit* EditX2;
-  QLabel* StaticText2; // "x"
-  QLabel* StaticText7; // "y"
-  QLineEdit* EditY1;
-  QLineEdit* EditY2;
-  QCheckBox* CheckBox1;   // Show Axes
-  QLabel* StaticText1;    // "= 0"
-  QPushButton* Button3;   // Clear
-  QLabel* ColorIndicator; // the curve colour swatch
-  QPushButton* Button4;   // Curve Color
-  QComboBox* ComboBoxEq;
-  QLabel* StatusLine;          // cursor position, progress, time taken, notes
-  QCheckBox* CertifiedBox;     // the next Start draws certified
-  TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
-  TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
-  QUndoStack* Undo;            // the curve list's changes, Clear included
-
 public slots:
   // Start. A drawing still running is stopped first, so presses never nest.
   void Construction();
@@ -92,10 +101,8 @@ public slots:
   void SavePicture();
   void CopyPicture();
   void SaveSession();
-  // Opens a session file: the one given, or the one the dialog chooses.
-  // Only a regular file is read, and opening it never waits for a writer:
-  // anything else is refused on the status line. A session whose picture
-  // memory cannot hold is refused with a box, the picture kept.
+  // Opens a session file: the one given, or the one the dialog chooses (see
+  // TFileCommands::OpenSession).
   void OpenSession(const QString& path = {});
   // Shows the panel again, in front, also after it was closed.
   void ShowPanelAgain();
@@ -103,10 +110,14 @@ public slots:
   void EditPreferences();
 
 private:
+  friend class TPanelProbe;
+
   void CreateControls();
   void SetTabOrder();
   void SetDraw2D();
   void ConnectPlane();
+  void ConnectPlaneMenu();
+  void ConnectCurveList();
   void AddShortcuts(QWidget* window);
   void PaintSwatch();
   void ShowView(const TWindow& window);
@@ -114,24 +125,25 @@ private:
   void ShowCursor(QPoint at);
   void PointAtError(const std::string& message, const TVariables& at);
   void PointAtEqualBounds();
+  void ShowOpenedCurve(const TCurve& curve);
   // Runs a command through RunCommand; a fault's text goes to the status
   // line too.
   void Run(const std::function<void()>& command);
   void ShowParameters();
-  // panel_curves.cpp
-  void ConnectCurveList();
   void ShowCurves();
   void LayOutSections();
-  void PickCurveColour(int row);
-  void SetCurveVisible(int row, bool visible);
-  void EditEquation(int row, const QString& equation);
-  void RemoveCurve(int row);
 
   TDialogs& Dialogs;
+  TPanelForm Form;
+  std::string EquationText; // the equation text of the last Start
   std::unique_ptr<TPlaneWindow> Plane;
   std::unique_ptr<TPlotter> Plotter_;
+  // Declared after the plane and the plotter, which they use: gone first.
+  std::unique_ptr<TPlaneGestures> Gestures;
+  std::unique_ptr<TFileCommands> Files;
+  std::unique_ptr<TCurveListEdits> CurveEdits;
   QString LastStatus;       // shown again when the cursor leaves the plane
   TPanelInputs StartInputs; // what the last Start read
   QSize ClientSize;         // without the parameters' section
-  TPreferences Prefs;       // loaded at start-up (panel_preferences.cpp)
+  TPreferences Prefs;       // loaded at start-up
 };

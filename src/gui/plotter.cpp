@@ -49,11 +49,7 @@ void TPlotter::Start(const TCurve& curve, const TWindow& window) {
     return DrawList(window, std::move(queue));
   }
   if (drawable) {
-    if (List.empty() && !HomeView) {
-      HomeView = window;
-      History = {window};
-      HistoryIndex = 0;
-    }
+    if (List.empty() && !Views.HasHome()) Views.StartAt(window);
     View_ = window;
   }
   Begin(std::move(queue));
@@ -72,19 +68,22 @@ bool TPlotter::ShowWindow(const TWindow& window) {
 }
 
 void TPlotter::Back() {
-  if (HistoryIndex == 0 || History.empty()) return emit Status(QStringLiteral("No earlier view."));
-  Restart(History[--HistoryIndex]);
+  const std::optional<TWindow> window = Views.Back();
+  if (!window) return emit Status(QStringLiteral("No earlier view."));
+  Restart(*window);
 }
 
 void TPlotter::Forward() {
-  if (HistoryIndex + 1 >= History.size()) return emit Status(QStringLiteral("No later view."));
-  Restart(History[++HistoryIndex]);
+  const std::optional<TWindow> window = Views.Forward();
+  if (!window) return emit Status(QStringLiteral("No later view."));
+  Restart(*window);
 }
 
 void TPlotter::Home() {
-  if (!HomeView) return emit Status(QStringLiteral("No Start since Clear."));
-  if (*HomeView == View_) return emit Status(QStringLiteral("The first view is shown."));
-  ShowWindow(*HomeView);
+  const std::optional<TWindow> home = Views.Home();
+  if (!home) return emit Status(QStringLiteral("No Start since Clear."));
+  if (*home == View_) return emit Status(QStringLiteral("The first view is shown."));
+  ShowWindow(*home);
 }
 
 void TPlotter::Restart(const TWindow& window) {
@@ -124,9 +123,7 @@ void TPlotter::Clear() {
   Abandon();
   Queue.clear();
   List.clear();
-  History.clear();
-  HistoryIndex = 0;
-  HomeView.reset();
+  Views.Forget();
   Plane.FillPlane(255, 255, 255);
   Plane.Repaint();
   emit Status(QStringLiteral("Cleared."));
@@ -139,11 +136,7 @@ void TPlotter::InsertCurves(std::size_t at, const TCurveList& curves) {
   for (std::size_t i = 0; i < curves.size(); ++i)
     List.insert(List.begin() + static_cast<std::ptrdiff_t>(at + i), {curves[i]});
   // Curves back after Clear: Home returns to the window they are drawn over.
-  if (!HomeView && !List.empty()) {
-    HomeView = View_;
-    History = {View_};
-    HistoryIndex = 0;
-  }
+  if (!Views.HasHome() && !List.empty()) Views.StartAt(View_);
   RedrawEditedList();
 }
 
@@ -200,9 +193,7 @@ void TPlotter::Load(const TSession& session) {
   for (const TCurve& curve : session.Curves) List.push_back({curve});
   // A session of equal aspect is drawn over its widened window, as the renderer draws it.
   View_ = AspectWindow(session.Aspect, session.Window, session.Width, session.Height);
-  History = {View_};
-  HistoryIndex = 0;
-  HomeView = View_;
+  Views.StartAt(View_);
   emit ViewChanged(View_);
   Redraw();
   emit ListLoaded();
@@ -212,9 +203,7 @@ void TPlotter::Load(const TSession& session) {
 void TPlotter::SetView(const TWindow& window, bool record) {
   View_ = window;
   if (!record) return;
-  if (!History.empty()) History.resize(HistoryIndex + 1);
-  History.push_back(window);
-  HistoryIndex = History.size() - 1;
+  Views.Record(window);
 }
 
 void TPlotter::DrawList(const TWindow& window, std::deque<TQueued> then) {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "engine/variables.h"
+#include "gui/view_history.h"
 #include "scan/curve.h"
 #include "session/session.h"
 #include "translation/message_language.h"
@@ -130,9 +131,7 @@ private:
   TDialogs& Dialogs;
   std::vector<TListed> List;
   TWindow View_;
-  std::vector<TWindow> History; // views, the current one at HistoryIndex
-  std::size_t HistoryIndex = 0;
-  std::optional<TWindow> HomeView;
+  TViewHistory Views;
 
   std::deque<TQueued> Queue;
   std::optional<TQueued> Current;

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "gui/control_panel.h"
+#include "gui/panel_probe.h"
 #include "gui/plotter.h"
 #include "gui/program.h"
 #include "gui/qt_dialogs.h"
@@ -55,7 +56,7 @@ int main(int argc, char* argv[]) {
   // left with the tool's own code instead.
   return RunProgram(dialogs, [&](TControl_Panel& panel) {
     QTimer::singleShot(0, &panel, [&] {
-      panel.Button1->click();
+      Form(panel).Button1->click();
       while (panel.Plotter().Drawing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       QCoreApplication::processEvents();
       const bool written = Compose({&panel, &panel.PlaneWindow()}).save(output, "PNG");

@@ -35,13 +35,13 @@ TCurve Circle() {
 
 // Two curves drawn from the panel: the first preset, then a red certified circle.
 void StartTwo(TControl_Panel& panel, TFakeDialogs& dialogs) {
-  panel.Button1->click();
+  Form(panel).Button1->click();
   QVERIFY(WaitIdle(panel));
   dialogs.ColorAnswers.push_back(QColor(200, 0, 0));
   panel.ColorChange();
-  panel.CertifiedBox->setChecked(true);
-  panel.ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-9"));
-  panel.Button1->click();
+  Form(panel).CertifiedBox->setChecked(true);
+  Form(panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-9"));
+  Form(panel).Button1->click();
   QVERIFY(WaitIdle(panel));
 }
 
@@ -67,10 +67,10 @@ private slots:
   // controls while it holds curves, and shrinks back on Clear.
   void RowsShowTheRememberedCurves() {
     const QSize size = Panel->size();
-    const QRect status = Panel->StatusLine->geometry(), start = Panel->Button1->geometry();
-    QVERIFY(!Panel->CurveList->isVisible());
+    const QRect status = Form(*Panel).StatusLine->geometry(), start = Form(*Panel).Button1->geometry();
+    QVERIFY(!Form(*Panel).CurveList->isVisible());
     StartTwo(*Panel, *Dialogs);
-    TCurveListPanel& list = *Panel->CurveList;
+    TCurveListPanel& list = *Form(*Panel).CurveList;
     QCOMPARE(list.RowCount(), 2);
     QVERIFY(list.isVisible());
     QCOMPARE(list.Rows[0].Equation->text(), QString::fromLatin1(PresetEquations[0]));
@@ -81,15 +81,15 @@ private slots:
     QCOMPARE(list.Rows[1].Swatch->icon().pixmap(16, 12).toImage().pixelColor(4, 4), QColor(200, 0, 0));
     QVERIFY(list.y() >= size.height());
     QCOMPARE(Panel->height(), size.height() + list.height() + 4);
-    QCOMPARE(Panel->StatusLine->geometry(), status);
-    QCOMPARE(Panel->Button1->geometry(), start);
+    QCOMPARE(Form(*Panel).StatusLine->geometry(), status);
+    QCOMPARE(Form(*Panel).Button1->geometry(), start);
 
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x>2"));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x>2"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(list.Rows[2].Mode->text(), QStringLiteral("region"));
 
-    Panel->Button3->click();
+    Form(*Panel).Button3->click();
     QCOMPARE(list.RowCount(), 0);
     QVERIFY(!list.isVisible());
     QCOMPARE(Panel->size(), size);
@@ -113,25 +113,26 @@ private slots:
         {"recolour",
          [](TControl_Panel& panel, TFakeDialogs& dialogs) {
            dialogs.ColorAnswers.push_back(QColor(0, 160, 0));
-           panel.CurveList->Rows[1].Swatch->click();
+           Form(panel).CurveList->Rows[1].Swatch->click();
          },
          [=] {
            return TCurveList{first, green};
          }},
-        {"hide", [](TControl_Panel& panel, TFakeDialogs&) { panel.CurveList->Rows[0].Visible->click(); },
+        {"hide", [](TControl_Panel& panel, TFakeDialogs&) { Form(panel).CurveList->Rows[0].Visible->click(); },
          [=] {
            return TCurveList{hidden, circle};
          }},
         {"edit",
          [](TControl_Panel& panel, TFakeDialogs&) {
-           DoubleClickAndEnter(panel.CurveList->Rows[1].Equation, QStringLiteral("x^2+y^2<4"));
+           DoubleClickAndEnter(Form(panel).CurveList->Rows[1].Equation, QStringLiteral("x^2+y^2<4"));
          },
          [=] {
            return TCurveList{first, edited};
          }},
-        {"remove", [](TControl_Panel& panel, TFakeDialogs&) { panel.CurveList->Rows[0].Remove->click(); },
+        {"remove", [](TControl_Panel& panel, TFakeDialogs&) { Form(panel).CurveList->Rows[0].Remove->click(); },
          [=] { return TCurveList{circle}; }},
-        {"clear", [](TControl_Panel& panel, TFakeDialogs&) { panel.Button3->click(); }, [] { return TCurveList{}; }},
+        {"clear", [](TControl_Panel& panel, TFakeDialogs&) { Form(panel).Button3->click(); },
+         [] { return TCurveList{}; }},
     };
     for (const TCase& c : cases) {
       // A panel of its own for each case; the fixture's stays unused.
@@ -149,22 +150,22 @@ private slots:
       QVERIFY2(panel->Plotter().Curves() == c.After(), c.Name);
       const TPixels changed = Pixels(panel->Draw2D().Image1);
       QVERIFY2(changed == HeadlessList(c.After(), StartWindow), c.Name);
-      QCOMPARE(panel->CurveList->RowCount(), static_cast<int>(c.After().size()));
+      QCOMPARE(Form(*panel).CurveList->RowCount(), static_cast<int>(c.After().size()));
 
       Activate(panel->PlaneWindow());
       QTest::keyClick(&panel->PlaneWindow(), Qt::Key_Z, Qt::ControlModifier);
       QVERIFY2(WaitIdle(*panel), c.Name);
       QVERIFY2(panel->Plotter().Curves() == before, c.Name);
       QVERIFY2(Pixels(panel->Draw2D().Image1) == drawn, c.Name);
-      QCOMPARE(panel->CurveList->RowCount(), 2);
+      QCOMPARE(Form(*panel).CurveList->RowCount(), 2);
 
       Activate(*panel);
-      QTest::keyClick(panel->CurveList, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      QTest::keyClick(Form(*panel).CurveList, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
       QVERIFY2(WaitIdle(*panel), c.Name);
       QVERIFY2(panel->Plotter().Curves() == c.After(), c.Name);
       QVERIFY2(Pixels(panel->Draw2D().Image1) == changed, c.Name);
 
-      panel->Undo->undo();
+      Form(*panel).Undo->undo();
       QVERIFY(WaitIdle(*panel));
       Activate(panel->PlaneWindow());
       QTest::keyClick(&panel->PlaneWindow(), Qt::Key_Y, Qt::ControlModifier);
@@ -176,16 +177,16 @@ private slots:
   // Clear during a Start forgets the curve being drawn; its undo draws that
   // curve whole with the others.
   void UndoOfClearDrawsTheStoppedCurveWhole() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
-    AtRow(*Panel, 20, [this] { Panel->Button3->click(); });
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
+    AtRow(*Panel, 20, [this] { Form(*Panel).Button3->click(); });
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Panel->Plotter().Curves().empty());
-    QCOMPARE(Panel->Undo->undoText(), QStringLiteral("Clear"));
+    QCOMPARE(Form(*Panel).Undo->undoText(), QStringLiteral("Clear"));
 
-    Panel->Undo->undo();
+    Form(*Panel).Undo->undo();
     QVERIFY(WaitIdle(*Panel));
     TCurve hyperbola = DefaultCurve();
     hyperbola.Equation = "x*y-1";
@@ -197,18 +198,18 @@ private slots:
   // A Start over a new window first draws the list again; a Clear then
   // forgets the new curve waiting behind it, and its undo brings it back.
   void UndoOfClearBringsBackAWaitingStart() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
-    Panel->EditX2->setText(QStringLiteral("6"));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
+    Form(*Panel).EditX2->setText(QStringLiteral("6"));
     AtRow(*Panel, 20, [this] {
       QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1)); // still redrawing the first
-      Panel->Button3->click();
+      Form(*Panel).Button3->click();
     });
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Panel->Plotter().Curves().empty());
-    Panel->Undo->undo();
+    Form(*Panel).Undo->undo();
     QVERIFY(WaitIdle(*Panel));
     TCurve hyperbola = DefaultCurve();
     hyperbola.Equation = "x*y-1";
@@ -220,11 +221,11 @@ private slots:
   // Ctrl+Z in an edit box undoes its text, not the list; an equation that
   // does not read is refused and the row keeps its curve.
   void EditBoxesKeepTheirOwnUndo() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    Panel->CurveList->Rows[0].Visible->click();
+    Form(*Panel).CurveList->Rows[0].Visible->click();
     QVERIFY(WaitIdle(*Panel));
-    QLineEdit* equation = Panel->ComboBoxEq->lineEdit();
+    QLineEdit* equation = Form(*Panel).ComboBoxEq->lineEdit();
     Activate(*Panel);
     equation->setFocus();
     equation->end(false);
@@ -236,11 +237,11 @@ private slots:
     QCOMPARE(equation->text(), QString::fromLatin1(PresetEquations[0]) + QStringLiteral("+1"));
     QVERIFY(!Panel->Plotter().Curves()[0].Visible);
 
-    TEquationCell* cell = Panel->CurveList->Rows[0].Equation;
+    TEquationCell* cell = Form(*Panel).CurveList->Rows[0].Equation;
     DoubleClickAndEnter(cell, QStringLiteral("x+*"));
     QCOMPARE(cell->text(), QString::fromLatin1(PresetEquations[0]));
     QVERIFY(!cell->Editing());
-    QCOMPARE(Panel->Undo->undoText(), QStringLiteral("Hide Curve 1"));
+    QCOMPARE(Form(*Panel).Undo->undoText(), QStringLiteral("Hide Curve 1"));
 
     // The plane's menu offers the same undo.
     const QList<QAction*> menu = Panel->PlaneWindow().findChild<QMenu*>()->actions();
@@ -254,7 +255,7 @@ private slots:
   // A hidden curve is saved hidden and opens hidden, drawn by neither program.
   void VisibleFlagRoundTripsInASession() {
     StartTwo(*Panel, *Dialogs);
-    Panel->CurveList->Rows[1].Visible->click();
+    Form(*Panel).CurveList->Rows[1].Visible->click();
     QVERIFY(WaitIdle(*Panel));
     QTemporaryDir folder;
     Dialogs->SavePath = folder.filePath(QStringLiteral("hidden.json"));
@@ -284,12 +285,12 @@ private slots:
     QVERIFY(svgOf(vector).startsWith(QStringLiteral("<?xml")));
     QVERIFY(svgOf(vector) == svgOf(*Dialogs->SavePath));
 
-    Panel->Button3->click();
+    Form(*Panel).Button3->click();
     Panel->OpenSession(session);
     QVERIFY(WaitIdle(*Panel));
-    QVERIFY(!Panel->Undo->canUndo());
-    QCOMPARE(Panel->CurveList->RowCount(), 2);
-    QVERIFY(!Panel->CurveList->Rows[1].Visible->isChecked());
+    QVERIFY(!Form(*Panel).Undo->canUndo());
+    QCOMPARE(Form(*Panel).CurveList->RowCount(), 2);
+    QVERIFY(!Form(*Panel).CurveList->Rows[1].Visible->isChecked());
     const TPixels shown = Pixels(Panel->Draw2D().Image1);
     QVERIFY(shown == HeadlessList({DefaultCurve()}, StartWindow));
     QImage rendered(picture);

@@ -19,7 +19,7 @@ class DrawingTest : public TPanelTest {
 
 private slots:
   void StartWithDefaultsDrawsWhatTheHeadlessScanDraws() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Dialogs->Boxes.empty());
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
@@ -28,16 +28,16 @@ private slots:
   // Clear ends the running drawing and forgets its curve: no row arrives
   // after it, and a zoom draws nothing of it.
   void ClearDuringScanStopsItAndForgetsEveryCurve() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    AtRow(*Panel, 100, [this] { Panel->Button3->click(); });
-    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[3]));
-    Panel->Button1->click();
+    AtRow(*Panel, 100, [this] { Form(*Panel).Button3->click(); });
+    Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[3]));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     const TPixels white(3 * 500 * 500, 255);
     QVERIFY(Pixels(Panel->Draw2D().Image1) == white);
     QVERIFY(Panel->Plotter().Curves().empty());
-    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Cleared."));
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("Cleared."));
 
     Drag(&Panel->PlaneWindow(), {100, 100}, {400, 400}, Qt::LeftButton);
     QVERIFY(WaitIdle(*Panel));
@@ -48,10 +48,10 @@ private slots:
   // Start runs and reads the new text.
   void StartDuringScanStopsItAndStartsAnew() {
     AtRow(*Panel, 10, [this] {
-      Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+"));
-      Panel->Button1->click();
+      Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+"));
+      Form(*Panel).Button1->click();
     });
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Chybny vyraz"));
@@ -88,18 +88,18 @@ private slots:
     QFETCH(QString, rightBound);
     QFETCH(QString, caption);
     QFETCH(QString, text);
-    Panel->ComboBoxEq->setEditText(equation);
-    Panel->EditX2->setText(rightBound);
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(equation);
+    Form(*Panel).EditX2->setText(rightBound);
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Caption, caption);
     QCOMPARE(Dialogs->Boxes[0].Text, text);
 
     // The program goes on taking commands.
-    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
-    Panel->EditX2->setText(QStringLiteral("5"));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
+    Form(*Panel).EditX2->setText(QStringLiteral("5"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
   }
@@ -126,15 +126,15 @@ private slots:
     QFETCH(QString, box);
     QFETCH(QString, status);
     QFETCH(int, selected);
-    QLineEdit* edits[] = {Panel->EditX1, Panel->EditX2, Panel->EditY1, Panel->EditY2};
-    Panel->StatusLine->setText(QStringLiteral("stale"));
+    QLineEdit* edits[] = {Form(*Panel).EditX1, Form(*Panel).EditX2, Form(*Panel).EditY1, Form(*Panel).EditY2};
+    Form(*Panel).StatusLine->setText(QStringLiteral("stale"));
     edits[bound]->setText(text);
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Caption, QStringLiteral("implicurve"));
     QCOMPARE(Dialogs->Boxes[0].Text, box);
-    QCOMPARE(Panel->StatusLine->text(), status);
+    QCOMPARE(Form(*Panel).StatusLine->text(), status);
     if (selected >= 0) {
       QCOMPARE(Panel->focusWidget(), static_cast<QWidget*>(edits[selected]));
       QCOMPARE(edits[selected]->selectedText(), edits[selected]->text());
@@ -142,10 +142,10 @@ private slots:
   }
 
   void EscStopsInTheMiddleOfASlowEquation() {
-    Panel->ComboBoxEq->setEditText(SlowEquation());
+    Form(*Panel).ComboBoxEq->setEditText(SlowEquation());
     int rows = 0;
     connect(&Panel->Plotter(), &TPlotter::RowCommitted, [&rows](int row) { rows = row; });
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QTRY_VERIFY_WITH_TIMEOUT(rows >= 2, 20000);
     Activate(Panel->PlaneWindow());
     QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Escape);
@@ -159,8 +159,8 @@ private slots:
     QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
 
     // Ready at once: Esc in the panel stops the next Start too.
-    Panel->ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[3]));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[3]));
+    Form(*Panel).Button1->click();
     QVERIFY(Panel->Plotter().Drawing());
     Activate(*Panel);
     QTest::keyClick(Panel.get(), Qt::Key_Escape);
@@ -171,13 +171,13 @@ private slots:
   // A curve stopped by Esc stays as drawn so far; a redraw draws only the
   // curves that were complete, and a session keeps only those.
   void StoppedCurveIsNotDrawnAgain() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     AtRow(*Panel, 3, [this] { Panel->StopDrawing(); });
-    Panel->ComboBoxEq->setEditText(SlowEquation());
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(SlowEquation());
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Stopped."));
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("Stopped."));
     QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
     QVERIFY(Panel->Plotter().Session().Curves == TCurveList{DefaultCurve()});
 
@@ -187,7 +187,7 @@ private slots:
   }
 
   void EnterInTheEquationBoxStarts() {
-    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    QLineEdit* edit = Form(*Panel).ComboBoxEq->lineEdit();
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(WaitIdle(*Panel));
@@ -195,14 +195,14 @@ private slots:
   }
 
   void TypedTextIsKeptAsTyped() {
-    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
+    QLineEdit* edit = Form(*Panel).ComboBoxEq->lineEdit();
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("x^2-y"));
-    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
+    QCOMPARE(Form(*Panel).ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(WaitIdle(*Panel));
-    QCOMPARE(Panel->EquationText, std::string("x^2-y"));
-    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
+    QCOMPARE(TPanelProbe::EquationText(*Panel), std::string("x^2-y"));
+    QCOMPARE(Form(*Panel).ComboBoxEq->currentText(), QStringLiteral("x^2-y"));
   }
 
   void ErrorsPointAtTheOffendingCharacter_data() {
@@ -235,19 +235,19 @@ private slots:
     QFETCH(QString, rightBound);
     QFETCH(int, start);
     QFETCH(QString, status);
-    Panel->ComboBoxEq->setEditText(equation);
-    Panel->EditX2->setText(rightBound);
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(equation);
+    Form(*Panel).EditX2->setText(rightBound);
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
-    QCOMPARE(Panel->StatusLine->text(), status);
+    QCOMPARE(Form(*Panel).StatusLine->text(), status);
     if (start < 0) {
-      QCOMPARE(Panel->focusWidget(), Panel->EditX2);
-      QCOMPARE(Panel->EditX2->selectedText(), rightBound);
+      QCOMPARE(Panel->focusWidget(), Form(*Panel).EditX2);
+      QCOMPARE(Form(*Panel).EditX2->selectedText(), rightBound);
       return;
     }
-    QLineEdit* edit = Panel->ComboBoxEq->lineEdit();
-    QCOMPARE(Panel->focusWidget(), static_cast<QWidget*>(Panel->ComboBoxEq));
+    QLineEdit* edit = Form(*Panel).ComboBoxEq->lineEdit();
+    QCOMPARE(Panel->focusWidget(), static_cast<QWidget*>(Form(*Panel).ComboBoxEq));
     if (start < equation.size()) {
       QCOMPARE(edit->selectionStart(), start);
       QCOMPARE(edit->selectedText(), equation.mid(start, 1));
@@ -260,17 +260,17 @@ private slots:
   // round the circle's left end are possible already when row 1 arrives. It
   // ends in the picture that one pass draws over the curve before it.
   void CertifiedStartLooksCoarseFirstAndEndsAsOnePass() {
-    Panel->ComboBoxEq->setEditText(QStringLiteral("y-x"));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y-x"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    Panel->CertifiedBox->setChecked(true);
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
+    Form(*Panel).CertifiedBox->setChecked(true);
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
     QColor atFirstRow;
     connect(&Panel->Plotter(), &TPlotter::RowCommitted, [&](int row) {
       const std::uint8_t* p = Panel->Draw2D().Image1.ScanLine(250) + 3 * 149; // blue, green, red
       if (row == 1) atFirstRow = QColor(p[2], p[1], p[0]);
     });
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     const TRgb possible = PossibleColour(DefaultCurve().Colour);
     QCOMPARE(atFirstRow, QColor(possible.Red, possible.Green, possible.Blue));
@@ -280,8 +280,8 @@ private slots:
   // An inequality typed in the box is a region whatever the Certified box
   // says; the curve remembers it as one.
   void RelationsDrawAsTyped() {
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2 + y^2 \u2264 4"));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2 + y^2 \u2264 4"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Dialogs->Boxes.empty());
     QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));

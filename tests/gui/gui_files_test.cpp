@@ -39,7 +39,7 @@ class FilesTest : public TPanelTest {
 
 private slots:
   void CopyAndSaveGiveTheRaster() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     const QImage raster = RasterImage(Panel->Draw2D().Image1);
     QCOMPARE(raster.size(), QSize(500, 500));
@@ -72,7 +72,7 @@ private slots:
   // A name without an extension gets the selected filter's; sessions get
   // ".json" whichever filter was selected.
   void SaveDialogsAddTheSelectedFiltersExtension() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QTemporaryDir folder;
     const struct {
@@ -95,7 +95,7 @@ private slots:
       c.Session ? Panel->SaveSession() : Panel->SavePicture();
       const QString written = folder.filePath(QString::fromLatin1(c.Written));
       QVERIFY2(QFile::exists(written), c.Written);
-      QCOMPARE(Panel->StatusLine->text(), QStringLiteral("Saved %1.").arg(written));
+      QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("Saved %1.").arg(written));
     }
     QVERIFY(Dialogs->Boxes.empty());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), qsizetype(std::size(cases)));
@@ -104,13 +104,13 @@ private slots:
   // A session saved here draws the same picture in the renderer, and opened
   // again here after Clear.
   void SessionsKeepThePicture() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Dialogs->ColorAnswers = {QColor(0, 140, 0)};
-    Panel->Button4->click();
-    Panel->ComboBoxEq->setEditText(QStringLiteral("y-sin(x*t)"));
-    Panel->Parameters->Rows[0].Slider->setValue(650); // t = 1.50
-    Panel->Button1->click();
+    Form(*Panel).Button4->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y-sin(x*t)"));
+    Form(*Panel).Parameters->Rows[0].Slider->setValue(650); // t = 1.50
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Drag(&Panel->PlaneWindow(), {50, 60}, {430, 410}, Qt::LeftButton);
     QVERIFY(WaitIdle(*Panel));
@@ -127,15 +127,15 @@ private slots:
     const QImage rendered = QImage(picture).convertToFormat(QImage::Format_RGB888);
     QVERIFY(rendered == RasterImage(Panel->Draw2D().Image1));
 
-    Panel->Button3->click();
+    Form(*Panel).Button3->click();
     Dialogs->OpenPath = session;
     Activate(*Panel);
     QTest::keySequence(Panel.get(), QKeySequence::Open);
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
     QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
-    QCOMPARE(Panel->ComboBoxEq->currentText(), QStringLiteral("y-sin(x*t)"));
-    QCOMPARE(Panel->Parameters->Rows[0].Value->text(), QStringLiteral("1.5"));
+    QCOMPARE(Form(*Panel).ComboBoxEq->currentText(), QStringLiteral("y-sin(x*t)"));
+    QCOMPARE(Form(*Panel).Parameters->Rows[0].Value->text(), QStringLiteral("1.5"));
 
     Dialogs->OpenPath = folder.filePath(QStringLiteral("missing.json"));
     Panel->OpenSession();
@@ -146,11 +146,11 @@ private slots:
   // SVG and PDF come from the curve list over the view, as the renderer draws
   // the same session; a path that cannot be written shows a box.
   void SaveVectorPictures() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    Panel->CertifiedBox->setChecked(true);
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
-    Panel->Button1->click();
+    Form(*Panel).CertifiedBox->setChecked(true);
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Drag(&Panel->PlaneWindow(), {50, 60}, {430, 410}, Qt::LeftButton);
     QVERIFY(WaitIdle(*Panel));
@@ -186,9 +186,9 @@ private slots:
   }
 
   void CertifiedCurvesStayCertifiedThroughZoomAndSessions() {
-    Panel->CertifiedBox->setChecked(true);
-    Panel->ComboBoxEq->setEditText(QStringLiteral("y-1/x"));
-    Panel->Button1->click();
+    Form(*Panel).CertifiedBox->setChecked(true);
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y-1/x"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Dialogs->Boxes.empty());
     Drag(&Panel->PlaneWindow(), {100, 100}, {400, 300}, Qt::LeftButton);
@@ -241,7 +241,7 @@ private slots:
       }
     });
     Panel->OpenSession(QString::fromLocal8Bit(fifo));
-    const QString status = Panel->StatusLine->text();
+    const QString status = Form(*Panel).StatusLine->text();
     const bool drawing = Panel->Plotter().Drawing();
     const std::size_t curves = Panel->Plotter().Curves().size();
     done = true;
@@ -254,7 +254,7 @@ private slots:
     QCOMPARE(curves, std::size_t(0));
 
     Panel->OpenSession(folder.path());
-    QCOMPARE(Panel->StatusLine->text(),
+    QCOMPARE(Form(*Panel).StatusLine->text(),
              QStringLiteral("Not opened: '%1' is a directory, not a regular file.").arg(folder.path()));
     QVERIFY(Dialogs->Boxes.empty());
   }
@@ -265,7 +265,7 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the sanitizer's allocator ends the process instead of failing an allocation");
 #endif
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     const TPixels shown = Pixels(Panel->Draw2D().Image1);
     const TWindow view = Panel->Plotter().View();
@@ -294,7 +294,7 @@ private slots:
     const QString text =
         QStringLiteral("Cannot open %1: not enough memory for a picture of 16384 x 16384 pixels.").arg(path);
     QCOMPARE(Dialogs->Boxes[0].Text, text);
-    QCOMPARE(Panel->StatusLine->text(), text);
+    QCOMPARE(Form(*Panel).StatusLine->text(), text);
     QVERIFY(Panel->Plotter().Curves() == TCurveList{DefaultCurve()});
     QVERIFY(Panel->Plotter().View() == view);
     QCOMPARE(Panel->PlaneWindow().size(), QSize(500, 500));

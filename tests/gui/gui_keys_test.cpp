@@ -41,7 +41,7 @@ private slots:
   // Each press zooms 1.25 times about the centre through the zoom's
   // rounding; the picture is drawn over the new window.
   void PlusAndMinusZoomAboutTheCentre() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     TPlaneWindow& plane = Panel->PlaneWindow();
     QTest::keyClick(&plane, Qt::Key_Plus);
@@ -70,7 +70,7 @@ private slots:
   // While the button is down the picture follows the mouse over white; the
   // release pans by the drag and draws the picture there.
   void PanDragMovesThePictureWithTheMouse() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     TPlaneWindow& plane = Panel->PlaneWindow();
     const TRaster& raster = Panel->Draw2D().Image1;

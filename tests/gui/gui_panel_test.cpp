@@ -45,7 +45,7 @@ private slots:
     QVERIFY(plane.isVisible());
     QCOMPARE(Pixels(panel.Draw2D().Image1), TPixels(3 * 500 * 500, 255));
     QCOMPARE(CurveColour(panel), QColor(0, 0, 200));
-    QCOMPARE(panel.ColorIndicator->pixmap().size(), QSize(97, 25));
+    QCOMPARE(Form(panel).ColorIndicator->pixmap().size(), QSize(97, 25));
     QCOMPARE(SwatchColour(panel), QColor(0, 0, 200));
 
     const struct {
@@ -54,21 +54,21 @@ private slots:
       QString Text;
       int FontPixels;
     } controls[] = {
-        {panel.Button1, {7, 7, 65, 26}, "Start", 10},
-        {panel.Button3, {80, 8, 65, 25}, "Clear", 10},
-        {panel.Button2, {157, 7, 59, 26}, "Exit", 10},
-        {panel.ComboBoxEq, {12, 44, 253, 24}, "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", 15},
-        {panel.StaticText1, {271, 49, 21, 20}, "= 0", 15},
-        {panel.StaticText5, {13, 91, 39, 20}, "Scale", 15},
-        {panel.StaticText2, {13, 117, 10, 20}, "x", 15},
-        {panel.EditX1, {26, 117, 40, 21}, "-5", 10},
-        {panel.EditX2, {78, 117, 40, 21}, "5", 10},
-        {panel.StaticText7, {137, 116, 11, 20}, "y", 15},
-        {panel.EditY1, {150, 116, 39, 21}, "-5", 10},
-        {panel.EditY2, {202, 116, 39, 21}, "5", 10},
-        {panel.CheckBox1, {13, 150, 163, 20}, "Show Axes", 15},
-        {panel.Button4, {8, 200, 89, 25}, "Curve Color", 10},
-        {panel.ColorIndicator, {104, 200, 97, 25}, "", 10},
+        {Form(panel).Button1, {7, 7, 65, 26}, "Start", 10},
+        {Form(panel).Button3, {80, 8, 65, 25}, "Clear", 10},
+        {Form(panel).Button2, {157, 7, 59, 26}, "Exit", 10},
+        {Form(panel).ComboBoxEq, {12, 44, 253, 24}, "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", 15},
+        {Form(panel).StaticText1, {271, 49, 21, 20}, "= 0", 15},
+        {Form(panel).StaticText5, {13, 91, 39, 20}, "Scale", 15},
+        {Form(panel).StaticText2, {13, 117, 10, 20}, "x", 15},
+        {Form(panel).EditX1, {26, 117, 40, 21}, "-5", 10},
+        {Form(panel).EditX2, {78, 117, 40, 21}, "5", 10},
+        {Form(panel).StaticText7, {137, 116, 11, 20}, "y", 15},
+        {Form(panel).EditY1, {150, 116, 39, 21}, "-5", 10},
+        {Form(panel).EditY2, {202, 116, 39, 21}, "5", 10},
+        {Form(panel).CheckBox1, {13, 150, 163, 20}, "Show Axes", 15},
+        {Form(panel).Button4, {8, 200, 89, 25}, "Curve Color", 10},
+        {Form(panel).ColorIndicator, {104, 200, 97, 25}, "", 10},
     };
     for (const auto& control : controls) {
       QString text;
@@ -80,7 +80,7 @@ private slots:
       QCOMPARE(geometry.topLeft(), control.Geometry.topLeft());
       QCOMPARE(geometry.height(), control.Geometry.height());
       // The static texts may grow to show their text in the stand-in font.
-      const bool staticText = qobject_cast<QLabel*>(control.Widget) && control.Widget != panel.ColorIndicator;
+      const bool staticText = qobject_cast<QLabel*>(control.Widget) && control.Widget != Form(panel).ColorIndicator;
       if (staticText)
         QVERIFY(geometry.width() >= control.Geometry.width());
       else
@@ -89,23 +89,25 @@ private slots:
       QCOMPARE(control.Widget->font().pixelSize(), control.FontPixels);
     }
 
-    QVERIFY(panel.CheckBox1->isChecked());
-    QVERIFY(panel.ComboBoxEq->isEditable());
-    QCOMPARE(panel.ComboBoxEq->count(), int(PresetEquations.size()));
-    for (int i = 0; i < panel.ComboBoxEq->count(); ++i) {
-      QCOMPARE(panel.ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[i]));
-      QCOMPARE(panel.ComboBoxEq->view()->sizeHintForRow(i), 16);
+    QVERIFY(Form(panel).CheckBox1->isChecked());
+    QVERIFY(Form(panel).ComboBoxEq->isEditable());
+    QCOMPARE(Form(panel).ComboBoxEq->count(), int(PresetEquations.size()));
+    for (int i = 0; i < Form(panel).ComboBoxEq->count(); ++i) {
+      QCOMPARE(Form(panel).ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[i]));
+      QCOMPARE(Form(panel).ComboBoxEq->view()->sizeHintForRow(i), 16);
     }
 
-    QCOMPARE(panel.focusWidget(), panel.Button1);
+    QCOMPARE(panel.focusWidget(), Form(panel).Button1);
     // The tab order follows the panel from top to bottom, left to right.
-    std::vector<QWidget*> tabOrder = {panel.Button1,   panel.Button3, panel.Button2,     panel.ComboBoxEq,
-                                      panel.EditX1,    panel.EditX2,  panel.EditY1,      panel.EditY2,
-                                      panel.CheckBox1, panel.Button4, panel.CertifiedBox};
-    for (const TParameterPanel::TRow& row : panel.Parameters->Rows)
+    std::vector<QWidget*> tabOrder = {Form(panel).Button1,    Form(panel).Button3,     Form(panel).Button2,
+                                      Form(panel).ComboBoxEq, Form(panel).EditX1,      Form(panel).EditX2,
+                                      Form(panel).EditY1,     Form(panel).EditY2,      Form(panel).CheckBox1,
+                                      Form(panel).Button4,    Form(panel).CertifiedBox};
+    for (const TParameterPanel::TRow& row : Form(panel).Parameters->Rows)
       tabOrder.insert(tabOrder.end(), {row.Value, row.Slider, row.Low, row.High, row.Step});
-    std::vector<QWidget*> walked = {panel.Button1};
-    for (QWidget* next = panel.Button1->nextInFocusChain(); next != panel.Button1; next = next->nextInFocusChain())
+    std::vector<QWidget*> walked = {Form(panel).Button1};
+    for (QWidget* next = Form(panel).Button1->nextInFocusChain(); next != Form(panel).Button1;
+         next = next->nextInFocusChain())
       if (std::find(tabOrder.begin(), tabOrder.end(), next) != tabOrder.end()) walked.push_back(next);
     QVERIFY(walked == tabOrder);
   }
@@ -115,27 +117,27 @@ private slots:
     TControl_Panel& panel = *Panel;
     Dialogs->ColorAnswers = {std::nullopt, QColor(255, 0, 0), std::nullopt};
 
-    panel.Button4->click(); // Cancel before any colour was accepted
+    Form(panel).Button4->click(); // Cancel before any colour was accepted
     QCOMPARE(SwatchColour(panel), QColor(0, 0, 200));
     QCOMPARE(CurveColour(panel), QColor(0, 0, 200));
 
-    panel.Button4->click(); // pure red accepted
+    Form(panel).Button4->click(); // pure red accepted
     QCOMPARE(SwatchColour(panel), QColor(255, 0, 0));
     QCOMPARE(CurveColour(panel), QColor(255, 0, 0));
 
-    panel.Button4->click(); // Cancel keeps red
+    Form(panel).Button4->click(); // Cancel keeps red
     QCOMPARE(SwatchColour(panel), QColor(255, 0, 0));
     QCOMPARE(CurveColour(panel), QColor(255, 0, 0));
 
     const std::vector<QColor> presets = {QColor(0, 0, 200), QColor(0, 0, 200), QColor(255, 0, 0)};
     QVERIFY(Dialogs->Presets == presets);
     QVERIFY(Dialogs->Boxes.empty());
-    QCOMPARE(panel.StatusLine->text(), QStringLiteral("Curve colour unchanged: 255, 0, 0."));
+    QCOMPARE(Form(panel).StatusLine->text(), QStringLiteral("Curve colour unchanged: 255, 0, 0."));
   }
 
   void TextsReachTheEngineAsUtf8() {
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x\u00C7"));
-    Panel->EditY2->setText(QStringLiteral("\u00E9"));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x\u00C7"));
+    Form(*Panel).EditY2->setText(QStringLiteral("\u00E9"));
     const TPanelInputs inputs = Panel->ReadPanel();
     QCOMPARE(inputs.Equation, std::string("x\xC3\x87"));
     QCOMPARE(inputs.EditY2, std::string("\xC3\xA9"));
@@ -175,19 +177,19 @@ private slots:
       std::function<void()> Run;
       QString Status;
     } commands[] = {
-        {"Clear", [&] { panel.Button3->click(); }, "Cleared."},
-        {"colour cancelled", [&] { panel.Button4->click(); }, "Curve colour unchanged: 0, 0, 200."},
+        {"Clear", [&] { Form(panel).Button3->click(); }, "Cleared."},
+        {"colour cancelled", [&] { Form(panel).Button4->click(); }, "Curve colour unchanged: 0, 0, 200."},
         {"colour accepted",
          [&] {
            Dialogs->ColorAnswers = {QColor(0, 140, 0)};
-           panel.Button4->click();
+           Form(panel).Button4->click();
          },
          "Curve colour 0, 140, 0."},
         {"overflowing bound",
          [&] {
-           panel.EditX1->setText(QStringLiteral("1e400"));
-           panel.Button1->click();
-           panel.EditX1->setText(QStringLiteral("-5"));
+           Form(panel).EditX1->setText(QStringLiteral("1e400"));
+           Form(panel).Button1->click();
+           Form(panel).EditX1->setText(QStringLiteral("-5"));
          },
          "Floating point overflow."},
         {"Esc with nothing drawn", [&] { panel.StopDrawing(); }, "Nothing is being drawn."},
@@ -200,19 +202,19 @@ private slots:
          "No Start since Clear."},
         {"parameter value",
          [&] {
-           panel.ComboBoxEq->setEditText(QStringLiteral("x-r"));
-           panel.Parameters->Rows[1].Value->setText(QStringLiteral("2"));
-           QTest::keyClick(panel.Parameters->Rows[1].Value, Qt::Key_Return);
+           Form(panel).ComboBoxEq->setEditText(QStringLiteral("x-r"));
+           Form(panel).Parameters->Rows[1].Value->setText(QStringLiteral("2"));
+           QTest::keyClick(Form(panel).Parameters->Rows[1].Value, Qt::Key_Return);
          },
          "R = 2"},
     };
     for (const auto& command : commands) {
-      panel.StatusLine->setText(QStringLiteral("stale"));
+      Form(panel).StatusLine->setText(QStringLiteral("stale"));
       command.Run();
       QVERIFY(WaitIdle(panel));
-      QVERIFY2(
-          panel.StatusLine->text() == command.Status,
-          qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(command.Command), panel.StatusLine->text())));
+      QVERIFY2(Form(panel).StatusLine->text() == command.Status,
+               qPrintable(
+                   QStringLiteral("%1: %2").arg(QString::fromLatin1(command.Command), Form(panel).StatusLine->text())));
     }
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Floating point overflow."));
@@ -220,12 +222,12 @@ private slots:
 
   // Text from the user or a file never turns into markup.
   void UserAndFileTextsStayPlainText() {
-    QCOMPARE(Panel->StatusLine->textFormat(), Qt::PlainText);
+    QCOMPARE(Form(*Panel).StatusLine->textFormat(), Qt::PlainText);
     // A bound edit's tooltip shows its whole text, as typed.
-    Panel->EditX1->setText(QStringLiteral("0.7999999999999998"));
-    QCOMPARE(Panel->EditX1->toolTip(), QStringLiteral("0.7999999999999998"));
-    Panel->EditX1->setText(QStringLiteral("<img src=x>"));
-    QCOMPARE(Panel->EditX1->toolTip(), QStringLiteral("<p style='white-space:pre'>&lt;img src=x&gt;</p>"));
+    Form(*Panel).EditX1->setText(QStringLiteral("0.7999999999999998"));
+    QCOMPARE(Form(*Panel).EditX1->toolTip(), QStringLiteral("0.7999999999999998"));
+    Form(*Panel).EditX1->setText(QStringLiteral("<img src=x>"));
+    QCOMPARE(Form(*Panel).EditX1->toolTip(), QStringLiteral("<p style='white-space:pre'>&lt;img src=x&gt;</p>"));
   }
 
   void QtDialogsShowTheBoxAndTheColourDialog() {
@@ -291,22 +293,23 @@ private slots:
   void NumbersKeepThePointUnderTheUsersLocale() {
     if (!qEnvironmentVariableIsEmpty("IMPLICURVE_COMMA_LOCALE"))
       QCOMPARE(std::localeconv()->decimal_point, ","); // else the locale is missing: scripts/install-deps.sh
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
-    Panel->Parameters->Rows[1].Slider->setValue(750);
-    QCOMPARE(Panel->Parameters->Rows[1].Value->text(), QStringLiteral("2.50"));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
+    Form(*Panel).Parameters->Rows[1].Slider->setValue(750);
+    QCOMPARE(Form(*Panel).Parameters->Rows[1].Value->text(), QStringLiteral("2.50"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    QVERIFY(Panel->StatusLine->text().contains(QRegularExpression(QStringLiteral("^Drawn in \\d+\\.\\d{3} s\\.$"))));
+    QVERIFY(
+        Form(*Panel).StatusLine->text().contains(QRegularExpression(QStringLiteral("^Drawn in \\d+\\.\\d{3} s\\.$"))));
     Wheel(&Panel->PlaneWindow(), {137, 362}, 1);
     QVERIFY(WaitIdle(*Panel));
-    for (const QLineEdit* edit : {Panel->EditX1, Panel->EditX2, Panel->EditY1, Panel->EditY2})
+    for (const QLineEdit* edit : {Form(*Panel).EditX1, Form(*Panel).EditX2, Form(*Panel).EditY1, Form(*Panel).EditY2})
       QVERIFY2(!edit->text().contains(u','), qPrintable(edit->text()));
     QVERIFY(EditsWindow(*Panel) == Panel->Plotter().View());
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Dialogs->Boxes.empty());
     QTest::mouseMove(&Panel->PlaneWindow(), {100, 100});
-    const QString cursor = Panel->StatusLine->text();
+    const QString cursor = Form(*Panel).StatusLine->text();
     QVERIFY2(cursor.contains(QRegularExpression(QStringLiteral("^x = -?[0-9.]+, y = -?[0-9.]+$"))), qPrintable(cursor));
   }
 };

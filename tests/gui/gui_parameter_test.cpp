@@ -20,12 +20,12 @@ class ParameterTest : public TPanelTest {
 private slots:
   void SliderSetsItsParameterAndRedrawsTheList() {
     const int height = Panel->height();
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
-    TParameterPanel& parameters = *Panel->Parameters;
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
+    TParameterPanel& parameters = *Form(*Panel).Parameters;
     QCOMPARE(parameters.RowsShown(), 1);
     QVERIFY(parameters.Rows[1].Slider->isVisibleTo(Panel.get()));
     QCOMPARE(Panel->height(), height + TParameterPanel::RowHeight + 4);
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
 
     parameters.Rows[1].Slider->setValue(700); // -5 + 700 steps of 0.01
@@ -43,20 +43,20 @@ private slots:
     circle.Equation = "x^2+y^2-2.19";
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({circle}, {-5, 5, -5, 5}));
 
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x-y"));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x-y"));
     QCOMPARE(parameters.RowsShown(), 0);
-    QCOMPARE(Panel->height(), height + Panel->CurveList->height() + 4); // the curve list stays
-    Panel->Button3->click();
+    QCOMPARE(Panel->height(), height + Form(*Panel).CurveList->height() + 4); // the curve list stays
+    Form(*Panel).Button3->click();
     QCOMPARE(Panel->height(), height);
   }
 
   // The slider steps only through a range it took; a range box that would
   // give a value beyond the numbers keeps its old text and says why.
   void RangeBoxesTakeOnlyRangesOfFiniteValues() {
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    const TParameterPanel::TRow& row = Panel->Parameters->Rows[1];
+    const TParameterPanel::TRow& row = Form(*Panel).Parameters->Rows[1];
     auto enter = [](QLineEdit* edit, const char* text) {
       edit->setText(QString::fromLatin1(text));
       QTest::keyClick(edit, Qt::Key_Return);
@@ -67,28 +67,28 @@ private slots:
     QCOMPARE(row.Value->text(), QStringLiteral("2.00"));
     QTest::keyClick(row.Low, Qt::Key_Return);
     QCOMPARE(row.Low->text(), QStringLiteral("-5"));
-    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("R: low is not a finite number; low stays -5."));
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("R: low is not a finite number; low stays -5."));
 
     enter(row.Low, "0");
     enter(row.High, "1.7976931348623157e308");
     QCOMPARE(row.High->text(), QStringLiteral("1.7976931348623157e308"));
     enter(row.Step, "1e306");
     QCOMPARE(row.Step->text(), QStringLiteral("0.01"));
-    QCOMPARE(Panel->StatusLine->text(),
+    QCOMPARE(Form(*Panel).StatusLine->text(),
              QStringLiteral("R: the slider's values leave the range of numbers; step stays 0.01."));
     enter(row.High, "1");
     enter(row.Step, "0");
     QCOMPARE(row.Step->text(), QStringLiteral("0.01"));
-    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("R: the step must be above 0; step stays 0.01."));
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("R: the step must be above 0; step stays 0.01."));
     enter(row.High, "-1");
     QCOMPARE(row.High->text(), QStringLiteral("1"));
-    QCOMPARE(Panel->StatusLine->text(), QStringLiteral("R: low must be below high; high stays 1."));
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("R: low must be below high; high stays 1."));
 
     enter(row.High, "1.5e308");
     enter(row.Step, "5e307");
     QCOMPARE(row.Slider->maximum(), 3);
     row.Slider->setValue(3);
-    QVERIFY(std::isfinite(Panel->Parameters->Values()[1]) && Panel->Parameters->Values()[1] > 1e308);
+    QVERIFY(std::isfinite(Form(*Panel).Parameters->Values()[1]) && Form(*Panel).Parameters->Values()[1] > 1e308);
     QVERIFY(WaitIdle(*Panel));
 
     // What the panel holds is a session that reads back as it was.

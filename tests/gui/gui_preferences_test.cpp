@@ -33,10 +33,11 @@ class PreferencesTest : public TPanelTest {
     QTemporaryDir folder;
     const QString picture = folder.filePath(QStringLiteral("p.png"));
     QStringList arguments = options;
-    arguments << QStringLiteral("-e") << Panel->ComboBoxEq->currentText()
-              << QStringLiteral("--x1=") + Panel->EditX1->text() << QStringLiteral("--x2=") + Panel->EditX2->text()
-              << QStringLiteral("--y1=") + Panel->EditY1->text() << QStringLiteral("--y2=") + Panel->EditY2->text()
-              << QStringLiteral("-o") << picture;
+    arguments << QStringLiteral("-e") << Form(*Panel).ComboBoxEq->currentText()
+              << QStringLiteral("--x1=") + Form(*Panel).EditX1->text()
+              << QStringLiteral("--x2=") + Form(*Panel).EditX2->text()
+              << QStringLiteral("--y1=") + Form(*Panel).EditY1->text()
+              << QStringLiteral("--y2=") + Form(*Panel).EditY2->text() << QStringLiteral("-o") << picture;
     const TChildResult run = RunToEnd(QStringLiteral(IMPLICURVE_RENDER), arguments);
     if (run.Code != 0 && run.Code != 1) return {};
     return QImage(picture).convertToFormat(QImage::Format_RGB888);
@@ -48,8 +49,8 @@ private slots:
                 .fileName()
                 .contains(QStringLiteral("qttest")));
     QVERIFY(Panel->Preferences() == TPreferences{});
-    QVERIFY(!Panel->CertifiedBox->isChecked());
-    Panel->Button1->click();
+    QVERIFY(!Form(*Panel).CertifiedBox->isChecked());
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(RasterImage(Panel->Draw2D().Image1) == Rendered({}));
   }
@@ -60,7 +61,7 @@ private slots:
     QVERIFY(LoadPreferences() == chosen);
     Restart(chosen);
     QVERIFY(Panel->Preferences() == chosen);
-    QVERIFY(Panel->CertifiedBox->isChecked());
+    QVERIFY(Form(*Panel).CertifiedBox->isChecked());
   }
 
   void EachChoiceDrawsAsTheRenderer_data() {
@@ -79,11 +80,11 @@ private slots:
     if (choice == 1) preferences.Aspect = TAspect::Equal;
     if (choice == 2) preferences.NewCurvesCertified = true;
     Restart(preferences);
-    Panel->EditY1->setText(QStringLiteral("-2"));
-    Panel->EditY2->setText(QStringLiteral("3"));
+    Form(*Panel).EditY1->setText(QStringLiteral("-2"));
+    Form(*Panel).EditY2->setText(QStringLiteral("3"));
     const QImage expected = Rendered(options);
     QVERIFY(!expected.isNull());
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(RasterImage(Panel->Draw2D().Image1) == expected);
     if (choice == 1) QVERIFY(EditsWindow(*Panel) == (TWindow{-5, 5, -4.5, 5.5})); // the edits show the widened window
@@ -91,12 +92,12 @@ private slots:
 
   void EnglishMessagesInTheBoxAndTheStatusLine() {
     Restart({TAxesStyle::Described, TAspect::Free, TMessageLanguage::English, false});
-    Panel->ComboBoxEq->setEditText(QStringLiteral("ln(x)"));
-    Panel->Button1->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("ln(x)"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Invalid argument of logarithm"));
-    QVERIFY(Panel->StatusLine->text().startsWith(QStringLiteral("Invalid argument of logarithm")));
+    QVERIFY(Form(*Panel).StatusLine->text().startsWith(QStringLiteral("Invalid argument of logarithm")));
   }
 
   void CtrlCommaOpensTheDialog() {

@@ -32,11 +32,11 @@ int RunChild(const std::string& scenario) {
       QTimer::singleShot(0, &panel, [] { QCoreApplication::exit(7); });
       return;
     }
-    QTimer::singleShot(0, &panel, [&panel] { panel.Button1->click(); });
+    QTimer::singleShot(0, &panel, [&panel] { Form(panel).Button1->click(); });
     AtRow(panel, 10, [&panel, scenario] {
       std::printf("acting mid-scan\n");
       std::fflush(stdout);
-      if (scenario == "exit") panel.Button2->click();
+      if (scenario == "exit") Form(panel).Button2->click();
       if (scenario == "close-plane") panel.PlaneWindow().close();
     });
   });

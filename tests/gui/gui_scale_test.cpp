@@ -49,17 +49,17 @@ private slots:
     const TRaster& raster = Panel->Draw2D().Image1;
     QCOMPARE(raster.Width(), 1000);
     QCOMPARE(raster.Height(), 1000);
-    Panel->CheckBox1->setChecked(false);
-    Panel->Button1->click();
+    Form(*Panel).CheckBox1->setChecked(false);
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Pixels(raster) == Rendered({"--size", "1000x1000", "--no-axes"}));
     const QImage shown = plane.grab().toImage().convertToFormat(QImage::Format_BGR888);
     QCOMPARE(shown.size(), QSize(1000, 1000));
     QVERIFY(memcmp(shown.constScanLine(617), raster.ScanLine(617), 3000) == 0);
 
-    Panel->Button3->click(); // Clear
-    Panel->CheckBox1->setChecked(true);
-    Panel->Button1->click();
+    Form(*Panel).Button3->click(); // Clear
+    Form(*Panel).CheckBox1->setChecked(true);
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Pixels(raster) == Rendered({"--size", "500x500", "--scale", "2"}));
     const TSession session = Panel->Plotter().Session();
@@ -108,7 +108,7 @@ private slots:
   void MouseZoomsTakeRasterPixels() {
     if (Panel->PlaneWindow().devicePixelRatioF() != 2) QSKIP("needs a device pixel ratio of 2 (QT_SCALE_FACTOR=2)");
     QCOMPARE(Panel->Draw2D().Image1.Width(), 1000);
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Drag(&Panel->PlaneWindow(), {300, 400}, {100, 150}, Qt::LeftButton);
     QVERIFY(Panel->Plotter().View() == TWindow({-3, 1, -3, 2}));

@@ -115,10 +115,12 @@ void CloseModalWindow() {
 
 TWindow EditsWindow(const TControl_Panel& panel) {
   auto read = [](const QLineEdit* edit) { return double(*ReadBound(edit->text().toStdString())); };
-  return {read(panel.EditX1), read(panel.EditX2), read(panel.EditY1), read(panel.EditY2)};
+  return {read(Form(panel).EditX1), read(Form(panel).EditX2), read(Form(panel).EditY1), read(Form(panel).EditY2)};
 }
 
-QColor SwatchColour(const TControl_Panel& panel) { return panel.ColorIndicator->pixmap().toImage().pixelColor(0, 0); }
+QColor SwatchColour(const TControl_Panel& panel) {
+  return Form(panel).ColorIndicator->pixmap().toImage().pixelColor(0, 0);
+}
 
 QColor CurveColour(TControl_Panel& panel) {
   return QColor(panel.Draw2D().CurveRed, panel.Draw2D().CurveGreen, panel.Draw2D().CurveBlue);

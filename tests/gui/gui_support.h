@@ -15,6 +15,7 @@
 
 #include "fake_dialogs.h"
 #include "gui/control_panel.h"
+#include "gui/panel_probe.h"
 #include "scan/curve.h"
 #include "scan/panel_inputs.h"
 

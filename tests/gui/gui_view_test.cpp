@@ -16,7 +16,7 @@ class ViewTest : public TPanelTest {
 
 private slots:
   void DragZoomDrawsTheListOverTheRectangle() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Drag(&Panel->PlaneWindow(), {300, 400}, {100, 150}, Qt::LeftButton);
     QVERIFY(WaitIdle(*Panel));
@@ -35,15 +35,15 @@ private slots:
   // the picture is drawn for it, the edits show it exactly, and each edit's
   // tooltip its whole text.
   void ZoomsRoundTheWindowToShortDecimals() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    QLineEdit* const edits[] = {Panel->EditX1, Panel->EditX2, Panel->EditY1, Panel->EditY2};
+    QLineEdit* const edits[] = {Form(*Panel).EditX1, Form(*Panel).EditX2, Form(*Panel).EditY1, Form(*Panel).EditY2};
     const QSize sizes[] = {edits[0]->size(), edits[1]->size(), edits[2]->size(), edits[3]->size()};
     Drag(&Panel->PlaneWindow(), {210, 60}, {440, 420}, Qt::LeftButton); // x from is -0.7999999999999998 exactly
     QVERIFY(WaitIdle(*Panel));
     const TWindow zoomed{-0.8, 3.8, -3.4, 3.8};
     QVERIFY(Panel->Plotter().View() == zoomed);
-    QCOMPARE(Panel->EditX1->text(), QStringLiteral("-0.8"));
+    QCOMPARE(Form(*Panel).EditX1->text(), QStringLiteral("-0.8"));
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, zoomed));
 
     for (int notch = 0; notch < 5; ++notch) {
@@ -65,7 +65,7 @@ private slots:
   }
 
   void BackForwardAndHomeWalkTheViews() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     TPlaneWindow& plane = Panel->PlaneWindow();
     const TWindow first = Panel->Plotter().View();
@@ -107,12 +107,12 @@ private slots:
     Wheel(&Panel->PlaneWindow(), at, 200);
     QVERIFY(Panel->Plotter().View() == view);
     QVERIFY(!Panel->Plotter().Drawing());
-    QVERIFY(Panel->StatusLine->text().startsWith(QStringLiteral("Not zoomed")));
+    QVERIFY(Form(*Panel).StatusLine->text().startsWith(QStringLiteral("Not zoomed")));
     QVERIFY(Dialogs->Boxes.empty());
   }
 
   void PanAndResizeDrawTheListAgain() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Drag(&Panel->PlaneWindow(), {200, 200}, {250, 180}, Qt::RightButton);
     const TWindow panned{-6, 4, -5.4, 4.6};
@@ -132,12 +132,12 @@ private slots:
   }
 
   void StartWithAnotherWindowDrawsTheListOverItFirst() {
-    Panel->Button1->click();
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
-    Panel->EditX1->setText(QStringLiteral("-2"));
-    Panel->EditY2->setText(QStringLiteral("3"));
-    Panel->ComboBoxEq->setEditText(QStringLiteral("x-y"));
-    Panel->Button1->click();
+    Form(*Panel).EditX1->setText(QStringLiteral("-2"));
+    Form(*Panel).EditY2->setText(QStringLiteral("3"));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x-y"));
+    Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     TCurve line;
     line.Equation = "x-y";
