@@ -1,5 +1,9 @@
 #include "gui/plane_window.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QImage>
@@ -77,7 +81,7 @@ void TPlaneWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   emit CursorMoved(ToRaster(at).toPoint());
   if (Dragging == Qt::LeftButton)
-    Band->setGeometry(QRect(Pressed, at).normalized());
+    Band->setGeometry(QRect(Pressed, BandCorner(at)).normalized());
   else if (Dragging != Qt::NoButton) {
     PanShift = at - Pressed;
     update();
@@ -91,7 +95,7 @@ void TPlaneWindow::mouseReleaseEvent(QMouseEvent* event) {
   Dragging = Qt::NoButton;
   if (button == Qt::LeftButton) {
     Band->hide();
-    emit DragZoomRequested(ToRaster(Pressed).toPoint(), ToRaster(released).toPoint());
+    emit DragZoomRequested(ToRaster(Pressed).toPoint(), ToRaster(BandCorner(released)).toPoint());
     return;
   }
   // The redraw of the pan starts from a white raster, shown unshifted.
@@ -102,6 +106,18 @@ void TPlaneWindow::mouseReleaseEvent(QMouseEvent* event) {
   // the release so that the right button can also drag.
   else if (button == Qt::RightButton)
     ShowMenu(event->globalPosition().toPoint());
+}
+
+// Held to the ratio, the rectangle spans the larger of the mouse's two
+// moves as fractions of the window's sides, each side in the mouse's
+// direction.
+QPoint TPlaneWindow::BandCorner(QPoint at) const {
+  if (!HoldRatio || width() <= 0 || height() <= 0) return at;
+  const QPoint moved = at - Pressed;
+  const double span = std::max(std::abs(moved.x()) / double(width()), std::abs(moved.y()) / double(height()));
+  const int across = static_cast<int>(std::lround(span * width()));
+  const int down = static_cast<int>(std::lround(span * height()));
+  return Pressed + QPoint(moved.x() < 0 ? -across : across, moved.y() < 0 ? -down : down);
 }
 
 void TPlaneWindow::wheelEvent(QWheelEvent* event) {

@@ -29,6 +29,10 @@ public:
   void SetRasterRatio(double ratio);
   double RasterRatio() const { return Ratio; }
 
+  // Holds a zoom rectangle to the window's ratio of width to height while
+  // it is dragged (equal aspect).
+  void HoldBandRatio(bool hold) { HoldRatio = hold; }
+
   // Puts actions owned elsewhere (Undo, Redo) at the top of the menu.
   void AddMenuActions(const QList<QAction*>& actions);
 
@@ -78,11 +82,14 @@ private:
   void ShowMenu(QPoint at);
   // A position in the window's logical pixels as a raster position.
   QPointF ToRaster(QPointF at) const;
+  // Where a left drag from Pressed to `at` puts the rectangle's far corner.
+  QPoint BandCorner(QPoint at) const;
 
   QRubberBand* Band = nullptr;
   QMenu* Menu = nullptr; // the right click's menu
   QPoint Pressed;
   Qt::MouseButton Dragging = Qt::NoButton;
   double Ratio = 1.0;
+  bool HoldRatio = false;
   QPoint PanShift; // how far a pan drag has moved the shown picture so far
 };

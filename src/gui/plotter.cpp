@@ -86,6 +86,11 @@ void TPlotter::Home() {
   ShowWindow(*home);
 }
 
+void TPlotter::ReplaceView(const TWindow& window) {
+  Views.ReplaceCurrent(window);
+  Restart(window);
+}
+
 void TPlotter::Restart(const TWindow& window) {
   View_ = window;
   emit ViewChanged(window);

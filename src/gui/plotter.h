@@ -64,6 +64,9 @@ public:
   // resize of the raster, or a change of the curves' settings). A curve that
   // Stop ended before its Start had drawn it whole is not drawn again.
   void Redraw();
+  // Shows the window in the current view's place in the history, and draws
+  // the list again over it (the view widened for a new raster's ratio).
+  void ReplaceView(const TWindow& window);
   // Sizes the raster to the window's client area (logical pixels) times the
   // screen's device pixel ratio, with the axes' marks and texts at the
   // ratio rounded, and draws the list again over the same window of the

@@ -14,11 +14,6 @@
 
 namespace {
 
-void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-  QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(widget, &event);
-}
-
 // The pixel of the shown window at a logical position, as the raster's bytes
 // blue, green, red.
 std::array<std::uint8_t, 3> Shown(const QImage& image, int x, int y) {

@@ -82,14 +82,10 @@ bool WaitIdle(TControl_Panel& panel, int milliseconds) {
   return !panel.Plotter().Drawing();
 }
 
-namespace {
-
 void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
   QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
   QApplication::sendEvent(widget, &event);
 }
-
-} // namespace
 
 void Drag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button) {
   Mouse(widget, QEvent::MouseButtonPress, from, button, button);

@@ -39,6 +39,8 @@ void AtRow(TControl_Panel& panel, int row, std::function<void()> action);
 // Runs the event loop until the drawing has ended.
 bool WaitIdle(TControl_Panel& panel, int milliseconds = 30000);
 
+// One mouse event: a press, a move with the buttons held, or a release.
+void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held);
 void Drag(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton button);
 void Wheel(QWidget* widget, QPoint at, int notches);
 // Shortcuts act in the active window only.

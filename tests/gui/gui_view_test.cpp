@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRubberBand>
 
 #include "gui/plotter.h"
+#include "gui/preferences.h"
 #include "gui_support.h"
 #include "scan/view.h"
 
@@ -129,6 +131,50 @@ private slots:
     QCOMPARE(Panel->Draw2D().Image1.Height(), 400);
     QVERIFY(Panel->Plotter().View() == right);
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, right, 600, 400));
+  }
+
+  // Equal aspect on a 600 x 400 plane: the resize widens the drawn window
+  // for the new raster, in place of the old one in the history.
+  void ResizeUnderEqualAspectWidensTheWindow() {
+    Panel->ApplyPreferences({TAxesStyle::Described, TAspect::Equal, TMessageLanguage::Czech, false});
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Panel->PlaneWindow().resize(600, 400);
+    QVERIFY(WaitIdle(*Panel));
+    const TWindow widened{-7.5, 7.5, -5, 5};
+    QVERIFY(Panel->Plotter().View() == widened);
+    QVERIFY(EditsWindow(*Panel) == widened);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({DefaultCurve()}, widened, 600, 400));
+    QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Backspace);
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("No earlier view."));
+  }
+
+  // While dragged, the rectangle spans the larger of the mouse's moves as
+  // fractions of the sides, in the raster's ratio; the zoom takes it.
+  void ZoomRectangleUnderEqualAspectKeepsTheRatio() {
+    Panel->ApplyPreferences({TAxesStyle::Described, TAspect::Equal, TMessageLanguage::Czech, false});
+    TPlaneWindow& plane = Panel->PlaneWindow();
+    plane.resize(600, 400);
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Panel->Plotter().View() == TWindow({-7.5, 7.5, -5, 5}));
+    const QRubberBand* band = plane.findChild<QRubberBand*>();
+    const struct {
+      QPoint From, To, Corner;
+      TWindow Zoomed;
+    } drags[] = {
+        {{100, 100}, {250, 350}, {475, 350}, {-5, 4.375, -3.75, 2.5}},
+        // Up and to the left: 96 of 600 across outweighs 14 of 400 down.
+        {{472, 344}, {376, 330}, {376, 280}, {0.875, 2.375, -2.875, -1.875}},
+    };
+    for (const auto& drag : drags) {
+      Mouse(&plane, QEvent::MouseButtonPress, drag.From, Qt::LeftButton, Qt::LeftButton);
+      Mouse(&plane, QEvent::MouseMove, drag.To, Qt::NoButton, Qt::LeftButton);
+      QCOMPARE(band->geometry(), QRect(drag.From, drag.Corner).normalized());
+      Mouse(&plane, QEvent::MouseButtonRelease, drag.To, Qt::LeftButton, Qt::NoButton);
+      QVERIFY(WaitIdle(*Panel));
+      QVERIFY(Panel->Plotter().View() == drag.Zoomed);
+    }
   }
 
   void StartWithAnotherWindowDrawsTheListOverItFirst() {
