@@ -81,6 +81,21 @@ QLineEdit* MakeEdit(QWidget* parent, const std::string& text) {
   return edit;
 }
 
+// The equation box with the presets; it shows the equation's start.
+QComboBox* SetUpEquationBox(QComboBox* box, const std::string& text) {
+  box->setFont(PanelFont(15));
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (const char* equation : PresetEquations) box->addItem(QString::fromUtf8(equation));
+  for (int i = 0; i < box->count(); ++i) box->setItemData(i, QSize(0, ComboItemHeight), Qt::SizeHintRole);
+  box->setEditText(QString::fromStdString(text));
+  box->lineEdit()->setCursorPosition(0);
+  // Inline completion would turn a typed "x^2-y" into a preset: typed text
+  // stays as typed.
+  box->setCompleter(nullptr);
+  return box;
+}
+
 } // namespace
 
 // Nothing is torn down on purpose: the program keeps no data that must be
@@ -110,18 +125,7 @@ void TControl_Panel::CreateControls() {
   Form.Button3 = Place(new QPushButton(QStringLiteral("Clear"), this), 80, 8, 65, 25);
   Form.Button2 = Place(new QPushButton(QStringLiteral("Exit"), this), 157, 7, 59, 26);
 
-  Form.ComboBoxEq = Place(new QComboBox(this), 12, 44, 253, 24);
-  Form.ComboBoxEq->setFont(PanelFont(15));
-  Form.ComboBoxEq->setEditable(true);
-  Form.ComboBoxEq->setInsertPolicy(QComboBox::NoInsert);
-  for (const char* equation : PresetEquations) Form.ComboBoxEq->addItem(QString::fromUtf8(equation));
-  for (int i = 0; i < Form.ComboBoxEq->count(); ++i)
-    Form.ComboBoxEq->setItemData(i, QSize(0, ComboItemHeight), Qt::SizeHintRole);
-  Form.ComboBoxEq->setEditText(QString::fromStdString(defaults.Equation));
-  Form.ComboBoxEq->lineEdit()->setCursorPosition(0); // show the equation's start
-  // Inline completion would turn a typed "x^2-y" into a preset: typed text
-  // stays as typed.
-  Form.ComboBoxEq->setCompleter(nullptr);
+  Form.ComboBoxEq = SetUpEquationBox(Place(new QComboBox(this), 12, 44, 253, 24), defaults.Equation);
 
   Form.StaticText1 = PlaceLabel(this, "= 0", 271, 49, 21, 20);
   Form.StaticText5 = PlaceLabel(this, "Scale", 13, 91, 39, 20);
