@@ -1,8 +1,11 @@
 // Times the desktop program as a user meets it, through its real windows:
 // the default picture from Start to its last row on screen, a zoom that draws
-// a list of three curves again, and Esc from the key to the end of the scan's
-// thread inside a slow equation, and a slider's redraw of three curves. Run under a display (bench/gui_timing.sh
-// starts Xvfb); prints one line per figure, the median of several runs.
+// a list of three curves again, a redraw of three presets with a parameter,
+// a step of its slider and an undo of Clear redrawing the same three, and Esc
+// from the key to the end of the scan's thread inside a slow equation. Run
+// under a display (bench/gui_timing.sh starts Xvfb); prints one line per
+// figure, the median of several runs. With --redraw it prints only the
+// redraw's time, for runs at other scale factors.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -13,9 +16,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSlider>
+#include <QUndoStack>
 
 #include "gui/control_panel.h"
 #include "gui/dialogs.h"
+#include "gui/parameter_panel.h"
 #include "gui/plotter.h"
 #include "scan/view.h"
 
@@ -62,14 +68,51 @@ double TimeZoom(TControl_Panel& panel, int run) {
   return Milliseconds(clock);
 }
 
-// One move of a slider: the list drawn again with the new value.
+// Three presets given the parameter T, as a user exploring them would.
+constexpr const char* ParameterPresets[] = {"x^3+y^3-6*x*y-t", "y-sin(x+t)", "x^2+y^2-2-t"};
+
+// Waits for the drawing to end and for its last rows to be painted.
+void WaitDrawn(TControl_Panel& panel) {
+  WaitUntil([&] { return !panel.Plotter().Drawing(); });
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+void StartList(TControl_Panel& panel) {
+  panel.Plotter().Clear();
+  for (const char* equation : ParameterPresets) {
+    panel.ComboBoxEq->setEditText(QString::fromLatin1(equation));
+    panel.Button1->click();
+    WaitDrawn(panel);
+  }
+}
+
+// One step of T's slider, from the move to the last row on screen.
 double TimeSlider(TControl_Panel& panel, int run) {
-  TParameters params{};
-  params[1] = 0.01 * run;
+  QSlider* slider = panel.Parameters->Rows[0].Slider;
   QElapsedTimer clock;
   clock.start();
-  panel.Plotter().SetParameters(params);
-  WaitUntil([&] { return !panel.Plotter().Drawing(); });
+  slider->setValue(slider->value() + (run % 2 ? -1 : 1));
+  WaitDrawn(panel);
+  return Milliseconds(clock);
+}
+
+double TimeRedraw(TControl_Panel& panel) {
+  QElapsedTimer clock;
+  clock.start();
+  panel.Plotter().Redraw();
+  WaitDrawn(panel);
+  return Milliseconds(clock);
+}
+
+// Clear, then Ctrl+Z: from the undo to the list's last row on screen.
+double TimeUndoClear(TControl_Panel& panel) {
+  panel.Button3->click();
+  WaitDrawn(panel);
+  QElapsedTimer clock;
+  clock.start();
+  panel.Undo->undo();
+  WaitDrawn(panel);
   return Milliseconds(clock);
 }
 
@@ -95,29 +138,45 @@ int main(int argc, char* argv[]) {
   TControl_Panel panel(dialogs);
   panel.ShowPanel();
   constexpr int Runs = 7;
+  const auto median = [&](const std::function<double(int)>& time) {
+    std::vector<double> runs;
+    for (int run = 0; run < Runs; ++run) runs.push_back(time(run));
+    return Median(runs);
+  };
 
-  std::vector<double> starts, zooms, stops;
-  for (int run = 0; run < Runs; ++run) starts.push_back(TimeStart(panel));
+  // --redraw: only the redraw of the three presets, for the scale comparison.
+  if (argc > 1 && std::string(argv[1]) == "--redraw") {
+    StartList(panel);
+    std::printf("%.1f\n", median([&](int) { return TimeRedraw(panel); }));
+    return 0;
+  }
+
+  const double start = median([&](int) { return TimeStart(panel); });
 
   panel.Plotter().Clear();
   for (const char* equation : {PresetEquations[0], PresetEquations[1], PresetEquations[2]}) {
     panel.ComboBoxEq->setEditText(QString::fromLatin1(equation));
     panel.Button1->click();
-    WaitUntil([&] { return !panel.Plotter().Drawing(); });
+    WaitDrawn(panel);
   }
-  for (int run = 0; run < Runs; ++run) zooms.push_back(TimeZoom(panel, run));
-  std::vector<double> slides;
-  for (int run = 0; run < Runs; ++run) slides.push_back(TimeSlider(panel, run));
+  const double zoom = median([&](int run) { return TimeZoom(panel, run); });
+
+  StartList(panel);
+  const double redraw = median([&](int) { return TimeRedraw(panel); });
+  const double slider = median([&](int run) { return TimeSlider(panel, run); });
+  const double undo = median([&](int) { return TimeUndoClear(panel); });
 
   std::string slow = "x*y";
   for (int i = 0; i < 80; ++i) slow = "sin(" + slow + ")";
   panel.Plotter().Clear();
-  for (int run = 0; run < Runs; ++run) stops.push_back(TimeStop(panel, QString::fromStdString(slow)));
+  const double stop = median([&](int) { return TimeStop(panel, QString::fromStdString(slow)); });
 
-  std::printf("%-58s %8s\n", "figure (median of 7)", "ms");
-  std::printf("%-58s %8.1f\n", "Start with the defaults, to the last row on screen", Median(starts));
-  std::printf("%-58s %8.1f\n", "zoom redrawing three presets", Median(zooms));
-  std::printf("%-58s %8.1f\n", "slider move redrawing three presets", Median(slides));
-  std::printf("%-58s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", Median(stops));
+  std::printf("%-62s %8s\n", "figure (median of 7)", "ms");
+  std::printf("%-62s %8.1f\n", "Start with the defaults, to the last row on screen", start);
+  std::printf("%-62s %8.1f\n", "zoom redrawing three presets", zoom);
+  std::printf("%-62s %8.1f\n", "redraw of three presets with T (goal of the two below)", redraw);
+  std::printf("%-62s %8.1f\n", "slider move redrawing them, to the last row (goal 16)", slider);
+  std::printf("%-62s %8.1f\n", "undo of Clear redrawing them", undo);
+  std::printf("%-62s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", stop);
   return 0;
 }
