@@ -87,14 +87,25 @@ void StartList(TControl_Panel& panel) {
   }
 }
 
-// One step of T's slider, from the move to the last row on screen.
-double TimeSlider(TControl_Panel& panel, int run) {
+// One step of T's slider dragged, from the move to its quick picture on
+// screen; and the release, from there to the exact picture's last row.
+struct TSliderTimes {
+  double Move = 0, Rest = 0;
+};
+TSliderTimes TimeSlider(TControl_Panel& panel, int run) {
   QSlider* slider = panel.Parameters->Rows[0].Slider;
+  TSliderTimes times;
+  slider->setSliderDown(true);
   QElapsedTimer clock;
   clock.start();
   slider->setValue(slider->value() + (run % 2 ? -1 : 1));
   WaitDrawn(panel);
-  return Milliseconds(clock);
+  times.Move = Milliseconds(clock);
+  clock.restart();
+  slider->setSliderDown(false);
+  WaitDrawn(panel);
+  times.Rest = Milliseconds(clock);
+  return times;
 }
 
 double TimeRedraw(TControl_Panel& panel) {
@@ -163,7 +174,13 @@ int main(int argc, char* argv[]) {
 
   StartList(panel);
   const double redraw = median([&](int) { return TimeRedraw(panel); });
-  const double slider = median([&](int run) { return TimeSlider(panel, run); });
+  std::vector<TSliderTimes> slides;
+  for (int run = 0; run < Runs; ++run) slides.push_back(TimeSlider(panel, run));
+  std::vector<double> moves, rests;
+  for (const TSliderTimes& times : slides) {
+    moves.push_back(times.Move);
+    rests.push_back(times.Rest);
+  }
   const double undo = median([&](int) { return TimeUndoClear(panel); });
 
   std::string slow = "x*y";
@@ -175,7 +192,8 @@ int main(int argc, char* argv[]) {
   std::printf("%-62s %8.1f\n", "Start with the defaults, to the last row on screen", start);
   std::printf("%-62s %8.1f\n", "zoom redrawing three presets", zoom);
   std::printf("%-62s %8.1f\n", "redraw of three presets with T (goal of the two below)", redraw);
-  std::printf("%-62s %8.1f\n", "slider move redrawing them, to the last row (goal 16)", slider);
+  std::printf("%-62s %8.1f\n", "slider dragged a step, to its quick picture (goal 16)", Median(moves));
+  std::printf("%-62s %8.1f\n", "slider released, to the exact picture's last row", Median(rests));
   std::printf("%-62s %8.1f\n", "undo of Clear redrawing them", undo);
   std::printf("%-62s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", stop);
   return 0;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 
+#include "gui/coarse_preview.h"
 #include "gui/control_panel.h"
 #include "gui/dialogs.h"
 #include "gui/parameter_panel.h"
@@ -71,6 +72,8 @@ void TControl_Panel::ConnectPlane() {
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
   connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
   connect(Parameters, &TParameterPanel::ValuesChanged, plotter, &TPlotter::SetParameters);
+  connect(Parameters, &TParameterPanel::ValuesPreviewed, this,
+          [this](const TParameters& values) { PreviewParameters(Plotter(), Draw2D(), values); });
   connect(Parameters, &TParameterPanel::Note, this, &TControl_Panel::ShowStatus);
   AddShortcuts(this);
   AddShortcuts(plane);

@@ -75,9 +75,8 @@ void DrawPaperList(TControl_Panel& panel, TShotDialogs& dialogs) {
   const struct {
     const char* Equation;
     QColor Colour;
-  } curves[] = {{"x^3+y^3-6*x*y", QColor(0, 0, 200)},
-                {"(x-1)^2+(y-1)^2-4", QColor(200, 0, 0)},
-                {"y-sin(x)", QColor(0, 140, 0)}};
+  } curves[] = {
+      {"x^3+y^3-6*x*y", QColor(0, 0, 200)}, {"(x-1)^2+(y-1)^2-4", QColor(200, 0, 0)}, {"y-sin(x)", QColor(0, 140, 0)}};
   for (const auto& curve : curves) {
     dialogs.Next = curve.Colour;
     panel.Button4->click();
