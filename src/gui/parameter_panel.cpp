@@ -88,7 +88,7 @@ void TParameterPanel::SliderMoved(int index, int position) {
   if (!value || !std::isfinite(static_cast<double>(*value))) return; // a range SliderSteps took cannot give one
   Rows[index].Value->setText(QString::fromStdString(text));
   Values_[index] = static_cast<double>(*value);
-  if (!Rows[index].Slider->isSliderDown()) return AnnounceValue(index);
+  if (!Rows[static_cast<std::size_t>(index)].Slider->isSliderDown()) return AnnounceValue(index);
   Previewed = true;
   emit Note(ValueNote(index));
   emit ValuesPreviewed(Values_);
@@ -112,11 +112,11 @@ void TParameterPanel::ValueEntered(int index) {
   AnnounceValue(index);
 }
 
-// The note first: a redraw the new values start then says its own progress.
 QString TParameterPanel::ValueNote(int index) const {
   return QStringLiteral("%1 = %2").arg(QChar(ParameterNames[index])).arg(Rows[index].Value->text().trimmed());
 }
 
+// The note first: a redraw the new values start then says its own progress.
 void TParameterPanel::AnnounceValue(int index) {
   emit Note(ValueNote(index));
   emit ValuesChanged(Values_);
