@@ -26,7 +26,8 @@ void Enlarge(const TRaster& small, TRaster& large, int shrink) {
 } // namespace
 
 void PreviewParameters(const TPlotter& plotter, TDraw2D& plane, const TParameters& values) {
-  if (plotter.Drawing() || plane.Image1.Width() == 0 || plane.Image1.Height() == 0) return;
+  // With no curves a change of the values redraws nothing either.
+  if (plotter.Drawing() || plotter.Listed().empty() || plane.Image1.Width() == 0 || plane.Image1.Height() == 0) return;
   TCurveList curves;
   for (const TPlotter::TListed& listed : plotter.Listed()) {
     if (listed.Stopped) continue;

@@ -13,5 +13,5 @@ class TPlotter;
 inline constexpr int PreviewShrink = 2;
 
 // Draws the preview into the plane and repaints it; does nothing while the
-// plotter is drawing (its rows go into the same raster).
+// plotter is drawing (its rows go into the same raster) or lists no curve.
 void PreviewParameters(const TPlotter& plotter, TDraw2D& plane, const TParameters& values);
