@@ -1,8 +1,11 @@
 // Times the desktop program as a user meets it, through its real windows:
 // the default picture from Start to its last row on screen, a zoom that draws
-// a list of three curves again, and Esc from the key to the end of the scan's
-// thread inside a slow equation, and a slider's redraw of three curves. Run under a display (bench/gui_timing.sh
-// starts Xvfb); prints one line per figure, the median of several runs.
+// a list of three curves again, a redraw of three presets with a parameter,
+// a step of its slider and an undo of Clear redrawing the same three, and Esc
+// from the key to the end of the scan's thread inside a slow equation. Run
+// under a display (bench/gui_timing.sh starts Xvfb); prints one line per
+// figure, the median of several runs. With --redraw it prints only the
+// redraw's time, for runs at other scale factors.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -13,10 +16,13 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QSlider>
+#include <QUndoStack>
 
 #include "gui/control_panel.h"
 #include "gui/dialogs.h"
 #include "gui/panel_probe.h"
+#include "gui/parameter_panel.h"
 #include "gui/plotter.h"
 #include "scan/view.h"
 
@@ -38,7 +44,7 @@ void WaitUntil(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-double Milliseconds(const QElapsedTimer& clock) { return clock.nsecsElapsed() / 1e6; }
+double Milliseconds(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -63,14 +69,62 @@ double TimeZoom(TControl_Panel& panel, int run) {
   return Milliseconds(clock);
 }
 
-// One move of a slider: the list drawn again with the new value.
-double TimeSlider(TControl_Panel& panel, int run) {
-  TParameters params{};
-  params[1] = 0.01 * run;
+// Three presets given the parameter T, as a user exploring them would.
+constexpr const char* ParameterPresets[] = {"x^3+y^3-6*x*y-t", "y-sin(x+t)", "x^2+y^2-2-t"};
+
+// Waits for the drawing to end and for its last rows to be painted.
+void WaitDrawn(TControl_Panel& panel) {
+  WaitUntil([&] { return !panel.Plotter().Drawing(); });
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+void StartList(TControl_Panel& panel) {
+  panel.Plotter().Clear();
+  for (const char* equation : ParameterPresets) {
+    Form(panel).ComboBoxEq->setEditText(QString::fromLatin1(equation));
+    Form(panel).Button1->click();
+    WaitDrawn(panel);
+  }
+}
+
+// One step of T's slider dragged, from the move to its quick picture on
+// screen; and the release, from there to the exact picture's last row.
+struct TSliderTimes {
+  double Move = 0, Rest = 0;
+};
+TSliderTimes TimeSlider(TControl_Panel& panel, int run) {
+  QSlider* slider = Form(panel).Parameters->Rows[0].Slider;
+  TSliderTimes times;
+  slider->setSliderDown(true);
   QElapsedTimer clock;
   clock.start();
-  panel.Plotter().SetParameters(params);
-  WaitUntil([&] { return !panel.Plotter().Drawing(); });
+  slider->setValue(slider->value() + (run % 2 ? -1 : 1));
+  WaitDrawn(panel);
+  times.Move = Milliseconds(clock);
+  clock.restart();
+  slider->setSliderDown(false);
+  WaitDrawn(panel);
+  times.Rest = Milliseconds(clock);
+  return times;
+}
+
+double TimeRedraw(TControl_Panel& panel) {
+  QElapsedTimer clock;
+  clock.start();
+  panel.Plotter().Redraw();
+  WaitDrawn(panel);
+  return Milliseconds(clock);
+}
+
+// Clear, then Ctrl+Z: from the undo to the list's last row on screen.
+double TimeUndoClear(TControl_Panel& panel) {
+  Form(panel).Button3->click();
+  WaitDrawn(panel);
+  QElapsedTimer clock;
+  clock.start();
+  Form(panel).Undo->undo();
+  WaitDrawn(panel);
   return Milliseconds(clock);
 }
 
@@ -96,29 +150,52 @@ int main(int argc, char* argv[]) {
   TControl_Panel panel(dialogs);
   panel.ShowPanel();
   constexpr int Runs = 7;
+  const auto median = [&](const std::function<double(int)>& time) {
+    std::vector<double> runs;
+    for (int run = 0; run < Runs; ++run) runs.push_back(time(run));
+    return Median(runs);
+  };
 
-  std::vector<double> starts, zooms, stops;
-  for (int run = 0; run < Runs; ++run) starts.push_back(TimeStart(panel));
+  // --redraw: only the redraw of the three presets, for the scale comparison.
+  if (argc > 1 && std::string(argv[1]) == "--redraw") {
+    StartList(panel);
+    std::printf("%.1f\n", median([&](int) { return TimeRedraw(panel); }));
+    return 0;
+  }
+
+  const double start = median([&](int) { return TimeStart(panel); });
 
   panel.Plotter().Clear();
   for (const char* equation : {PresetEquations[0], PresetEquations[1], PresetEquations[2]}) {
     Form(panel).ComboBoxEq->setEditText(QString::fromLatin1(equation));
     Form(panel).Button1->click();
-    WaitUntil([&] { return !panel.Plotter().Drawing(); });
+    WaitDrawn(panel);
   }
-  for (int run = 0; run < Runs; ++run) zooms.push_back(TimeZoom(panel, run));
-  std::vector<double> slides;
+  const double zoom = median([&](int run) { return TimeZoom(panel, run); });
+
+  StartList(panel);
+  const double redraw = median([&](int) { return TimeRedraw(panel); });
+  std::vector<TSliderTimes> slides;
   for (int run = 0; run < Runs; ++run) slides.push_back(TimeSlider(panel, run));
+  std::vector<double> moves, rests;
+  for (const TSliderTimes& times : slides) {
+    moves.push_back(times.Move);
+    rests.push_back(times.Rest);
+  }
+  const double undo = median([&](int) { return TimeUndoClear(panel); });
 
   std::string slow = "x*y";
   for (int i = 0; i < 80; ++i) slow = "sin(" + slow + ")";
   panel.Plotter().Clear();
-  for (int run = 0; run < Runs; ++run) stops.push_back(TimeStop(panel, QString::fromStdString(slow)));
+  const double stop = median([&](int) { return TimeStop(panel, QString::fromStdString(slow)); });
 
-  std::printf("%-58s %8s\n", "figure (median of 7)", "ms");
-  std::printf("%-58s %8.1f\n", "Start with the defaults, to the last row on screen", Median(starts));
-  std::printf("%-58s %8.1f\n", "zoom redrawing three presets", Median(zooms));
-  std::printf("%-58s %8.1f\n", "slider move redrawing three presets", Median(slides));
-  std::printf("%-58s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", Median(stops));
+  std::printf("%-62s %8s\n", "figure (median of 7)", "ms");
+  std::printf("%-62s %8.1f\n", "Start with the defaults, to the last row on screen", start);
+  std::printf("%-62s %8.1f\n", "zoom redrawing three presets", zoom);
+  std::printf("%-62s %8.1f\n", "redraw of three presets with T (goal of the two below)", redraw);
+  std::printf("%-62s %8.1f\n", "slider dragged a step, to its quick picture (goal 16)", Median(moves));
+  std::printf("%-62s %8.1f\n", "slider released, to the exact picture's last row", Median(rests));
+  std::printf("%-62s %8.1f\n", "undo of Clear redrawing them", undo);
+  std::printf("%-62s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", stop);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include "engine/messages.h"
+#include "gui/coarse_preview.h"
 #include "gui/curve_commands.h"
 #include "gui/curve_list_edits.h"
 #include "gui/curve_list_panel.h"
@@ -322,6 +323,8 @@ void TControl_Panel::ConnectPlane() {
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
   connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
   connect(Form.Parameters, &TParameterPanel::ValuesChanged, plotter, &TPlotter::SetParameters);
+  connect(Form.Parameters, &TParameterPanel::ValuesPreviewed, this,
+          [this](const TParameters& values) { PreviewParameters(Plotter(), Draw2D(), values); });
   connect(Form.Parameters, &TParameterPanel::Note, this, &TControl_Panel::ShowStatus);
   AddShortcuts(this);
   AddShortcuts(plane);

@@ -32,6 +32,7 @@ void TParameterPanel::MakeRow(int index) {
   row.Slider->setRange(0, SliderSteps(range).value_or(0));
   row.Slider->setValue(SliderPosition(range, 0.0));
   connect(row.Slider, &QSlider::valueChanged, this, [this, index](int position) { SliderMoved(index, position); });
+  connect(row.Slider, &QSlider::sliderReleased, this, [this, index] { SliderReleased(index); });
   connect(row.Value, &QLineEdit::returnPressed, this, [this, index] { ValueEntered(index); });
   const std::tuple<QLineEdit*, std::string TSliderRange::*, const char*> boxes[] = {
       {row.Low, &TSliderRange::Low, "low"},
@@ -87,6 +88,15 @@ void TParameterPanel::SliderMoved(int index, int position) {
   if (!value || !std::isfinite(static_cast<double>(*value))) return; // a range SliderSteps took cannot give one
   Rows[index].Value->setText(QString::fromStdString(text));
   Values_[index] = static_cast<double>(*value);
+  if (!Rows[static_cast<std::size_t>(index)].Slider->isSliderDown()) return AnnounceValue(index);
+  Previewed = true;
+  emit Note(ValueNote(index));
+  emit ValuesPreviewed(Values_);
+}
+
+void TParameterPanel::SliderReleased(int index) {
+  if (!Previewed) return;
+  Previewed = false;
   AnnounceValue(index);
 }
 
@@ -102,9 +112,13 @@ void TParameterPanel::ValueEntered(int index) {
   AnnounceValue(index);
 }
 
+QString TParameterPanel::ValueNote(int index) const {
+  return QStringLiteral("%1 = %2").arg(QChar(ParameterNames[index])).arg(Rows[index].Value->text().trimmed());
+}
+
 // The note first: a redraw the new values start then says its own progress.
 void TParameterPanel::AnnounceValue(int index) {
-  emit Note(QStringLiteral("%1 = %2").arg(QChar(ParameterNames[index])).arg(Rows[index].Value->text().trimmed()));
+  emit Note(ValueNote(index));
   emit ValuesChanged(Values_);
 }
 

@@ -5,7 +5,8 @@
 // takes its text when its editing ends (Enter or leaving it) only if the
 // range stays one a slider can take (RangeProblem); else the box shows its
 // old text again and a note says why. The slider steps only through the
-// range taken, so its values are always finite numbers.
+// range taken, so its values are always finite numbers. While a slider is
+// dragged, its moves are only previewed; its release sets the value.
 #include <array>
 
 #include <QWidget>
@@ -43,17 +44,23 @@ public:
 
 signals:
   void ValuesChanged(const TParameters& values);
+  // A slider being dragged moved: a quick picture will do until it rests,
+  // when ValuesChanged follows.
+  void ValuesPreviewed(const TParameters& values);
   // A refused text, or a value set, said in a few words.
   void Note(const QString& text);
 
 private:
   void MakeRow(int index);
   void SliderMoved(int index, int position);
+  void SliderReleased(int index);
   void ValueEntered(int index);
+  QString ValueNote(int index) const;
   void AnnounceValue(int index);
   void RangeEdited(int index, QLineEdit* edit, std::string TSliderRange::*field, const char* name);
   void PlaceRows();
 
   TParameters Values_{};
+  bool Previewed = false;                          // a drag showed values the list has not been drawn with
   std::array<TSliderRange, ParameterCount> Ranges; // what each slider steps through
 };

@@ -31,6 +31,10 @@ public:
   // The pixels from (fromX, fromY) up to, not including, (toX, toY).
   virtual void Line(const TCanvas& canvas, int fromX, int fromY, int toX, int toY) = 0;
   virtual void Text(const TCanvas& canvas, int x, int y, std::string_view text) = 0;
+  // A line of graph paper's grid, set into the raster apart from the canvas
+  // and only on white pixels: under everything drawn before it or after.
+  virtual void GridLine([[maybe_unused]] int fromX, [[maybe_unused]] int fromY, [[maybe_unused]] int toX,
+                        [[maybe_unused]] int toY, [[maybe_unused]] TRgb colour) {}
 };
 
 class TCanvas {

@@ -76,11 +76,21 @@ void SetIfWhite(TRaster& raster, int column, int row) {
   pixel[2] = GridColour.Red;
 }
 
-void DrawGrid(TRaster& raster, const std::vector<TTick>& xTicks, const std::vector<TTick>& yTicks) {
-  for (const TTick& tick : xTicks)
-    for (int row = 0; row < raster.Height(); ++row) SetIfWhite(raster, tick.Pixel, row);
-  for (const TTick& tick : yTicks)
-    for (int column = 0; column < raster.Width(); ++column) SetIfWhite(raster, column, tick.Pixel);
+// The grid into the raster, and each of its lines on the raster to the
+// canvas's listener, for pictures that keep them as lines.
+void DrawGrid(TRaster& raster, TCanvasListener* listener, const std::vector<TTick>& xTicks,
+              const std::vector<TTick>& yTicks) {
+  const int width = raster.Width(), height = raster.Height();
+  for (const TTick& tick : xTicks) {
+    for (int row = 0; row < height; ++row) SetIfWhite(raster, tick.Pixel, row);
+    if (listener && tick.Pixel >= 0 && tick.Pixel < width)
+      listener->GridLine(tick.Pixel, 0, tick.Pixel, height, GridColour);
+  }
+  for (const TTick& tick : yTicks) {
+    for (int column = 0; column < width; ++column) SetIfWhite(raster, column, tick.Pixel);
+    if (listener && tick.Pixel >= 0 && tick.Pixel < height)
+      listener->GridLine(0, tick.Pixel, width, tick.Pixel, GridColour);
+  }
 }
 
 // The x axis or ruler at `row`: numbers below it, or above where they would
@@ -123,9 +133,9 @@ void DrawGraphPaper(TDraw2D& plane, TRgb colour) {
   const std::vector<TTick> xTicks = PaperTicks(plane.XMin, plane.XMax, true, mapping);
   const std::vector<TTick> yTicks = PaperTicks(plane.YMin, plane.YMax, false, mapping);
   TRaster& raster = plane.Image1;
-  DrawGrid(raster, xTicks, yTicks);
-
   TCanvas& canvas = plane.Canvas;
+  DrawGrid(raster, canvas.Listener, xTicks, yTicks);
+
   canvas.PenColor = colour;
   canvas.FontColor = colour;
   canvas.TextBackground = TTextBackground::Transparent;

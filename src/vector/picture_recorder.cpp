@@ -60,6 +60,15 @@ std::optional<TVectorLine> Clipped(TVectorLine line, double left, double top, do
   return line;
 }
 
+// A canvas line of the pixels from (fromX, fromY) up to (toX, toY) as the
+// stroke through their centres, kept to the page and its margin.
+std::optional<TVectorLine> PageLine(int fromX, int fromY, int toX, int toY, TRgb colour, int width, int height) {
+  if (fromX == toX && fromY == toY) return std::nullopt;
+  const TVectorPoint last = LastPixel(fromX, fromY, toX, toY);
+  const TVectorLine centres{{fromX + 0.5, fromY + 0.5}, {last.X + 0.5, last.Y + 0.5}, colour};
+  return Clipped(centres, -PageMargin, -PageMargin, width + PageMargin, height + PageMargin);
+}
+
 } // namespace
 
 TScanResult TPictureRecorder::Draw(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads) {
@@ -69,6 +78,7 @@ TScanResult TPictureRecorder::Draw(TDraw2D& Draw2D, const TCurve& curve, const T
   Mode = curve.Mode;
   Segments.clear();
   Pixels.clear();
+  Squares.clear();
   struct TListening {
     TCanvas& Canvas;
     TCanvasListener* Before;
@@ -90,17 +100,20 @@ void TPictureRecorder::Row(const TRowMarks& marks) {
     if (const std::optional<TSquareSegment> segment = CellCrossing(cell))
       Segments.push_back(*segment);
     else
-      Layer().Squares.push_back({cell.Column, cell.Row, 1, 1, Layer().CurveColour});
+      Squares.push_back({cell.Column, cell.Row, Layer().CurveColour});
   }
 }
 
 void TPictureRecorder::Line(const TCanvas& canvas, int fromX, int fromY, int toX, int toY) {
-  if (fromX == toX && fromY == toY) return;
-  const TVectorPoint last = LastPixel(fromX, fromY, toX, toY);
-  const TVectorLine centres{{fromX + 0.5, fromY + 0.5}, {last.X + 0.5, last.Y + 0.5}, canvas.PenColor};
-  if (const std::optional<TVectorLine> shown =
-          Clipped(centres, -PageMargin, -PageMargin, Picture_.Width + PageMargin, Picture_.Height + PageMargin))
+  if (const auto shown = PageLine(fromX, fromY, toX, toY, canvas.PenColor, Picture_.Width, Picture_.Height))
     Layer().Axes.push_back(*shown);
+}
+
+void TPictureRecorder::GridLine(int fromX, int fromY, int toX, int toY, TRgb colour) {
+  // Every Start of graph paper over the same window sets the same grid.
+  if (!GridSeen.insert({fromX, fromY, toX, toY}).second) return;
+  if (const auto shown = PageLine(fromX, fromY, toX, toY, colour, Picture_.Width, Picture_.Height))
+    Picture_.Grid.push_back(*shown);
 }
 
 void TPictureRecorder::Text(const TCanvas& canvas, int x, int y, std::string_view text) {
@@ -115,6 +128,8 @@ void TPictureRecorder::FinishLayer() {
   Layer().Polylines = JoinSegments(Segments);
   for (TPolyline& line : Layer().Polylines) Simplify(line, SimplifyTolerance);
   Layer().Rects = MergePixels(std::move(Pixels));
+  Layer().Squares = MergePixels(std::move(Squares));
   Segments.clear();
   Pixels.clear();
+  Squares.clear();
 }

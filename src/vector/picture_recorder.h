@@ -3,6 +3,8 @@
 // usual: the axes through the canvas's listener, each row's marked cells or
 // certified pixels through the scan's row hand-over. Nothing is evaluated
 // beyond what the raster's scan evaluates, so every outcome is the raster's.
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "plane/draw2d.h"
@@ -22,6 +24,7 @@ public:
   void Row(const TRowMarks& marks) override;
   void Line(const TCanvas& canvas, int fromX, int fromY, int toX, int toY) override;
   void Text(const TCanvas& canvas, int x, int y, std::string_view text) override;
+  void GridLine(int fromX, int fromY, int toX, int toY, TRgb colour) override;
 
 private:
   void FinishLayer();
@@ -31,4 +34,6 @@ private:
   TDrawMode Mode = TDrawMode::SignChange;
   std::vector<TSquareSegment> Segments; // the layer's curve, before joining
   std::vector<TPixelMark> Pixels;       // the layer's certified pixels, before merging
+  std::vector<TPixelMark> Squares;      // the layer's marked cells without a crossing, before merging
+  std::set<std::tuple<int, int, int, int>> GridSeen;
 };

@@ -52,11 +52,14 @@ struct TVectorLayer {
   std::vector<TAxisMark> Axes;
   TRgb CurveColour;
   std::vector<TPolyline> Polylines; // sign change: stroked 1 unit wide in CurveColour
-  std::vector<TPixelRect> Squares;  // sign change: marked cells without a crossing, in CurveColour
+  std::vector<TPixelRect> Squares;  // sign change: marked cells without a crossing, merged, in CurveColour
   std::vector<TPixelRect> Rects;    // certified pixels, in their own colours
 };
 
 struct TVectorPicture {
   int Width = 0, Height = 0;
+  // Graph paper's grid lines of every layer, each once: the raster sets them
+  // only on white pixels, so they lie under all the layers.
+  std::vector<TVectorLine> Grid;
   std::vector<TVectorLayer> Layers;
 };

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "plane/pixel_font.h"
 
@@ -73,6 +74,30 @@ void FillRects(cairo_t* cr, const std::vector<TPixelRect>& rects) {
   }
 }
 
+// The curve's marked cells without a crossing: a column of them is stroked
+// down its middle, 1 wide with butt ends, which covers exactly its pixels in
+// half the numbers a filled rectangle takes; wider ones are filled.
+void DrawSquares(cairo_t* cr, const std::vector<TPixelRect>& squares, TRgb colour) {
+  std::vector<TPixelRect> wide;
+  bool stroked = false;
+  for (const TPixelRect& square : squares) {
+    if (square.Width != 1) {
+      wide.push_back(square);
+      continue;
+    }
+    cairo_move_to(cr, square.Left + 0.5, square.Top);
+    cairo_line_to(cr, square.Left + 0.5, square.Top + square.Height);
+    stroked = true;
+  }
+  if (stroked) {
+    SetColour(cr, colour);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_stroke(cr);
+  }
+  FillRects(cr, wide);
+}
+
 void StrokePolylines(cairo_t* cr, const std::vector<TPolyline>& lines, TRgb colour) {
   if (lines.empty()) return;
   for (const TPolyline& line : lines) {
@@ -122,7 +147,7 @@ void DrawLayer(cairo_t* cr, const TVectorLayer& layer, const std::set<TTextKey>&
   DrawAxes(cr, layer.Axes, writtenLater);
   FillRects(cr, layer.Rects);
   StrokePolylines(cr, layer.Polylines, layer.CurveColour);
-  FillRects(cr, layer.Squares);
+  DrawSquares(cr, layer.Squares, layer.CurveColour);
 }
 
 cairo_surface_t* CreateSurface(TVectorFormat format, std::string& bytes, double width, double height) {
@@ -153,6 +178,7 @@ std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat for
     for (const TAxisMark& mark : picture.Layers[i].Axes)
       if (const auto* text = std::get_if<TVectorText>(&mark)) writtenLater[i - 1].insert(KeyOf(*text));
   }
+  StrokeLines(cr, picture.Grid);
   for (std::size_t i = 0; i < picture.Layers.size(); ++i) DrawLayer(cr, picture.Layers[i], writtenLater[i]);
   const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);

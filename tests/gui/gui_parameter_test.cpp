@@ -50,6 +50,32 @@ private slots:
     QCOMPARE(Panel->height(), height);
   }
 
+  // While the slider is dragged its moves show a quick picture and start no
+  // redraw; where it rests the list is drawn exactly: the renderer's picture.
+  void DraggedSliderRestsOnTheExactPicture() {
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QSlider* slider = Form(*Panel).Parameters->Rows[1].Slider;
+    TCurve circle = DefaultCurve();
+    circle.Equation = "x^2+y^2-2.19";
+    const TPixels exact = HeadlessList({circle}, {-5, 5, -5, 5});
+    const TPixels before = Pixels(Panel->Draw2D().Image1);
+
+    slider->setSliderDown(true);
+    for (int position = 700; position < 720; ++position) slider->setValue(position);
+    QVERIFY(!Panel->Plotter().Drawing());
+    const TPixels preview = Pixels(Panel->Draw2D().Image1);
+    QVERIFY(preview != before);
+    QVERIFY(preview != exact);
+    QCOMPARE(Panel->Plotter().Curves().back().Params[1], 0.0);
+
+    slider->setSliderDown(false);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == exact);
+    QCOMPARE(Panel->Plotter().Curves().back().Params[1], 2.19);
+  }
+
   // The slider steps only through a range it took; a range box that would
   // give a value beyond the numbers keeps its old text and says why.
   void RangeBoxesTakeOnlyRangesOfFiniteValues() {

@@ -54,8 +54,8 @@ double SegmentDistance(TVectorPoint p, TVectorPoint a, TVectorPoint b) {
   return std::hypot(p.X - a.X - t * dx, p.Y - a.Y - t * dy);
 }
 
-// The layer's curve as pieces: its polylines' segments and its squares'
-// centres as segments of no length.
+// The layer's curve as pieces: its polylines' segments and the centres of
+// its squares' pixels as segments of no length.
 std::vector<std::pair<TVectorPoint, TVectorPoint>> Pieces(const TVectorLayer& layer) {
   std::vector<std::pair<TVectorPoint, TVectorPoint>> pieces;
   for (const TPolyline& line : layer.Polylines) {
@@ -63,10 +63,12 @@ std::vector<std::pair<TVectorPoint, TVectorPoint>> Pieces(const TVectorLayer& la
     if (line.Points.size() == 1) pieces.push_back({line.Points[0], line.Points[0]});
     if (line.Closed) pieces.push_back({line.Points.back(), line.Points.front()});
   }
-  for (const TPixelRect& square : layer.Squares) {
-    const TVectorPoint centre{square.Left + 0.5, square.Top + 0.5};
-    pieces.push_back({centre, centre});
-  }
+  for (const TPixelRect& square : layer.Squares)
+    for (int row = square.Top; row < square.Top + square.Height; ++row)
+      for (int column = square.Left; column < square.Left + square.Width; ++column) {
+        const TVectorPoint centre{column + 0.5, row + 0.5};
+        pieces.push_back({centre, centre});
+      }
   return pieces;
 }
 

@@ -247,45 +247,90 @@ TEST_F(VectorCliTest, CertifiedPixelsRasteriseExactly) {
   EXPECT_GT(counted[1], 20);
 }
 
-// Rasterised, the default picture's curve lies within 1.5 pixels of the
-// raster's curve pixels and covers them within 1.5 pixels.
-TEST_F(VectorCliTest, CurvesRasteriseOntoTheirPixels) {
-  const TPictures pictures = Draw({});
-  const auto isCurvePixel = [&](int column, int row) {
-    return pictures.Raster.At(column, row) == std::array<int, 3>{0, 0, 200};
+// Graph paper's grid is kept as lines on the raster's grid rows and columns,
+// under every curve: a later Start's grid does not cover an earlier curve.
+TEST_F(VectorCliTest, GraphPaperGridLiesUnderTheCurvesOnTheRastersLines) {
+  // Away from the origin, so that both axes are rulers along the edges.
+  const TPictures pictures = Draw(
+      {"--axes", "paper", "--x1=0.5", "--x2=3.7", "--y1=2", "--y2=4", "--certified", "-e", "x-y", "-e", "x^2+y^2-9"});
+  const std::array<int, 3> grid{220, 220, 220}, proven{0, 0, 200}, possible{127, 127, 227};
+  // The columns (or rows) of which more than half the pixels are grid grey.
+  const auto gridLines = [&](const TImage& image, bool columns) {
+    std::vector<int> lines;
+    for (int line = 0; line < 500; ++line) {
+      int grey = 0;
+      for (int along = 0; along < 500; ++along)
+        grey += (columns ? image.At(line, along) : image.At(along, line)) == grid;
+      if (grey > 250) lines.push_back(line);
+    }
+    return lines;
   };
+  const std::vector<int> columns = gridLines(pictures.Raster, true), rows = gridLines(pictures.Raster, false);
+  EXPECT_EQ(columns.size(), 3u);
+  EXPECT_EQ(rows.size(), 20u);
   for (const TImage* image : {&pictures.Svg, &pictures.Pdf}) {
     SCOPED_TRACE(image == &pictures.Svg ? "SVG" : "PDF");
-    // Inked: at least half covered by the blue stroke; touched: any blue at all.
-    const auto inked = [&](int column, int row) {
-      const auto p = image->At(column, row);
-      return p[0] < 128 && p[1] < 128 && p[2] > 150;
-    };
-    const auto touched = [&](int column, int row) {
-      const auto p = image->At(column, row);
-      return p[2] > p[0] + 20 && p[2] > p[1] + 20;
-    };
-    // Pixels within 1.5 of each other's centres: the eight around and itself.
-    const auto anyAround = [](int column, int row, auto predicate) {
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-          const int c = column + dx, r = row + dy;
-          if (c >= 0 && c < 500 && r >= 0 && r < 500 && predicate(c, r)) return true;
-        }
-      return false;
-    };
-    int curvePixels = 0, uncovered = 0, stray = 0;
-    for (int row = 0; row < 500; ++row)
-      for (int column = 0; column < 500; ++column) {
-        if (isCurvePixel(column, row)) {
-          ++curvePixels;
-          uncovered += !anyAround(column, row, touched);
-        }
-        if (inked(column, row)) stray += !anyAround(column, row, isCurvePixel);
+    ASSERT_EQ(image->Width, 500);
+    ASSERT_EQ(image->Height, 500);
+    EXPECT_EQ(gridLines(*image, true), columns);
+    EXPECT_EQ(gridLines(*image, false), rows);
+    // Inside, clear of the rulers' numbers, every curve pixel is the raster's.
+    int curvePixels = 0, wrong = 0;
+    for (int row = 40; row < 460; ++row)
+      for (int column = 40; column < 460; ++column) {
+        const auto raster = pictures.Raster.At(column, row);
+        if (raster != proven && raster != possible) continue;
+        ++curvePixels;
+        if (image->At(column, row) != raster && ++wrong < 5) ADD_FAILURE() << "pixel " << column << "," << row;
       }
-    EXPECT_GT(curvePixels, 1000);
-    EXPECT_EQ(uncovered, 0);
-    EXPECT_EQ(stray, 0);
+    EXPECT_GT(curvePixels, 500);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Rasterised, the curve lies within 1.5 pixels of the raster's curve pixels
+// and covers them within 1.5 pixels: the default picture, and one with many
+// cells marked for a corner at exactly 0.
+TEST_F(VectorCliTest, CurvesRasteriseOntoTheirPixels) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"-e", "x^2-y^2"}}) {
+    SCOPED_TRACE(args.empty() ? "default" : args[1]);
+    const TPictures pictures = Draw(args);
+    const auto isCurvePixel = [&](int column, int row) {
+      return pictures.Raster.At(column, row) == std::array<int, 3>{0, 0, 200};
+    };
+    for (const TImage* image : {&pictures.Svg, &pictures.Pdf}) {
+      SCOPED_TRACE(image == &pictures.Svg ? "SVG" : "PDF");
+      // Inked: at least half covered by the blue stroke; touched: any blue at all.
+      const auto inked = [&](int column, int row) {
+        const auto p = image->At(column, row);
+        return p[0] < 128 && p[1] < 128 && p[2] > 150;
+      };
+      const auto touched = [&](int column, int row) {
+        const auto p = image->At(column, row);
+        return p[2] > p[0] + 20 && p[2] > p[1] + 20;
+      };
+      // Pixels within 1.5 of each other's centres: the eight around and itself.
+      const auto anyAround = [](int column, int row, auto predicate) {
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int c = column + dx, r = row + dy;
+            if (c >= 0 && c < 500 && r >= 0 && r < 500 && predicate(c, r)) return true;
+          }
+        return false;
+      };
+      int curvePixels = 0, uncovered = 0, stray = 0;
+      for (int row = 0; row < 500; ++row)
+        for (int column = 0; column < 500; ++column) {
+          if (isCurvePixel(column, row)) {
+            ++curvePixels;
+            uncovered += !anyAround(column, row, touched);
+          }
+          if (inked(column, row)) stray += !anyAround(column, row, isCurvePixel);
+        }
+      EXPECT_GT(curvePixels, 1000);
+      EXPECT_EQ(uncovered, 0);
+      EXPECT_EQ(stray, 0);
+    }
   }
 }
 
