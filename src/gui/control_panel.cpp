@@ -214,12 +214,14 @@ void TControl_Panel::Construction() {
   Run([this] {
     const TPanelInputs inputs = ReadPanel();
     StartInputs = inputs;
-    if (!ReadInputs(inputs, Draw2D(), EquationText)) {
+    const std::optional<TStartText> start = ReadStart(inputs);
+    if (!start) {
       Dialogs.ShowErrorBox(QString::fromLatin1(ErrorCaption),
                            QString::fromStdString(ShownMessage(Messages::BadNumber, Prefs.Messages)));
       PointAtError(Messages::BadNumber, {});
       return;
     }
+    EquationText = start->Equation;
     TCurve curve;
     curve.Equation = EquationText;
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
@@ -227,22 +229,22 @@ void TControl_Panel::Construction() {
     curve.Params = Parameters->Values();
     curve.Mode = StartMode(EquationText, CertifiedBox->isChecked());
     curve.AxesStyle = Prefs.Axes;
-    const TWindow typed{Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax};
+    const TWindow& typed = start->Window;
     const TWindow window = AspectWindow(Prefs.Aspect, typed, Draw2D().Image1.Width(), Draw2D().Image1.Height());
     Plotter_->Start(curve, window);
     if (window != typed) ShowView(window); // the edits show the widened window
-    PointAtEqualBounds();
+    PointAtEqualBounds(typed);
   });
 }
 
 // Equal bounds end the Start with the division's fault box, which does not
 // say which bounds: the "to" edit of the pair is selected and the status line
 // names them.
-void TControl_Panel::PointAtEqualBounds() {
+void TControl_Panel::PointAtEqualBounds(const TWindow& typed) {
   QLineEdit* edit = nullptr;
-  if (Draw2D().XMin == Draw2D().XMax)
+  if (typed.XMin == typed.XMax)
     edit = EditX2;
-  else if (Draw2D().YMin == Draw2D().YMax)
+  else if (typed.YMin == typed.YMax)
     edit = EditY2;
   if (edit == nullptr) return;
   edit->setFocus();

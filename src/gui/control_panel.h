@@ -113,7 +113,7 @@ private:
   void ShowStatus(const QString& text);
   void ShowCursor(QPoint at);
   void PointAtError(const std::string& message, const TVariables& at);
-  void PointAtEqualBounds();
+  void PointAtEqualBounds(const TWindow& typed);
   // Runs a command through RunCommand; a fault's text goes to the status
   // line too.
   void Run(const std::function<void()>& command);

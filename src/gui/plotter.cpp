@@ -290,7 +290,6 @@ void TPlotter::TakeRows() {
   const std::optional<TScanResult> result = Worker->TakeResult();
   if (!result) return;
   Worker.reset();
-  StoreResult(Plane, *result);
   const TQueued item = *Current;
   Current.reset();
   CurrentListed = false;

@@ -1,7 +1,6 @@
 #pragma once
 // One curve's scan, split where threads meet. The preparation changes the plane
-// (window, mapping, axes, steps, compiled equation) and runs where the plane
-// lives. The rows need only the plan copied from it, so they run on any thread
+// (its mapping and axes) and runs where the plane lives. The rows need only the plan copied from it, so they run on any thread
 // and hand each row's marks to a sink, which writes them into the raster.
 #include <cstdint>
 #include <memory>
@@ -77,9 +76,9 @@ struct TScanResult {
   TWorldPoint CurPoint;
 };
 
-// Stores the window, sets the world, draws the axes if the curve has them,
-// sets StepX, StepY and VarY, and compiles the equation into Postfix and
-// ErrorText. Raises TArithFault where the Start command does: an empty range
+// Sets the world, draws the axes if the curve has them, and makes the plan:
+// the steps, VarY at the window's top, and the compiled equation with its
+// message. Raises TArithFault where the Start command does: an empty range
 // (before anything is drawn), an axis that cannot be drawn, a number in the
 // equation beyond the doubles.
 TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window);
@@ -102,6 +101,3 @@ std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D);
 
 // Writes a row's marks into the raster (no repaint).
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks);
-
-// Leaves VarX, VarY, CurPoint and ErrorText as the scan on the plane would.
-void StoreResult(TDraw2D& Draw2D, const TScanResult& result);
