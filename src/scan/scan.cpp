@@ -32,7 +32,7 @@ constexpr int CellsPerChunk = 64;
 // message or the fault exactly where it arises.
 class TRowScan {
 public:
-  TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, const TThreadStarter& startThread)
+  TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, TWorkerPool& workers)
       : Plan(plan), Sink(sink), Stop(std::move(stop)), Program(plan.Program) {
     Result.Vars = plan.Start;
     ErrorText = plan.CompileMessage;
@@ -43,7 +43,7 @@ public:
     Rows.emplace(Program, Columns->Corners);
     const int threads = ThreadsFor(plan.Threads, plan.Height);
     if (threads > 1) {
-      Pool.emplace(plan, *Columns, *Rows, threads, Stop, startThread);
+      Pool.emplace(plan, *Columns, *Rows, threads, Stop, workers);
       if (!Pool->Running()) Pool.reset();
     }
     if (!Pool) Evaluator.emplace(plan, *Columns, *Rows);
@@ -71,7 +71,7 @@ private:
   std::optional<TColumnPlan> Columns;
   std::optional<TRowProgram> Rows;        // the program hoisted over the columns' x
   std::optional<TRowEvaluator> Evaluator; // rows at once on this thread
-  std::optional<TRowPool> Pool;           // or ahead, on other threads
+  std::optional<TRowPool> Pool;           // or ahead, on the workers' threads too
   std::string ErrorText;
   TRowMarks Marks;
   bool Handed = false; // the current row has gone to the sink
@@ -108,10 +108,8 @@ private:
       if (Stop.stop_requested() || (slot && slot->Run == TRowRun::Stopped)) return TRowEnd::Stopped;
       if (slot && slot->Run == TRowRun::Done) {
         Finish(slot->Y, slot->LastX, slot->Marks);
-        Pool->Release(row);
         return TRowEnd::Done;
       }
-      if (slot) Pool->Release(row);
     } else if (Evaluator) {
       if (const std::optional<TRowEnd> end = ScanRowAtOnce(row)) return *end;
     }
@@ -239,9 +237,9 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   return plan;
 }
 
-TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, const TThreadStarter& startThread) {
+TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, TWorkerPool& workers) {
   if (plan.Mode != TDrawMode::SignChange) return RunCertifiedScan(plan, sink, std::move(stop));
-  return TRowScan(plan, sink, std::move(stop), startThread).Run();
+  return TRowScan(plan, sink, std::move(stop), workers).Run();
 }
 
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "certify/worker_pool.h"
 #include "engine/arith_fault.h"
 #include "engine/worker_threads.h"
 #include "plane/draw2d.h"
@@ -88,13 +89,13 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // fault (the marks of that row up to it are handed over first), or at a stop
 // request, checked between rows and within long rows (the unfinished row is
 // dropped). With plan.Threads other than 1, rows are evaluated ahead on that
-// many threads, each started by `startThread`; they still reach the sink one
-// by one, in order and on the calling thread, and end exactly where the rows
-// one at a time would. Threads the system refuses leave fewer, down to none
-// but the caller's. A certified curve's rows are decided by RunCertifiedScan
+// many threads: the caller's and helpers from `workers`; they still reach
+// the sink one by one, in order and on the calling thread, and end exactly
+// where the rows one at a time would. Fewer workers leave fewer threads,
+// down to none but the caller's. A certified curve's rows are decided by RunCertifiedScan
 // (certified_scan.h) instead. Raises nothing but std::bad_alloc.
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {},
-                    const TThreadStarter& startThread = StartThread);
+                    TWorkerPool& workers = SharedWorkers());
 
 // Every pixel's colour, row-major, for TScanPlan::Under.
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D);
