@@ -1,7 +1,8 @@
 // Times the desktop program as a user meets it, through its real windows:
 // the default picture from Start to its last row on screen, a zoom that draws
 // a list of three curves again, and Esc from the key to the end of the scan's
-// thread inside a slow equation, and a slider's redraw of three curves. Run under a display (bench/gui_timing.sh
+// thread inside a slow equation, a slider's redraw of three curves, and the
+// render thread's quit inside a long curve. Run under a display (bench/gui_timing.sh
 // starts Xvfb); prints one line per figure, the median of several runs.
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include "gui/control_panel.h"
 #include "gui/dialogs.h"
 #include "gui/plotter.h"
+#include "gui/render_thread.h"
+#include "plane/draw2d.h"
 #include "scan/view.h"
 
 namespace {
@@ -87,6 +90,28 @@ double TimeStop(TControl_Panel& panel, const QString& slow) {
   return Milliseconds(clock);
 }
 
+// The plotter's render thread asked to quit inside a long curve, to its join.
+double TimeQuit() {
+  TDraw2D plane;
+  plane.SetPlaneSize(500, 16000);
+  TCurve curve;
+  curve.Equation = "x*y";
+  for (int i = 0; i < 20; ++i) curve.Equation = "sin(" + curve.Equation + ")";
+  const TScanPlan plan = PrepareScan(plane, curve, TWindow{});
+  TRenderThread thread;
+  int batches = 0;
+  QObject::connect(&thread, &TRenderThread::Ready, &thread, [&] {
+    ++batches;
+    thread.TakeRows();
+  });
+  thread.Render(plan);
+  WaitUntil([&] { return batches >= 3; });
+  QElapsedTimer clock;
+  clock.start();
+  thread.Quit();
+  return Milliseconds(clock);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -114,10 +139,14 @@ int main(int argc, char* argv[]) {
   panel.Plotter().Clear();
   for (int run = 0; run < Runs; ++run) stops.push_back(TimeStop(panel, QString::fromStdString(slow)));
 
+  std::vector<double> quits;
+  for (int run = 0; run < Runs; ++run) quits.push_back(TimeQuit());
+
   std::printf("%-58s %8s\n", "figure (median of 7)", "ms");
   std::printf("%-58s %8.1f\n", "Start with the defaults, to the last row on screen", Median(starts));
   std::printf("%-58s %8.1f\n", "zoom redrawing three presets", Median(zooms));
   std::printf("%-58s %8.1f\n", "slider move redrawing three presets", Median(slides));
   std::printf("%-58s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", Median(stops));
+  std::printf("%-58s %8.2f\n", "render thread's quit inside a long curve, to its join", Median(quits));
   return 0;
 }

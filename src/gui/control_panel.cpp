@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -75,13 +76,10 @@ QLineEdit* MakeEdit(QWidget* parent, const std::string& text) {
 
 } // namespace
 
-// Nothing is torn down on purpose: the program keeps no data that must be
-// saved, a scan's thread may be inside a long evaluation, and destroying the
-// windows and Qt's globals from the middle of a command is what could fail.
-void EndProgram() {
-  std::fflush(nullptr);
-  std::quick_exit(0);
-}
+// The loop ends once the command that asked has returned; the windows then
+// go in order, and the plotter's render thread, asked to stop, is joined as
+// its rows look at the stop every few corners.
+void EndProgram() { QCoreApplication::exit(0); }
 
 TControl_Panel::TControl_Panel(TDialogs& dialogs) : Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Control_Panel"));

@@ -30,8 +30,9 @@ class TParameterPanel;
 class TPlotter;
 struct TWindow;
 
-// Ends the process at once with code 0, also while a scan runs.
-[[noreturn]] void EndProgram();
+// Ends the program's event loop with code 0, also while a scan runs: the
+// program then returns from RunProgram and leaves in order.
+void EndProgram();
 
 class TControl_Panel : public QWidget {
   Q_OBJECT
