@@ -2,10 +2,11 @@
 // the default picture from Start to its last row on screen, a zoom that draws
 // a list of three curves again, a redraw of three presets with a parameter,
 // a step of its slider and an undo of Clear redrawing the same three, and Esc
-// from the key to the end of the scan's thread inside a slow equation. Run
-// under a display (bench/gui_timing.sh starts Xvfb); prints one line per
-// figure, the median of several runs. With --redraw it prints only the
-// redraw's time, for runs at other scale factors.
+// from the key to the end of the scan's thread inside a slow equation, and
+// the render thread's quit inside a long curve. Run under a display
+// (bench/gui_timing.sh starts Xvfb); prints one line per figure, the median
+// of several runs. With --redraw it prints only the redraw's time, for runs at
+// other scale factors.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -24,6 +25,8 @@
 #include "gui/panel_probe.h"
 #include "gui/parameter_panel.h"
 #include "gui/plotter.h"
+#include "gui/render_thread.h"
+#include "plane/draw2d.h"
 #include "scan/view.h"
 
 namespace {
@@ -142,6 +145,28 @@ double TimeStop(TControl_Panel& panel, const QString& slow) {
   return Milliseconds(clock);
 }
 
+// The plotter's render thread asked to quit inside a long curve, to its join.
+double TimeQuit() {
+  TDraw2D plane;
+  plane.SetPlaneSize(500, 16000);
+  TCurve curve;
+  curve.Equation = "x*y";
+  for (int i = 0; i < 20; ++i) curve.Equation = "sin(" + curve.Equation + ")";
+  const TScanPlan plan = PrepareScan(plane, curve, TWindow{});
+  TRenderThread thread;
+  int batches = 0;
+  QObject::connect(&thread, &TRenderThread::Ready, &thread, [&] {
+    ++batches;
+    thread.TakeRows();
+  });
+  thread.Render(plan);
+  WaitUntil([&] { return batches >= 3; });
+  QElapsedTimer clock;
+  clock.start();
+  thread.Quit();
+  return Milliseconds(clock);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -189,6 +214,9 @@ int main(int argc, char* argv[]) {
   panel.Plotter().Clear();
   const double stop = median([&](int) { return TimeStop(panel, QString::fromStdString(slow)); });
 
+  std::vector<double> quits;
+  for (int run = 0; run < Runs; ++run) quits.push_back(TimeQuit());
+
   std::printf("%-62s %8s\n", "figure (median of 7)", "ms");
   std::printf("%-62s %8.1f\n", "Start with the defaults, to the last row on screen", start);
   std::printf("%-62s %8.1f\n", "zoom redrawing three presets", zoom);
@@ -197,5 +225,6 @@ int main(int argc, char* argv[]) {
   std::printf("%-62s %8.1f\n", "slider released, to the exact picture's last row", Median(rests));
   std::printf("%-62s %8.1f\n", "undo of Clear redrawing them", undo);
   std::printf("%-62s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", stop);
+  std::printf("%-62s %8.2f\n", "render thread's quit inside a long curve, to its join", Median(quits));
   return 0;
 }

@@ -12,8 +12,8 @@
 #include "native_presets.h"
 #include "plane/draw2d.h"
 #include "preset_scan.h"
-#include "scan/construction.h"
-#include "scan/headless_host.h"
+#include "reference/construction.h"
+#include "reference/headless_host.h"
 
 #ifdef IMPLICURVE_HAVE_MUPARSER
 #include <muParser.h>

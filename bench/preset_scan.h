@@ -7,8 +7,8 @@
 #include <string>
 
 #include "plane/draw2d.h"
-#include "scan/construction.h"
-#include "scan/headless_host.h"
+#include "reference/construction.h"
+#include "reference/headless_host.h"
 
 inline void ScanPreset(benchmark::State& state) {
   TPanelInputs inputs;

@@ -1,56 +1,108 @@
 #include "certify/band_pool.h"
 
-#include <system_error>
+#include <algorithm>
 
-TBandPool::TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, const TThreadStarter& start)
-    : Bands_(bands), Decide_(std::move(decide)), Done_(static_cast<std::size_t>(bands), 0),
-      HaltOnStop_(stop, THaltOnStop{&Halt_}) {
-  Helpers_.reserve(static_cast<std::size_t>(std::max(helpers, 0)));
-  for (int i = 0; i < helpers; ++i) {
-    try {
-      Helpers_.push_back(start([this, thread = i + 1] {
-        for (int band; (band = Next_.fetch_add(1)) < Bands_;)
-          if (!Run(band, thread)) return;
-      }));
-    } catch (const std::system_error&) {
-      break; // the threads started so far, and the caller, do the work
-    } catch (...) {
-      Halt();
-      throw;
+TBandPool::TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, TWorkerPool& workers, int ahead,
+                     TClaim claim)
+    : Bands_(bands), Ahead_(ahead > 0 ? ahead : std::max(bands, 1)), Decide_(std::move(decide)),
+      Claim_(std::move(claim)), Workers_(workers), Done_(static_cast<std::size_t>(std::max(bands, 0)), 0),
+      End_(std::max(bands, 0)), HaltOnStop_(std::move(stop), THaltOnStop{this}) {
+  const int wanted = std::clamp(helpers, 0, Workers_.Threads());
+  try {
+    for (int thread = 1; thread <= wanted; ++thread) {
+      {
+        std::lock_guard lock(Mutex_);
+        ++Pending_;
+      }
+      try {
+        Workers_.Post(this, [this, thread] { Help(thread); });
+      } catch (...) {
+        std::lock_guard lock(Mutex_);
+        --Pending_;
+        throw;
+      }
+      Helpers_ = thread;
     }
+  } catch (...) {
+    Leave();
+    throw;
   }
 }
 
-TBandPool::~TBandPool() { Halt(); }
+TBandPool::~TBandPool() { Leave(); }
+
+void TBandPool::Leave() {
+  Halt();
+  const int dropped = Workers_.Withdraw(this);
+  std::unique_lock lock(Mutex_);
+  Pending_ -= dropped;
+  Changed_.wait(lock, [this] { return Pending_ == 0; });
+}
 
 void TBandPool::Halt() {
-  Next_ = Bands_; // no band is begun any more
   Halt_.request_stop();
+  std::lock_guard lock(Mutex_);
+  Changed_.notify_all();
+}
+
+bool TBandPool::Claimable() const { return Next_ < End_ && Next_ < Taken_ + Ahead_; }
+
+// Under the lock: the band handed out next, or -1 when none may be now.
+int TBandPool::ClaimLocked() {
+  if (Halt_.stop_requested() || !Claimable()) return -1;
+  if (Claim_ && !Claim_(Next_)) {
+    End_ = Next_;
+    Changed_.notify_all();
+    return -1;
+  }
+  return Next_++;
+}
+
+void TBandPool::Help(int thread) {
+  const std::stop_token halt = Halt_.get_token();
+  std::unique_lock lock(Mutex_);
+  while (!halt.stop_requested() && Next_ < End_) {
+    const int band = ClaimLocked();
+    if (band < 0) {
+      Changed_.wait(lock, halt, [this] { return Claimable() || Next_ >= End_; });
+      continue;
+    }
+    lock.unlock();
+    const bool decided = Run(band, thread);
+    lock.lock();
+    if (!decided) break;
+  }
+  --Pending_;
+  Changed_.notify_all();
 }
 
 bool TBandPool::Run(int band, int thread) {
   const bool decided = Decide_(band, thread, Halt_.get_token());
   {
     std::lock_guard lock(Mutex_);
-    Done_[band] = decided ? 1 : 2;
+    Done_[static_cast<std::size_t>(band)] = decided ? 1 : 2;
   }
-  Ready_.notify_all();
+  Changed_.notify_all();
   return decided;
 }
 
 bool TBandPool::Wait(int band) {
   const std::stop_token halt = Halt_.get_token();
+  const auto done = [this, band] { return Done_[static_cast<std::size_t>(band)]; };
   std::unique_lock lock(Mutex_);
-  while (Done_[band] == 0 && !halt.stop_requested()) {
-    if (Next_.load() < Bands_) {
-      const int claimed = Next_.fetch_add(1);
-      if (claimed >= Bands_) continue;
+  if (band > Taken_) {
+    Taken_ = band;
+    Changed_.notify_all();
+  }
+  while (!halt.stop_requested() && band < End_ && done() == 0) {
+    const int claimed = ClaimLocked();
+    if (claimed >= 0) {
       lock.unlock();
       Run(claimed, 0);
       lock.lock();
       continue;
     }
-    Ready_.wait(lock, halt, [&] { return Done_[band] != 0; });
+    Changed_.wait(lock, halt, [&] { return done() != 0 || band >= End_ || Claimable(); });
   }
-  return Done_[band] == 1 && !halt.stop_requested();
+  return band < End_ && done() == 1 && !halt.stop_requested();
 }

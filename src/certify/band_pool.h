@@ -1,17 +1,16 @@
 #pragma once
-// Bands of work numbered 0..n-1, decided on a few threads and by the calling
-// thread while it waits, and taken by the caller strictly in order. The pool
-// knows nothing of what a band holds: the decide function writes it where the
-// caller reads it.
-#include <atomic>
+// Bands of work numbered 0..n-1, handed out in order, decided on the helpers
+// of a worker pool and by the calling thread while it waits, and taken by the
+// caller strictly in order. The pool knows nothing of what a band holds: the
+// decide function writes it where the caller reads it. Both the certified
+// bands and the sign-change rows (scan/row_pool.h) are decided so.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <stop_token>
-#include <thread>
 #include <vector>
 
-#include "engine/worker_threads.h"
+#include "certify/worker_pool.h"
 
 class TBandPool {
 public:
@@ -19,41 +18,60 @@ public:
   // on any of the pool's threads, several bands at once; `thread` tells
   // which (0 the caller's, 1.. the helpers'), for room of its own.
   using TDecide = std::function<bool(int band, int thread, const std::stop_token& halt)>;
+  // Runs as a band is handed out, bands in order, one at a time: false when
+  // the band cannot be begun, and then no later band is either.
+  using TClaim = std::function<bool(int band)>;
 
-  // Starts up to `helpers` threads, numbered 1 to helpers (at most; the
-  // caller's is 0). A thread the system refuses leaves fewer,
-  // down to none: the caller then decides every band itself as it waits. A
-  // stop request on `stop`, or the pool's end, halts every band under way.
-  // Raises std::bad_alloc only.
-  TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, const TThreadStarter& start = StartThread);
+  // Takes up to `helpers` of the workers' threads (numbered 1 to helpers;
+  // the caller's is 0); with fewer workers, fewer, down to none: the caller
+  // then decides every band itself as it waits. At most `ahead` bands (0: no
+  // limit) from the one the caller waits for are handed out. A stop request
+  // on `stop`, or the pool's end, halts every band under way. Raises
+  // std::bad_alloc only.
+  TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, TWorkerPool& workers = SharedWorkers(),
+            int ahead = 0, TClaim claim = {});
+  // Halts the bands under way and waits for the helpers to leave them.
   ~TBandPool();
   TBandPool(const TBandPool&) = delete;
   TBandPool& operator=(const TBandPool&) = delete;
 
-  // Waits until the band is decided, deciding bands not yet begun meanwhile.
-  // False at once when a stop is requested, whoever is deciding the band.
+  // Waits until the band is decided, deciding bands not yet begun meanwhile;
+  // the bands before it are the caller's no more. False at once when a stop
+  // is requested, whoever is deciding the band, and when the band could not
+  // be begun.
   bool Wait(int band);
 
   // The threads that decide bands, the caller's included.
-  int Threads() const { return static_cast<int>(Helpers_.size()) + 1; }
+  int Threads() const { return Helpers_ + 1; }
 
 private:
   struct THaltOnStop {
-    std::stop_source* Halt;
-    void operator()() const { Halt->request_stop(); }
+    TBandPool* Pool;
+    void operator()() const { Pool->Halt(); }
   };
 
+  void Help(int thread);
+  bool Claimable() const;
+  int ClaimLocked();
   // Decides the band and tells the waiters; false when it was halted.
   bool Run(int band, int thread);
   void Halt();
+  // Halts, and returns once no helper is in the pool any more.
+  void Leave();
 
   const int Bands_;
+  const int Ahead_;
   const TDecide Decide_;
+  const TClaim Claim_;
+  TWorkerPool& Workers_;
   std::vector<unsigned char> Done_; // 0 not yet, 1 decided, 2 halted
-  std::atomic<int> Next_{0};        // the next band to begin
   std::mutex Mutex_;
-  std::condition_variable_any Ready_;
+  std::condition_variable_any Changed_;
+  int Next_ = 0;    // the next band to hand out
+  int End_ = 0;     // the bands from here on are never begun
+  int Taken_ = 0;   // the band the caller waits for or took last
+  int Pending_ = 0; // helper tasks posted and not yet returned
+  int Helpers_ = 0;
   std::stop_source Halt_;
-  std::stop_callback<THaltOnStop> HaltOnStop_;
-  std::vector<std::jthread> Helpers_; // last: joined before the rest goes
+  std::stop_callback<THaltOnStop> HaltOnStop_; // last: may halt at once
 };

@@ -125,7 +125,7 @@ void HandOver(const TCertifyRequest& request, int first, std::span<const TPixelC
 } // namespace
 
 bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop,
-                    const TThreadStarter& start) {
+                    TWorkerPool& workers) {
   const TIntervalProgram program(request.Program, request.Params);
   const TBandDecider decider(request, program);
   const int bands = (request.Height + BandRows - 1) / BandRows;
@@ -145,7 +145,7 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
             std::span<unsigned char>(corners).subspan(thread * cornersPerBand, decider.CornerCount(first, last));
         return decider.Decide(first, last, pixels, signs, halt);
       },
-      stop, start);
+      stop, workers);
   for (int band = 0; band < bands; ++band) {
     if (!pool.Wait(band) || stop.stop_requested()) return false;
     HandOver(request, band * BandRows, classes, row);

@@ -38,9 +38,9 @@ using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClas
 // the evaluator refuses as ill-formed gives Empty everywhere. Returns false
 // when `stop` was requested, within 0.1 s of the request, having handed over
 // only whole bands. With several threads, bands are decided ahead on them
-// (started by `start`; a thread the system refuses leaves fewer, down to the
-// caller's alone, which decides bands too while it waits); the rows still
+// (the workers' helpers; fewer workers leave fewer, down to the caller's
+// alone, which decides bands too while it waits); the rows still
 // reach `row` in order, on the calling thread. Raises nothing but
 // std::bad_alloc.
 bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row, std::stop_token stop,
-                    const TThreadStarter& start = StartThread);
+                    TWorkerPool& workers = SharedWorkers());

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -99,13 +100,10 @@ QComboBox* SetUpEquationBox(QComboBox* box, const std::string& text) {
 
 } // namespace
 
-// Nothing is torn down on purpose: the program keeps no data that must be
-// saved, a scan's thread may be inside a long evaluation, and destroying the
-// windows and Qt's globals from the middle of a command is what could fail.
-void EndProgram() {
-  std::fflush(nullptr);
-  std::quick_exit(0);
-}
+// The loop ends once the command that asked has returned; the windows then
+// go in order, and the plotter's render thread, asked to stop, is joined as
+// its rows look at the stop every few corners.
+void EndProgram() { QCoreApplication::exit(0); }
 
 TControl_Panel::TControl_Panel(TDialogs& dialogs) : Dialogs(dialogs) {
   setWindowTitle(QStringLiteral("Control_Panel"));
@@ -231,12 +229,14 @@ void TControl_Panel::Construction() {
   Run([this] {
     const TPanelInputs inputs = ReadPanel();
     StartInputs = inputs;
-    if (!ReadInputs(inputs, Draw2D(), EquationText)) {
+    const std::optional<TStartText> start = ReadStart(inputs);
+    if (!start) {
       Dialogs.ShowErrorBox(QString::fromLatin1(ErrorCaption),
                            QString::fromStdString(ShownMessage(Messages::BadNumber, Prefs.Messages)));
       PointAtError(Messages::BadNumber, {});
       return;
     }
+    EquationText = start->Equation;
     TCurve curve;
     curve.Equation = EquationText;
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
@@ -244,22 +244,22 @@ void TControl_Panel::Construction() {
     curve.Params = Form.Parameters->Values();
     curve.Mode = StartMode(EquationText, Form.CertifiedBox->isChecked());
     curve.AxesStyle = Prefs.Axes;
-    const TWindow typed{Draw2D().XMin, Draw2D().XMax, Draw2D().YMin, Draw2D().YMax};
+    const TWindow& typed = start->Window;
     const TWindow window = AspectWindow(Prefs.Aspect, typed, Draw2D().Image1.Width(), Draw2D().Image1.Height());
     Plotter_->Start(curve, window);
     if (window != typed) ShowView(window); // the edits show the widened window
-    PointAtEqualBounds();
+    PointAtEqualBounds(typed);
   });
 }
 
 // Equal bounds end the Start with the division's fault box, which does not
 // say which bounds: the "to" edit of the pair is selected and the status line
 // names them.
-void TControl_Panel::PointAtEqualBounds() {
+void TControl_Panel::PointAtEqualBounds(const TWindow& typed) {
   QLineEdit* edit = nullptr;
-  if (Draw2D().XMin == Draw2D().XMax)
+  if (typed.XMin == typed.XMax)
     edit = Form.EditX2;
-  else if (Draw2D().YMin == Draw2D().YMax)
+  else if (typed.YMin == typed.YMax)
     edit = Form.EditY2;
   if (edit == nullptr) return;
   edit->setFocus();

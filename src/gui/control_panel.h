@@ -38,8 +38,9 @@ class TPlotter;
 struct TCurve;
 struct TWindow;
 
-// Ends the process at once with code 0, also while a scan runs.
-[[noreturn]] void EndProgram();
+// Ends the program's event loop with code 0, also while a scan runs: the
+// program then returns from RunProgram and leaves in order.
+void EndProgram();
 
 // The form's controls, named as the form names them. Only the panel and
 // TPanelProbe (gui/panel_probe.h) reach them.
@@ -124,7 +125,7 @@ private:
   void ShowStatus(const QString& text);
   void ShowCursor(QPoint at);
   void PointAtError(const std::string& message, const TVariables& at);
-  void PointAtEqualBounds();
+  void PointAtEqualBounds(const TWindow& typed);
   void ShowOpenedCurve(const TCurve& curve);
   // Runs a command through RunCommand; a fault's text goes to the status
   // line too.

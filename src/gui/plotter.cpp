@@ -5,17 +5,17 @@
 
 #include "gui/dialogs.h"
 #include "gui/raster_scale.h"
-#include "gui/scan_worker.h"
+#include "gui/render_thread.h"
 #include "plane/draw2d.h"
 #include "scan/scan.h"
 #include "scan/view.h"
 
-TPlotter::TPlotter(TDraw2D& plane, TDialogs& dialogs) : Plane(plane), Dialogs(dialogs) {}
-
-TPlotter::~TPlotter() {
-  Abandon();
-  Abandoned.clear(); // each waits for its thread
+TPlotter::TPlotter(TDraw2D& plane, TDialogs& dialogs)
+    : Plane(plane), Dialogs(dialogs), Thread(std::make_unique<TRenderThread>()) {
+  connect(Thread.get(), &TRenderThread::Ready, this, &TPlotter::TakeRows, Qt::QueuedConnection);
 }
+
+TPlotter::~TPlotter() { Thread->Quit(); }
 
 TCurveList TPlotter::Curves() const {
   TCurveList curves;
@@ -30,9 +30,7 @@ TCurveList TPlotter::WaitingStarts() const {
   return curves;
 }
 
-bool TPlotter::Settled() const {
-  return std::all_of(Abandoned.begin(), Abandoned.end(), [](const auto& worker) { return worker->Ended(); });
-}
+bool TPlotter::Settled() const { return Thread->Settled(); }
 
 void TPlotter::Start(const TCurve& curve, const TWindow& window) {
   // A drawing still running is stopped; its picture is then incomplete, so
@@ -249,7 +247,8 @@ void TPlotter::RunNext() {
     Current = item;
     // A certified curve shows coarse looks at once, over what is drawn now.
     if (plan.Mode != TDrawMode::SignChange) plan.Under = RasterColours(Plane);
-    Worker = std::make_unique<TScanWorker>(std::move(plan), this, [this] { TakeRows(); });
+    ++JobNumber;
+    Thread->Render(std::move(plan));
     if (CurrentListed) emit ListChanged();
     return;
   }
@@ -260,17 +259,17 @@ void TPlotter::RunNext() {
 }
 
 void TPlotter::TakeRows() {
-  if (!Worker) return;
-  const TScanWorker* worker = Worker.get();
+  if (!Current) return;
+  const std::uint64_t job = JobNumber;
   int last = -1;
   bool looked = false;
-  for (const TRowMarks& row : Worker->TakeRows()) {
+  for (const TRowMarks& row : Thread->TakeRows()) {
     ApplyMarks(Plane, row);
     looked = looked || row.Preview;
     if (!row.Complete || row.Preview) continue;
     last = row.Row;
     emit RowCommitted(row.Row + 1);
-    if (Worker.get() != worker) return; // stopped or redrawn from the signal
+    if (JobNumber != job) return; // stopped or redrawn from the signal
   }
   if (looked && last < 0) Plane.Repaint();
   if (last >= 0) {
@@ -281,19 +280,27 @@ void TPlotter::TakeRows() {
                     .arg(last + 1)
                     .arg(Plane.Image1.Height()));
   }
-  const std::optional<TScanResult> result = Worker->TakeResult();
+  std::optional<TScanResult> result = Thread->TakeResult();
   if (!result) return;
-  Worker.reset();
-  StoreResult(Plane, *result);
+  // Its box, if any, and the next curve come once this slot has returned.
+  QMetaObject::invokeMethod(
+      this,
+      [this, job, ended = std::move(*result)] {
+        if (JobNumber == job) EndCurve(ended);
+      },
+      Qt::QueuedConnection);
+}
+
+void TPlotter::EndCurve(const TScanResult& result) {
   const TQueued item = *Current;
   Current.reset();
   CurrentListed = false;
-  if (result->End == TScanEnd::Message || result->End == TScanEnd::Fault) {
+  if (result.End == TScanEnd::Message || result.End == TScanEnd::Fault) {
     Plane.Repaint();
-    if (result->End == TScanEnd::Message)
-      ReportMessage(item, result->Message, result->Vars);
+    if (result.End == TScanEnd::Message)
+      ReportMessage(item, result.Message, result.Vars);
     else
-      Report(item, QString::fromUtf8(TArithFault(result->Fault).what()) + u'.', true);
+      Report(item, QString::fromUtf8(TArithFault(result.Fault).what()) + u'.', true);
   }
   RunNext();
 }
@@ -314,12 +321,13 @@ void TPlotter::ReportMessage(const TQueued& item, const std::string& message, co
   if (item.FromStart) emit StartMessage(message, at);
 }
 
+// The render thread stops the curve and drops its rows; it takes the next
+// curve once that one has left, so nothing waits for it here.
 void TPlotter::Abandon() {
-  if (Worker) {
-    Worker->Abandon();
-    Abandoned.push_back(std::move(Worker));
+  if (Current) {
+    Thread->Cancel();
+    ++JobNumber;
   }
   Current.reset();
   CurrentListed = false;
-  std::erase_if(Abandoned, [](const std::unique_ptr<TScanWorker>& worker) { return worker->Ended(); });
 }

@@ -2,8 +2,10 @@
 // The picture as a list of curves over a window. Start adds a curve; a zoom,
 // a pan or a resize draws the whole list again over the new window. Each
 // curve is prepared on the GUI thread (window, axes, compile) and its rows run
-// on a worker; the GUI thread writes the finished rows into the raster and
-// repaints, so no evaluation ever holds up the windows.
+// on the plotter's one render thread (render_thread.h), helped by the
+// program's workers; the GUI thread writes the finished rows into the raster
+// and repaints, so no evaluation ever holds up the windows.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -22,7 +24,8 @@
 
 class TDialogs;
 class TDraw2D;
-class TScanWorker;
+class TRenderThread;
+struct TScanResult;
 
 class TPlotter : public QObject {
   Q_OBJECT
@@ -44,7 +47,7 @@ public:
   TCurveList WaitingStarts() const;
   const TWindow& View() const { return View_; }
   TMessageLanguage Language = TMessageLanguage::Czech; // the engine's messages as shown
-  bool Drawing() const { return Worker != nullptr || !Queue.empty(); }
+  bool Drawing() const { return Current.has_value() || !Queue.empty(); }
   // True once no thread of a stopped drawing is still running.
   bool Settled() const;
 
@@ -124,6 +127,7 @@ private:
   void Begin(std::deque<TQueued> queue);
   void RunNext();
   void TakeRows();
+  void EndCurve(const TScanResult& result);
   void Report(const TQueued& item, const QString& text, bool fault);
   void ReportMessage(const TQueued& item, const std::string& message, const TVariables& at);
   void Abandon();
@@ -139,8 +143,8 @@ private:
   std::deque<TQueued> Queue;
   std::optional<TQueued> Current;
   bool CurrentListed = false; // Current is a Start's curve, the last of List
-  std::unique_ptr<TScanWorker> Worker;
-  std::vector<std::unique_ptr<TScanWorker>> Abandoned;
+  std::unique_ptr<TRenderThread> Thread;
+  std::uint64_t JobNumber = 0; // a new curve or an abandoned one changes it
   int CurveNumber = 0, CurveCount = 0;
   QString JobNote;       // the first message of a redrawn curve
   bool BoxShown = false; // a Start's box was shown: its note stays on the status line

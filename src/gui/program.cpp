@@ -12,8 +12,8 @@ int RunProgram(TDialogs& dialogs, const std::function<void(TControl_Panel&)>& pr
   QGuiApplication::setQuitOnLastWindowClosed(false);
 
   TControl_Panel panel(dialogs);
-  // Closing the main window ends the program at once, like Exit, whether or
-  // not a scan runs.
+  // Closing the main window ends the program, like Exit, whether or not a
+  // scan runs.
   QObject::connect(&panel.PlaneWindow(), &TPlaneWindow::Closed, [] { EndProgram(); });
   panel.ShowPanel();
   if (prepare) prepare(panel);

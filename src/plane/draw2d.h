@@ -1,6 +1,6 @@
 #pragma once
-// The plotting plane: the one shared state record of the system, its raster,
-// the world-to-pixel mapping, and drawing of pixels, segments and axes.
+// The plotting plane: its raster, the world-to-pixel mapping, and drawing of
+// pixels, segments and axes.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,7 +35,11 @@ public:
   double ScaleX = 0.0, ScaleY = 0.0, ShiftX = 0.0, ShiftY = 0.0;
   TWorldMapping Mapping() const { return {ScaleX, ScaleY, ShiftX, ShiftY}; }
 
-  // --- the state the tracing shares ---
+  // --- the state a Start leaves on the plane as it is described ---
+  // The panel keeps the next curve's colour in CurveRed, CurveGreen and
+  // CurveBlue. Only ReadInputs and the described Start that the tests keep
+  // write the rest: the programs draw from a scan plan (scan/scan.h) and
+  // leave these fields as they are.
   TWorldPoint CurPoint;
   double XMin = 0.0, XMax = 0.0, YMin = 0.0, YMax = 0.0;
   TVariables Vars; // VarX, VarY and the six parameters (a curve's)

@@ -128,10 +128,10 @@ void DrawYAxisLine(TCanvas& canvas, const TRaster& raster, int column, const std
 
 } // namespace
 
-void DrawGraphPaper(TDraw2D& plane, TRgb colour) {
+void DrawGraphPaper(TDraw2D& plane, double xMin, double xMax, double yMin, double yMax, TRgb colour) {
   const TWorldMapping mapping = plane.Mapping();
-  const std::vector<TTick> xTicks = PaperTicks(plane.XMin, plane.XMax, true, mapping);
-  const std::vector<TTick> yTicks = PaperTicks(plane.YMin, plane.YMax, false, mapping);
+  const std::vector<TTick> xTicks = PaperTicks(xMin, xMax, true, mapping);
+  const std::vector<TTick> yTicks = PaperTicks(yMin, yMax, false, mapping);
   TRaster& raster = plane.Image1;
   TCanvas& canvas = plane.Canvas;
   DrawGrid(raster, canvas.Listener, xTicks, yTicks);

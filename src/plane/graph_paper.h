@@ -10,8 +10,8 @@ enum class TAxesStyle { Described, Paper };
 
 inline constexpr TRgb GridColour{220, 220, 220};
 
-// Graph paper over the plane's window (XMin .. XMax by YMin .. YMax, mapped by
-// SetWorld): a grid line in GridColour at every tick of either axis, set only
+// Graph paper over the window xMin .. xMax by yMin .. yMax, as SetWorld has
+// mapped it: a grid line in GridColour at every tick of either axis, set only
 // on white pixels so that it stays under what is drawn; then, for each axis
 // separately, its line through the origin where that falls on the raster,
 // else a ruler along the bottom row (x) or the left column (y), in `colour`,
@@ -22,6 +22,6 @@ inline constexpr TRgb GridColour{220, 220, 220};
 // or reversed range raises the described axes' fault. A window that would
 // hold more than MaxPaperTicks ticks (far from the origin, the steps too fine
 // for the indices) draws its lines and no ticks. No repaint.
-void DrawGraphPaper(TDraw2D& plane, TRgb colour);
+void DrawGraphPaper(TDraw2D& plane, double xMin, double xMax, double yMin, double yMax, TRgb colour);
 
 inline constexpr long long MaxPaperTicks = 1000;

@@ -30,12 +30,11 @@ constexpr const char* ProgramName = "implicurve-render: ";
 // The window as a Start reads it from the four bound texts. Returns the text
 // the Start's box shows when a bound is not a number or overflows, else empty.
 std::string ReadWindow(const TPanelInputs& inputs, TWindow& window) {
-  TDraw2D scratch;
-  std::string equation;
   try {
-    if (!ReadInputs(inputs, scratch, equation)) return Messages::BadNumber;
+    const std::optional<TStartText> start = ReadStart(inputs);
+    if (!start) return Messages::BadNumber;
+    window = start->Window;
   } catch (const TArithFault& fault) { return std::string(fault.what()) + "."; }
-  window = {scratch.XMin, scratch.XMax, scratch.YMin, scratch.YMax};
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/arith_fault.h"
 #include "engine/decimal.h"
 #include "engine/error_position.h"
 #include "engine/extended.h"
@@ -45,19 +46,47 @@ int FirstBadBound(const TPanelInputs& inputs) {
   return -1;
 }
 
-bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {
-  // Every text is checked before anything is stored, so a refused Start
-  // leaves the window as it was.
+namespace {
+
+// Every text is checked before anything is stored, so a refused Start leaves
+// the window as it was. The bounds are stored one by one: an overflow leaves
+// the earlier ones stored.
+bool StoreStart(const TPanelInputs& inputs, TWindow& window, std::string& equation) {
   const std::array<std::optional<long double>, 4> bounds = {ReadBound(inputs.EditX1), ReadBound(inputs.EditX2),
                                                             ReadBound(inputs.EditY1), ReadBound(inputs.EditY2)};
   for (const auto& bound : bounds)
     if (!bound) return false;
-
-  // Stored one by one: an overflow leaves the earlier bounds stored.
-  Draw2D.XMin = StoreDouble(*bounds[0]);
-  Draw2D.XMax = StoreDouble(*bounds[1]);
-  Draw2D.YMin = StoreDouble(*bounds[2]);
-  Draw2D.YMax = StoreDouble(*bounds[3]);
-  EquationText = inputs.Equation;
+  window.XMin = StoreDouble(*bounds[0]);
+  window.XMax = StoreDouble(*bounds[1]);
+  window.YMin = StoreDouble(*bounds[2]);
+  window.YMax = StoreDouble(*bounds[3]);
+  equation = inputs.Equation;
   return true;
+}
+
+} // namespace
+
+std::optional<TStartText> ReadStart(const TPanelInputs& inputs) {
+  TStartText start;
+  if (!StoreStart(inputs, start.Window, start.Equation)) return std::nullopt;
+  return start;
+}
+
+bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {
+  TWindow window{Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax};
+  const auto store = [&] {
+    Draw2D.XMin = window.XMin;
+    Draw2D.XMax = window.XMax;
+    Draw2D.YMin = window.YMin;
+    Draw2D.YMax = window.YMax;
+  };
+  bool read = false;
+  try {
+    read = StoreStart(inputs, window, EquationText);
+  } catch (const TArithFault&) {
+    store();
+    throw;
+  }
+  if (read) store();
+  return read;
 }

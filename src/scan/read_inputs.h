@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "scan/curve.h"
 #include "scan/panel_inputs.h"
 
 class TDraw2D;
@@ -26,7 +27,18 @@ int BoundErrorColumn(std::string_view text);
 // for which ReadInputs refuses the Start; -1 when it refuses none.
 int FirstBadBound(const TPanelInputs& inputs);
 
-// Stores XMin, XMax, YMin, YMax and EquationText. Returns false, changing
+// The window and the equation of one Start.
+struct TStartText {
+  TWindow Window;
+  std::string Equation;
+};
+
+// The four bounds stored as doubles, and the equation text. Nothing when a
+// bound text is not a number (the caller shows "Chybne cislo"); an
+// overflowing bound raises TArithFault.
+std::optional<TStartText> ReadStart(const TPanelInputs& inputs);
+
+// ReadStart into the plane: stores XMin, XMax, YMin, YMax and EquationText. Returns false, changing
 // nothing, when a bound text is not a number (the caller shows
 // "Chybne cislo"). An overflowing bound raises TArithFault with the bounds
 // before it already stored.

@@ -30,9 +30,7 @@ TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
     return result;
   }
   TRasterSink sink(Draw2D, recorder);
-  const TScanResult result = RunScan(plan, sink);
-  StoreResult(Draw2D, result);
-  return result;
+  return RunScan(plan, sink);
 }
 
 void DrawCurveList(TDraw2D& Draw2D, const TCurveList& curves, const TWindow& window) {

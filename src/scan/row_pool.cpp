@@ -1,48 +1,54 @@
 #include "scan/row_pool.h"
 
-#include <system_error>
+#include <new>
 
 #include "plane/allocation.h"
 
+namespace {
+
+std::vector<std::unique_ptr<TRowEvaluator>> MakeEvaluators(const TScanPlan& plan, const TColumnPlan& columns,
+                                                           const TRowProgram& rows, int threads) {
+  std::vector<std::unique_ptr<TRowEvaluator>> evaluators;
+  for (int t = 0; t < threads; ++t) evaluators.push_back(std::make_unique<TRowEvaluator>(plan, columns, rows));
+  return evaluators;
+}
+
+} // namespace
+
+// Every member the helpers use is made before the pool, the last, hands out
+// its first band.
 TRowPool::TRowPool(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows, int threads,
-                   std::stop_token stop, const TThreadStarter& start)
-    : Plan(plan), Columns(columns), Stop(std::move(stop)), StopHalts(Stop, [this] { Halt.request_stop(); }),
-      Slots(NewBuffer<std::vector<TSlot>>(static_cast<std::size_t>(threads) + 1, Band, "the scan's row pool")) {
+                   std::stop_token stop, TWorkerPool& workers)
+    : Plan(plan), Columns(columns), Ahead(threads + 1),
+      Slots(NewBuffer<std::vector<TSlot>>(static_cast<std::size_t>(Ahead), Band, "the scan's row pool")),
+      Rows(static_cast<std::size_t>(Ahead), 0), NextY(FirstY()),
+      Evaluators(MakeEvaluators(plan, columns, rows, threads)),
+      Pool((plan.Height + Band - 1) / Band, threads - 1,
+           [this](int band, int thread, const std::stop_token& halt) { return Decide(band, thread, halt); },
+           std::move(stop), workers, Ahead, [this](int band) { return Claim(band); }) {}
+
+TRowY TRowPool::FirstY() {
   try {
-    NextY = TRowY::Of(plan, plan.Start.VarY, columns.Cells());
-  } catch (const TArithFault&) { Formed = false; }
-  for (int t = 0; t < threads; ++t) Evaluators.push_back(std::make_unique<TRowEvaluator>(plan, columns, rows));
-  Workers.reserve(Evaluators.size());
-  try {
-    for (const auto& evaluator : Evaluators)
-      Workers.push_back(start([this, &evaluator = *evaluator] { Work(evaluator, Halt.get_token()); }));
-  } catch (const std::system_error&) {
-    // Fewer workers than asked for, or none: the caller looks at Running.
-  } catch (...) {
-    // A worker ends only through Halt, which the destructor would request;
-    // it does not run when the constructor raises.
-    Halt.request_stop();
-    Workers.clear();
-    throw;
+    return TRowY::Of(Plan, Plan.Start.VarY, Columns.Cells());
+  } catch (const TArithFault&) {
+    Formed = false;
+    return {};
   }
 }
 
-TRowPool::~TRowPool() {
-  Halt.request_stop();
-  Workers.clear(); // joins
-}
-
-bool TRowPool::Claimable() const { return Formed && NextClaim < NextCommit + static_cast<int>(Slots.size()); }
-
-// Hands out row NextClaim (under the lock) and forms the next row's y.
-TRowPool::TSlot& TRowPool::Claim() {
-  const int row = NextClaim++;
-  TSlot& slot = Slots[row % Slots.size()];
-  slot.Row = row;
-  slot.Y = NextY;
-  slot.Ready = false;
-  FormNextY(slot.Y, row);
-  return slot;
+// Under the pool's lock, bands in order: the band's rows and their y, as
+// many as can be formed.
+bool TRowPool::Claim(int band) {
+  if (!Formed) return false;
+  int count = 0;
+  for (int row = band * Band; count < Band && Formed; ++row, ++count) {
+    TSlot& slot = SlotOf(row);
+    slot.Row = row;
+    slot.Y = NextY;
+    FormNextY(slot.Y, row);
+  }
+  Rows[static_cast<std::size_t>(band % Ahead)] = count;
+  return true;
 }
 
 // The y of the row after `row`, as the commit will move VarY to it. Where
@@ -55,41 +61,29 @@ void TRowPool::FormNextY(const TRowY& y, int row) {
   } catch (const TArithFault&) { Formed = false; }
 }
 
-void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {
-  std::unique_lock lock(Mutex);
-  for (;;) {
-    if (!Changed.wait(lock, halt, [this] { return Claimable(); })) return;
-    TSlot* band[Band];
-    int rows = 0;
-    while (rows < Band && Claimable()) band[rows++] = &Claim();
-    lock.unlock();
-    for (int i = 0; i < rows; ++i) {
-      TSlot& slot = *band[i];
-      slot.LastX.reset();
-      try {
-        BeginRowMarks(slot.Marks, slot.Row, Plan.ProgressMarks);
-        slot.Run = evaluator.Run(slot.Y, slot.Marks, slot.LastX, halt);
-      } catch (const std::bad_alloc&) {
-        slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
-      }
-      lock.lock();
-      slot.Ready = true;
-      Changed.notify_all();
-      if (i + 1 < rows) lock.unlock();
+bool TRowPool::Decide(int band, int thread, const std::stop_token& halt) {
+  TRowEvaluator& evaluator = *Evaluators[static_cast<std::size_t>(thread)];
+  const int count = Rows[static_cast<std::size_t>(band % Ahead)];
+  for (int row = band * Band; row < band * Band + count; ++row) {
+    TSlot& slot = SlotOf(row);
+    slot.LastX.reset();
+    try {
+      BeginRowMarks(slot.Marks, slot.Row, Plan.ProgressMarks);
+      slot.Run = evaluator.Run(slot.Y, slot.Marks, slot.LastX, halt);
+    } catch (const std::bad_alloc&) {
+      slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
     }
+    if (slot.Run == TRowRun::Stopped) return false;
   }
+  return true;
 }
 
 const TRowPool::TSlot* TRowPool::Take(int row) {
-  std::unique_lock lock(Mutex);
-  const TSlot& slot = Slots[row % Slots.size()];
-  const auto there = [&] { return (slot.Row == row && slot.Ready) || (row >= NextClaim && !Formed); };
-  if (!Changed.wait(lock, Stop, there) || slot.Row != row || !slot.Ready) return nullptr;
-  return &slot;
-}
-
-void TRowPool::Release(int row) {
-  std::lock_guard lock(Mutex);
-  NextCommit = row + 1;
-  Changed.notify_all();
+  const int band = row / Band;
+  if (band != TakenBand) {
+    TakenBand = band;
+    TakenDecided = Pool.Wait(band);
+  }
+  if (!TakenDecided || row % Band >= Rows[static_cast<std::size_t>(band % Ahead)]) return nullptr;
+  return &SlotOf(row);
 }

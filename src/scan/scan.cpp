@@ -32,7 +32,7 @@ constexpr int CellsPerChunk = 64;
 // message or the fault exactly where it arises.
 class TRowScan {
 public:
-  TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, const TThreadStarter& startThread)
+  TRowScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, TWorkerPool& workers)
       : Plan(plan), Sink(sink), Stop(std::move(stop)), Program(plan.Program) {
     Result.Vars = plan.Start;
     ErrorText = plan.CompileMessage;
@@ -43,7 +43,7 @@ public:
     Rows.emplace(Program, Columns->Corners);
     const int threads = ThreadsFor(plan.Threads, plan.Height);
     if (threads > 1) {
-      Pool.emplace(plan, *Columns, *Rows, threads, Stop, startThread);
+      Pool.emplace(plan, *Columns, *Rows, threads, Stop, workers);
       if (!Pool->Running()) Pool.reset();
     }
     if (!Pool) Evaluator.emplace(plan, *Columns, *Rows);
@@ -71,7 +71,7 @@ private:
   std::optional<TColumnPlan> Columns;
   std::optional<TRowProgram> Rows;        // the program hoisted over the columns' x
   std::optional<TRowEvaluator> Evaluator; // rows at once on this thread
-  std::optional<TRowPool> Pool;           // or ahead, on other threads
+  std::optional<TRowPool> Pool;           // or ahead, on the workers' threads too
   std::string ErrorText;
   TRowMarks Marks;
   bool Handed = false; // the current row has gone to the sink
@@ -108,10 +108,8 @@ private:
       if (Stop.stop_requested() || (slot && slot->Run == TRowRun::Stopped)) return TRowEnd::Stopped;
       if (slot && slot->Run == TRowRun::Done) {
         Finish(slot->Y, slot->LastX, slot->Marks);
-        Pool->Release(row);
         return TRowEnd::Done;
       }
-      if (slot) Pool->Release(row);
     } else if (Evaluator) {
       if (const std::optional<TRowEnd> end = ScanRowAtOnce(row)) return *end;
     }
@@ -206,41 +204,30 @@ TDrawMode DrawnMode(TDrawMode mode, const TRelation& relation) {
 } // namespace
 
 TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window) {
-  Draw2D.XMin = window.XMin;
-  Draw2D.XMax = window.XMax;
-  Draw2D.YMin = window.YMin;
-  Draw2D.YMax = window.YMax;
-  Draw2D.SetWorld(Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax);
+  Draw2D.SetWorld(window.XMin, window.XMax, window.YMin, window.YMax);
   if (curve.ShowAxes && curve.AxesStyle == TAxesStyle::Paper) {
-    DrawGraphPaper(Draw2D, MarkColour);
+    DrawGraphPaper(Draw2D, window.XMin, window.XMax, window.YMin, window.YMax, MarkColour);
   } else if (curve.ShowAxes) {
-    Draw2D.DrawXAxis(Draw2D.XMin, Draw2D.XMax, 0.0, MarkColour.Red, MarkColour.Green, MarkColour.Blue);
-    Draw2D.DrawYAxis(Draw2D.YMin, Draw2D.YMax, 0.0, MarkColour.Red, MarkColour.Green, MarkColour.Blue);
+    Draw2D.DrawXAxis(window.XMin, window.XMax, 0.0, MarkColour.Red, MarkColour.Green, MarkColour.Blue);
+    Draw2D.DrawYAxis(window.YMin, window.YMax, 0.0, MarkColour.Red, MarkColour.Green, MarkColour.Blue);
   }
-  const int width = Draw2D.Image1.Width(), height = Draw2D.Image1.Height();
-  Draw2D.StepX = StoreDouble((static_cast<long double>(Draw2D.XMax) - Draw2D.XMin) / width);
-  Draw2D.StepY = StoreDouble((static_cast<long double>(Draw2D.YMax) - Draw2D.YMin) / height);
-  Draw2D.Vars = VariablesOf(curve.Params);
-  Draw2D.Vars.VarY = Draw2D.YMax;
+  TScanPlan plan;
+  plan.Mapping = Draw2D.Mapping();
+  plan.XMin = window.XMin;
+  plan.XMax = window.XMax;
+  plan.YMin = window.YMin;
+  plan.YMax = window.YMax;
+  plan.Width = Draw2D.Image1.Width();
+  plan.Height = Draw2D.Image1.Height();
+  plan.StepX = StoreDouble((static_cast<long double>(plan.XMax) - plan.XMin) / plan.Width);
+  plan.StepY = StoreDouble((static_cast<long double>(plan.YMax) - plan.YMin) / plan.Height);
+  plan.Start = VariablesOf(curve.Params);
+  plan.Start.VarY = plan.YMax;
   // A failed compilation is not looked at here: the first evaluation
   // leaves its message in place and the scan shows it. The typed text is
   // read once here: blanks dropped, A = B and the inequalities as (A)-(B).
   const TRelation relation = ReadRelation(curve.Equation);
-  Draw2D.Postfix = CompileRelation(relation, Draw2D.ErrorText);
-
-  TScanPlan plan;
-  plan.Mapping = Draw2D.Mapping();
-  plan.XMin = Draw2D.XMin;
-  plan.XMax = Draw2D.XMax;
-  plan.YMin = Draw2D.YMin;
-  plan.YMax = Draw2D.YMax;
-  plan.StepX = Draw2D.StepX;
-  plan.StepY = Draw2D.StepY;
-  plan.Width = width;
-  plan.Height = height;
-  plan.Program = Draw2D.Postfix;
-  plan.CompileMessage = Draw2D.ErrorText;
-  plan.Start = Draw2D.Vars;
+  plan.Program = CompileRelation(relation, plan.CompileMessage);
   plan.Colour = curve.Colour;
   plan.ProgressMarks = curve.AxesStyle != TAxesStyle::Paper;
   plan.Mode = DrawnMode(curve.Mode, relation);
@@ -250,9 +237,9 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   return plan;
 }
 
-TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, const TThreadStarter& startThread) {
+TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, TWorkerPool& workers) {
   if (plan.Mode != TDrawMode::SignChange) return RunCertifiedScan(plan, sink, std::move(stop));
-  return TRowScan(plan, sink, std::move(stop), startThread).Run();
+  return TRowScan(plan, sink, std::move(stop), workers).Run();
 }
 
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
@@ -270,10 +257,4 @@ std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks) {
   for (const TPixelMark& mark : marks.Pixels)
     Draw2D.PutPixel(mark.Column, mark.Row, mark.Colour.Red, mark.Colour.Green, mark.Colour.Blue);
-}
-
-void StoreResult(TDraw2D& Draw2D, const TScanResult& result) {
-  Draw2D.Vars = result.Vars;
-  Draw2D.CurPoint = result.CurPoint;
-  Draw2D.ErrorText = result.End == TScanEnd::Message ? result.Message : std::string();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // One curve's scan, split where threads meet. The preparation changes the plane
-// (window, mapping, axes, steps, compiled equation) and runs where the plane
-// lives. The rows need only the plan copied from it, so they run on any thread
+// (its mapping and axes) and runs where the plane lives. The rows need only the plan copied from it, so they run on any thread
 // and hand each row's marks to a sink, which writes them into the raster.
 #include <cstdint>
 #include <memory>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "certify/worker_pool.h"
 #include "engine/arith_fault.h"
 #include "engine/worker_threads.h"
 #include "plane/draw2d.h"
@@ -77,9 +77,9 @@ struct TScanResult {
   TWorldPoint CurPoint;
 };
 
-// Stores the window, sets the world, draws the axes if the curve has them,
-// sets StepX, StepY and VarY, and compiles the equation into Postfix and
-// ErrorText. Raises TArithFault where the Start command does: an empty range
+// Sets the world, draws the axes if the curve has them, and makes the plan:
+// the steps, VarY at the window's top, and the compiled equation with its
+// message. Raises TArithFault where the Start command does: an empty range
 // (before anything is drawn), an axis that cannot be drawn, a number in the
 // equation beyond the doubles.
 TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window);
@@ -89,19 +89,16 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // fault (the marks of that row up to it are handed over first), or at a stop
 // request, checked between rows and within long rows (the unfinished row is
 // dropped). With plan.Threads other than 1, rows are evaluated ahead on that
-// many threads, each started by `startThread`; they still reach the sink one
-// by one, in order and on the calling thread, and end exactly where the rows
-// one at a time would. Threads the system refuses leave fewer, down to none
-// but the caller's. A certified curve's rows are decided by RunCertifiedScan
+// many threads: the caller's and helpers from `workers`; they still reach
+// the sink one by one, in order and on the calling thread, and end exactly
+// where the rows one at a time would. Fewer workers leave fewer threads,
+// down to none but the caller's. A certified curve's rows are decided by RunCertifiedScan
 // (certified_scan.h) instead. Raises nothing but std::bad_alloc.
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {},
-                    const TThreadStarter& startThread = StartThread);
+                    TWorkerPool& workers = SharedWorkers());
 
 // Every pixel's colour, row-major, for TScanPlan::Under.
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D);
 
 // Writes a row's marks into the raster (no repaint).
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks);
-
-// Leaves VarX, VarY, CurPoint and ErrorText as the scan on the plane would.
-void StoreResult(TDraw2D& Draw2D, const TScanResult& result);

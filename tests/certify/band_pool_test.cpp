@@ -27,13 +27,14 @@ TEST(BandPool, RefusedThreadsLeaveFewerAndEveryBandIsDecided) {
     constexpr int Bands = 50;
     std::vector<std::atomic<int>> decided(Bands);
     int started = 0;
+    TWorkerPool workers(3, Refusing(allowed, started));
     TBandPool pool(
         Bands, 3,
         [&](int band, int, const std::stop_token&) {
           ++decided[band];
           return true;
         },
-        {}, Refusing(allowed, started));
+        {}, workers);
     EXPECT_EQ(pool.Threads(), allowed + 1);
     for (int band = 0; band < Bands; ++band) {
       ASSERT_TRUE(pool.Wait(band));

@@ -35,6 +35,7 @@ TCertifyRequest Request(const std::string& equation, double x1, double x2, doubl
 }
 
 std::vector<TPixelClass> Classes(const TCertifyRequest& request, const TThreadStarter& start = StartThread) {
+  TWorkerPool workers(ThreadsFor(request.Threads, MaxWorkerThreads) - 1, start);
   std::vector<TPixelClass> classes;
   int expectedRow = 0;
   const bool finished = CertifyPicture(
@@ -44,7 +45,7 @@ std::vector<TPixelClass> Classes(const TCertifyRequest& request, const TThreadSt
         EXPECT_EQ(pixels.size(), static_cast<std::size_t>(request.Width));
         classes.insert(classes.end(), pixels.begin(), pixels.end());
       },
-      {}, start);
+      {}, workers);
   EXPECT_TRUE(finished);
   EXPECT_EQ(expectedRow, request.Height);
   return classes;

@@ -1,5 +1,8 @@
 // Start and what ends a drawing: Clear, Esc, another Start, and the boxes
 // and pointers of a Start that ends with a message or a fault.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -11,7 +14,9 @@
 #include <QPushButton>
 
 #include "gui/plotter.h"
+#include "gui/render_thread.h"
 #include "gui_support.h"
+#include "plane/draw2d.h"
 #include "scan/certified_scan.h"
 
 class DrawingTest : public TPanelTest {
@@ -166,6 +171,39 @@ private slots:
     QTest::keyClick(Panel.get(), Qt::Key_Escape);
     QVERIFY(!Panel->Plotter().Drawing());
     QVERIFY(Dialogs->Boxes.empty());
+  }
+
+  // The render thread's quit in the middle of a long curve returns at once,
+  // as the rows look at the stop every few corners. The curve would take far
+  // more processor time than the limit set here, so a quit that waited for
+  // it ends the tests instead of hanging them.
+  void RenderThreadQuitsWhileACurveRuns() {
+    TDraw2D plane;
+    plane.SetPlaneSize(500, 16000);
+    TCurve curve;
+    curve.Equation = "x*y";
+    for (int i = 0; i < 20; ++i) curve.Equation = "sin(" + curve.Equation + ")";
+    const TScanPlan plan = PrepareScan(plane, curve, TWindow{});
+    TRenderThread thread;
+    int batches = 0;
+    connect(&thread, &TRenderThread::Ready, this, [&] {
+      ++batches;
+      thread.TakeRows();
+    });
+    thread.Render(plan);
+    while (batches == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    rlimit before{};
+    getrlimit(RLIMIT_CPU, &before);
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    rlimit limit = before;
+    limit.rlim_cur = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 20);
+    if (before.rlim_max != RLIM_INFINITY) limit.rlim_cur = std::min(limit.rlim_cur, before.rlim_max);
+    setrlimit(RLIMIT_CPU, &limit);
+    thread.Quit();
+    setrlimit(RLIMIT_CPU, &before);
+    QVERIFY(thread.Settled());
+    QVERIFY(!thread.TakeResult());
   }
 
   // A curve stopped by Esc stays as drawn so far; a redraw draws only the

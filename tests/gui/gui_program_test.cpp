@@ -22,9 +22,11 @@ int RunChild(const std::string& scenario) {
         std::printf("panel closed, plane %s\n", panel.PlaneWindow().isVisible() ? "shown" : "hidden");
         std::fflush(stdout);
         panel.PlaneWindow().close();
-        // Reached only when closing the plane did not end the program.
-        std::printf("still running after the plane closed\n");
-        QCoreApplication::exit(3);
+        // Runs only when closing the plane did not end the loop.
+        QTimer::singleShot(0, [] {
+          std::printf("still running after the plane closed\n");
+          QCoreApplication::exit(3);
+        });
       });
       return;
     }
@@ -48,25 +50,27 @@ class ProgramTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void ExitDuringScanEndsTheProcessAtOnce() {
-    const TChildResult child = StartChild(QStringLiteral("exit"));
-    QCOMPARE(child.Status, QProcess::NormalExit);
-    QCOMPARE(child.Code, 0);
-    QCOMPARE(child.Output, QStringLiteral("acting mid-scan\n"));
+  // Exit and closing the plane in the middle of a scan end the loop with 0
+  // once their command returns; the scan's thread is joined on the way out.
+  void ExitDuringScanEndsTheLoopInOrder_data() {
+    QTest::addColumn<QString>("scenario");
+    QTest::newRow("exit") << QStringLiteral("exit");
+    QTest::newRow("close the plane") << QStringLiteral("close-plane");
   }
-
-  void ClosingThePlaneDuringScanEndsAtOnce() {
-    const TChildResult child = StartChild(QStringLiteral("close-plane"));
+  void ExitDuringScanEndsTheLoopInOrder() {
+    QFETCH(QString, scenario);
+    const TChildResult child = StartChild(scenario);
     QCOMPARE(child.Status, QProcess::NormalExit);
     QCOMPARE(child.Code, 0);
-    QCOMPARE(child.Output, QStringLiteral("acting mid-scan\n"));
+    QVERIFY2(child.Output.startsWith(QStringLiteral("acting mid-scan\nloop ended with 0 after ")),
+             qPrintable(child.Output));
   }
 
   // Closing the panel leaves the program running; closing the plane then
-  // ends it at once, before anything after the close could run.
+  // ends its loop, before any later event could run.
   void ClosingThePlaneEndsTheProgram() {
     const TChildResult child = StartChild(QStringLiteral("close-panel-then-plane"));
-    QCOMPARE(child.Output, QStringLiteral("panel closed, plane shown\n"));
+    QCOMPARE(child.Output, QStringLiteral("panel closed, plane shown\nloop ended with 0 after 0 rows\n"));
     QCOMPARE(child.Status, QProcess::NormalExit);
     QCOMPARE(child.Code, 0);
   }

@@ -16,8 +16,8 @@
 
 #include "gui/plotter.h"
 #include "plane/draw2d.h"
-#include "scan/construction.h"
-#include "scan/headless_host.h"
+#include "reference/construction.h"
+#include "reference/headless_host.h"
 #include "scan/read_inputs.h"
 #include "scan/redraw.h"
 

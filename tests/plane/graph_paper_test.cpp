@@ -36,10 +36,9 @@ struct TPaper {
   TPaper(int width, int height, double x1, double x2, double y1, double y2, void (*before)(TDraw2D&) = nullptr) {
     Plane.SetPlaneSize(width, height);
     Plane.FillPlane(255, 255, 255);
-    Plane.XMin = x1, Plane.XMax = x2, Plane.YMin = y1, Plane.YMax = y2;
     Plane.SetWorld(x1, x2, y1, y2);
     if (before) before(Plane);
-    DrawGraphPaper(Plane, Red);
+    DrawGraphPaper(Plane, x1, x2, y1, y2, Red);
   }
   TRgb At(int column, int row) const { return PixelAt(Plane.Image1, column, row); }
   int CountIn(TRgb colour, int left, int top, int right, int bottom) const {
@@ -110,9 +109,8 @@ TEST(GraphPaper, TicksTooFineForTheirIndicesDrawOnlyTheRulers) {
 TEST(GraphPaper, ReversedRangeFaultsAsTheDescribedAxesDo) {
   TDraw2D plane;
   plane.SetPlaneSize(20, 20);
-  plane.XMin = 5, plane.XMax = -5, plane.YMin = -5, plane.YMax = 5;
   plane.SetWorld(5, -5, -5, 5);
-  EXPECT_THROW(DrawGraphPaper(plane, Red), TArithFault);
+  EXPECT_THROW(DrawGraphPaper(plane, 5, -5, -5, 5, Red), TArithFault);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // none after the first that fails.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <latch>
 #include <system_error>
 #include <thread>
 #include <tuple>
@@ -62,8 +62,8 @@ TEST_F(ScanTest, ParallelRowsReachTheSinkInOrderOnTheCallingThread) {
   }
 }
 
-// A system that refuses threads: the scan goes on with those it has, down to
-// none but the calling thread, and draws exactly what one thread draws.
+// A system that refuses threads: the scan goes on with the workers it has,
+// down to none but the calling thread, and draws exactly what one thread draws.
 TEST_F(ScanTest, RefusedThreadsLeaveFewerAndTheSamePicture) {
   for (const char* equation : {"x^2+y^2-4", "sqrt(y)"}) {
     TScanPlan plan = PrepareScan(Draw2D, TCurve{equation}, TWindow{});
@@ -71,7 +71,7 @@ TEST_F(ScanTest, RefusedThreadsLeaveFewerAndTheSamePicture) {
     TThreadSink alone;
     const TScanResult expected = RunScan(plan, alone);
     for (const int allowed : {0, 1, 3}) {
-      SCOPED_TRACE(std::string(equation) + ", " + std::to_string(allowed) + " of 4 threads");
+      SCOPED_TRACE(std::string(equation) + ", " + std::to_string(allowed) + " of 3 helpers");
       int started = 0;
       const TThreadStarter refusing = [&](std::function<void()> work) {
         if (started == allowed)
@@ -79,9 +79,10 @@ TEST_F(ScanTest, RefusedThreadsLeaveFewerAndTheSamePicture) {
         ++started;
         return std::jthread(std::move(work));
       };
+      TWorkerPool workers(3, refusing);
       plan.Threads = 4;
       TThreadSink sink;
-      const TScanResult result = RunScan(plan, sink, {}, refusing);
+      const TScanResult result = RunScan(plan, sink, {}, workers);
       EXPECT_EQ(started, allowed);
       EXPECT_EQ(result.End, expected.End);
       EXPECT_EQ(result.RowsBegun, expected.RowsBegun);
@@ -91,26 +92,44 @@ TEST_F(ScanTest, RefusedThreadsLeaveFewerAndTheSamePicture) {
   }
 }
 
-// A stop while the scan waits for a row that no worker will hand over (its
-// only worker is stalled: it never gets to take a row) still ends the scan.
-TEST_F(ScanTest, StopWhileWaitingForARowEndsTheScan) {
+// Workers busy elsewhere never begin the scan's helpers: the calling thread
+// scans every row itself, and the scan's end takes back the helpers that
+// never began instead of waiting for them.
+TEST_F(ScanTest, BusyWorkersLeaveTheCallerToScanAlone) {
+  TScanPlan plan = PrepareScan(Draw2D, TCurve{"x^2+y^2-4"}, TWindow{});
+  plan.Threads = 1;
+  TThreadSink alone;
+  RunScan(plan, alone);
+  std::latch release(1);
+  TWorkerPool workers(1);
+  workers.Post(nullptr, [&release] { release.wait(); });
+  plan.Threads = 2;
+  TThreadSink sink;
+  const TScanResult result = RunScan(plan, sink, {}, workers);
+  release.count_down();
+  EXPECT_EQ(result.End, TScanEnd::Finished);
+  EXPECT_EQ(sink.Rows, alone.Rows);
+  EXPECT_EQ(sink.Pixels, alone.Pixels);
+}
+
+// A stop from the sink ends the rows handed out ahead too: nothing after the
+// row that asked reaches the sink.
+TEST_F(ScanTest, StopWhileRowsAreAheadEndsTheScan) {
   TScanPlan plan = PrepareScan(Draw2D, TCurve{"x^2+y^2-4"}, TWindow{});
   plan.Threads = 2;
   std::stop_source stop;
-  int started = 0;
-  const TThreadStarter stalled = [&](std::function<void()>) {
-    if (started++ > 0) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    return std::jthread([&stop] {
-      // Not a time limit: only makes it likely that the scan waits by now.
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      stop.request_stop();
-    });
-  };
-  TThreadSink sink;
-  const TScanResult result = RunScan(plan, sink, stop.get_token(), stalled);
+  struct TStopping : TThreadSink {
+    std::stop_source* Source = nullptr;
+    void Row(const TRowMarks& marks) override {
+      TThreadSink::Row(marks);
+      if (marks.Row == 40) Source->request_stop();
+    }
+  } sink;
+  sink.Source = &stop;
+  const TScanResult result = RunScan(plan, sink, stop.get_token());
   EXPECT_EQ(result.End, TScanEnd::Stopped);
-  EXPECT_EQ(result.RowsBegun, 1);
-  EXPECT_TRUE(sink.Rows.empty());
+  EXPECT_EQ(sink.Rows.size(), 41u);
+  EXPECT_EQ(result.RowsBegun, 41);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/arith_fault.h"
 #include "plane/draw2d.h"
@@ -112,6 +115,29 @@ TEST_F(ReadInputsTest, OverflowingBoundFaultsWithEarlierBoundsStored) {
   } catch (const TArithFault& fault) { EXPECT_STREQ(fault.what(), "Floating point overflow"); }
   ExpectWindow(-5, 5, 13, 14);
   EXPECT_EQ(EquationText, "before");
+}
+
+// The plain reading the programs use gives what the adapter stores, refuses
+// what it refuses and faults where it faults.
+TEST_F(ReadInputsTest, ReadStartAgreesWithTheAdapter) {
+  const std::vector<std::array<const char*, 4>> cases = {
+      {"-1.5", "5", "-5", ""}, {" 2e-3 ", "-7", "0.25", "1E2"}, {"1", "2", "2,5", "3"}, {"1", "2", "1e400", "3"}};
+  for (const auto& bounds : cases) {
+    Inputs.EditX1 = bounds[0], Inputs.EditX2 = bounds[1], Inputs.EditY1 = bounds[2], Inputs.EditY2 = bounds[3];
+    std::optional<TStartText> start;
+    bool plainFaulted = false, adapterFaulted = false, read = false;
+    try {
+      start = ReadStart(Inputs);
+    } catch (const TArithFault&) { plainFaulted = true; }
+    try {
+      read = ReadInputs(Inputs, Draw2D, EquationText);
+    } catch (const TArithFault&) { adapterFaulted = true; }
+    EXPECT_EQ(plainFaulted, adapterFaulted) << bounds[2];
+    EXPECT_EQ(start.has_value(), read) << bounds[2];
+    if (!start) continue;
+    EXPECT_EQ(start->Window, (TWindow{Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax})) << bounds[0];
+    EXPECT_EQ(start->Equation, EquationText);
+  }
 }
 
 } // namespace

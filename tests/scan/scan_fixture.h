@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "plane/draw2d.h"
-#include "scan/construction.h"
-#include "scan/scan_host.h"
+#include "reference/construction.h"
+#include "reference/scan_host.h"
 
 class TRecordingHost : public TScanHost {
 public:

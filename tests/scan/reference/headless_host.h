@@ -3,7 +3,7 @@
 // other without a pause, and the box's text is kept instead of shown.
 #include <string>
 
-#include "scan/scan_host.h"
+#include "reference/scan_host.h"
 
 class THeadlessHost : public TScanHost {
 public:

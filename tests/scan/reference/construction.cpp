@@ -1,10 +1,10 @@
-#include "scan/construction.h"
+#include "reference/construction.h"
 
 #include "engine/messages.h"
 #include "plane/draw2d.h"
+#include "reference/scan_host.h"
 #include "scan/read_inputs.h"
 #include "scan/scan.h"
-#include "scan/scan_host.h"
 
 namespace {
 
@@ -22,6 +22,22 @@ private:
   TScanHost& Host;
 };
 
+// The fields the described Start sets before its rows.
+void StorePlan(TDraw2D& Draw2D, const TScanPlan& plan) {
+  Draw2D.StepX = plan.StepX;
+  Draw2D.StepY = plan.StepY;
+  Draw2D.Vars = plan.Start;
+  Draw2D.Postfix = plan.Program;
+  Draw2D.ErrorText = plan.CompileMessage;
+}
+
+// VarX, VarY, CurPoint and ErrorText as the rows leave them.
+void StoreResult(TDraw2D& Draw2D, const TScanResult& result) {
+  Draw2D.Vars = result.Vars;
+  Draw2D.CurPoint = result.CurPoint;
+  Draw2D.ErrorText = result.End == TScanEnd::Message ? result.Message : std::string();
+}
+
 } // namespace
 
 void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host, int threads) {
@@ -36,6 +52,7 @@ void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host, i
                      ParametersOf(Draw2D.Vars),
                      TDrawMode::SignChange};
   TScanPlan plan = PrepareScan(Draw2D, curve, {Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax});
+  StorePlan(Draw2D, plan);
   plan.Threads = threads;
   THostSink sink(Draw2D, host);
   const TScanResult result = RunScan(plan, sink);

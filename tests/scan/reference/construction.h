@@ -1,6 +1,10 @@
 #pragma once
-// The Start command: read the panel, set the world, draw the axes, compile the
-// equation and scan the raster row by row, plotting where f changes sign.
+// The Start command as it is described: read the panel into the plane, set the
+// world, draw the axes, compile the equation into the plane's Postfix and
+// ErrorText, and scan the raster row by row, plotting where f changes sign,
+// leaving VarX, VarY and CurPoint where the rows leave them. The programs draw
+// through DrawCurve (scan/redraw.h); this keeps the plane's described fields
+// as the tests compare them.
 #include <string>
 
 class TDraw2D;

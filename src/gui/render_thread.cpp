@@ -1,0 +1,110 @@
+#include "gui/render_thread.h"
+
+#include <exception>
+#include <new>
+
+class TRenderThread::TSink : public TRowSink {
+public:
+  TSink(TRenderThread& owner, std::uint64_t job) : Owner(owner), Job(job) {}
+  void Row(const TRowMarks& marks) override { Owner.Hand(Job, &marks, nullptr); }
+
+private:
+  TRenderThread& Owner;
+  std::uint64_t Job;
+};
+
+TRenderThread::TRenderThread(QObject* parent) : QObject(parent), Thread([this] { Run(); }) {}
+
+TRenderThread::~TRenderThread() { Quit(); }
+
+void TRenderThread::Render(TScanPlan plan) {
+  std::lock_guard lock(Mutex);
+  Stop.request_stop();
+  ++Job;
+  Waiting = std::move(plan);
+  Rows.clear();
+  Result.reset();
+  Wake.notify_all();
+}
+
+void TRenderThread::Cancel() {
+  std::lock_guard lock(Mutex);
+  Stop.request_stop();
+  ++Job;
+  Waiting.reset();
+  Rows.clear();
+  Result.reset();
+}
+
+void TRenderThread::Quit() {
+  {
+    std::lock_guard lock(Mutex);
+    Abort = true;
+    Stop.request_stop();
+    ++Job;
+    Waiting.reset();
+    Rows.clear();
+    Result.reset();
+  }
+  Wake.notify_all();
+  if (Thread.joinable()) Thread.join();
+}
+
+bool TRenderThread::Settled() const {
+  std::lock_guard lock(Mutex);
+  return Running == 0 || Running == Job;
+}
+
+std::deque<TRowMarks> TRenderThread::TakeRows() {
+  std::lock_guard lock(Mutex);
+  Posted = false;
+  return std::exchange(Rows, {});
+}
+
+std::optional<TScanResult> TRenderThread::TakeResult() {
+  std::lock_guard lock(Mutex);
+  if (!Rows.empty()) return std::nullopt;
+  return std::exchange(Result, std::nullopt);
+}
+
+void TRenderThread::Hand(std::uint64_t job, const TRowMarks* row, const TScanResult* result) {
+  {
+    std::lock_guard lock(Mutex);
+    if (job != Job) return;
+    if (row) Rows.push_back(*row);
+    if (result) Result = *result;
+    if (Posted) return;
+    Posted = true;
+  }
+  emit Ready();
+}
+
+void TRenderThread::Run() {
+  std::unique_lock lock(Mutex);
+  for (;;) {
+    Wake.wait(lock, [this] { return Abort || Waiting; });
+    if (Abort) return;
+    const TScanPlan plan = std::move(*Waiting);
+    Waiting.reset();
+    const std::uint64_t job = Job;
+    Stop = std::stop_source();
+    const std::stop_token stop = Stop.get_token();
+    Running = job;
+    lock.unlock();
+    TScanResult result;
+    try {
+      TSink sink(*this, job);
+      result = RunScan(plan, sink, stop);
+    } catch (const std::bad_alloc&) {
+      result.End = TScanEnd::Message;
+      result.Message = "Not enough memory for the scan";
+    } catch (const std::exception& error) {
+      // Nothing else is expected, but nothing may leave the thread.
+      result.End = TScanEnd::Message;
+      result.Message = error.what();
+    }
+    Hand(job, nullptr, &result);
+    lock.lock();
+    Running = 0;
+  }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The plotter's one render thread, which lives as long as the plotter. It
+// runs the rows of one curve at a time; a new curve restarts it, stopping the
+// one under way, and its end aborts whatever runs and joins it. Finished rows
+// and the result wait here; the GUI thread is told by a queued signal, once
+// per batch, to take them, so only the GUI thread touches the raster it shows.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+
+#include <QObject>
+
+#include "scan/scan.h"
+
+class TRenderThread : public QObject {
+  Q_OBJECT
+public:
+  explicit TRenderThread(QObject* parent = nullptr);
+  // Quit.
+  ~TRenderThread() override;
+
+  // Runs the plan's rows once the curve under way, asked to stop, has left;
+  // what that curve still hands over is dropped.
+  void Render(TScanPlan plan);
+  // Stops the curve under way and drops what it still hands over.
+  void Cancel();
+  // Stops the curve under way and joins the thread: it draws nothing more.
+  // The rows check the stop every few corners, so this returns at once.
+  void Quit();
+  // True while no stopped curve is still running on the thread.
+  bool Settled() const;
+
+  // Takes the rows finished so far, in order.
+  std::deque<TRowMarks> TakeRows();
+  // The result once the rows have ended, after the last row was taken.
+  std::optional<TScanResult> TakeResult();
+
+signals:
+  // Rows or the result wait to be taken; sent from the render thread, queued.
+  void Ready();
+
+private:
+  class TSink;
+
+  void Run();
+  // Under the lock: hands over `rows` and `result` of `job` unless it was stopped.
+  void Hand(std::uint64_t job, const TRowMarks* row, const TScanResult* result);
+
+  mutable std::mutex Mutex;
+  std::condition_variable Wake;
+  std::optional<TScanPlan> Waiting; // the next curve
+  std::uint64_t Job = 0;            // the curve whose rows are wanted
+  std::uint64_t Running = 0;        // the curve on the thread, 0 none
+  bool Abort = false;
+  std::stop_source Stop; // the running curve's
+  std::deque<TRowMarks> Rows;
+  std::optional<TScanResult> Result;
+  bool Posted = false; // a Ready is on its way
+  std::thread Thread;  // last: started once the rest is made
+};
