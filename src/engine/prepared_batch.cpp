@@ -18,15 +18,7 @@
 using namespace BlockKernels;
 
 bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) {
-  switch (opcode) {
-  case TOpcode::Add:
-  case TOpcode::Subtract:
-  case TOpcode::Multiply:
-  case TOpcode::Divide:
-  case TOpcode::Negate:
-  case TOpcode::Abs: return true;
-  default: return false;
-  }
+  return opcode != TOp::WholePower && OperationTable::Has(opcode, OpFlag::Block);
 }
 
 // Variables and steps keep their register numbers as rows; the constants
