@@ -129,18 +129,20 @@ TFraction Edge(double from, double to, int k, int n) {
 TExactCorners::TExactCorners(const TCertifyRequest& request) : Request_(request) {
   const TWalk walk = WalkProgram(
       request.Program,
-      [&](int, int depth, int) {
-        Depth_ = std::max(Depth_, depth + 1);
+      [&](std::size_t, std::size_t depth, int) {
+        Depth_ = std::max(Depth_, static_cast<int>(depth) + 1);
         return true;
       },
-      [](int, const TOperation& operation, int) { return OperationTable::Has(operation.Op, OpFlag::Rational); });
+      [](std::size_t, const TOperation& operation, std::size_t) {
+        return OperationTable::Has(operation.Op, OpFlag::Rational);
+      });
   Rational_ = walk.How == TWalkEnd::End && walk.Depth == 1;
 }
 
 bool TExactCorners::IsZeroAt(int k, int j) const {
   if (!Rational_) return false;
   std::array<TFraction, VariableCount> variables;
-  for (int v = 2; v < VariableCount; ++v) variables[v] = FromDouble(Request_.Params.*VariableTable[v].Field);
+  for (std::size_t v = 2; v < variables.size(); ++v) variables[v] = FromDouble(Request_.Params.*VariableTable[v].Field);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
   // On the thread's stack: the deciding threads allocate nothing. A program
@@ -151,12 +153,14 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
   std::array<TFraction, MostDepth> stack;
   const TWalk walk = WalkProgram(
       Request_.Program,
-      [&](int slot, int depth, int variable) {
-        stack[depth] = variable < 0 ? FromDouble(Request_.Program[slot].Value) : variables[variable];
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        stack[depth] =
+            variable < 0 ? FromDouble(Request_.Program[slot].Value) : variables[static_cast<std::size_t>(variable)];
         return stack[depth].Valid;
       },
-      [&](int, const TOperation& operation, int depth) {
-        stack[depth] = Apply(operation.Op, stack[depth], stack[depth + operation.Arity - 1]);
+      [&](std::size_t, const TOperation& operation, std::size_t depth) {
+        const std::size_t right = operation.Arity == 2 ? depth + 1 : depth;
+        stack[depth] = Apply(operation.Op, stack[depth], stack[right]);
         return stack[depth].Valid;
       });
   return walk.How == TWalkEnd::End && stack[0].Num == 0;

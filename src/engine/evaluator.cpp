@@ -14,28 +14,25 @@ double EvaluateProgram(const TVariables& vars, const TPostfixProgram& program, T
   std::array<double, PostfixSlots> stack;
   const TWalk walk = WalkProgram(
       program,
-      [&](int slot, int depth, int variable) {
-        stack[static_cast<std::size_t>(depth)] =
-            variable < 0 ? program[static_cast<std::size_t>(slot)].Value : vars.*VariableTable[variable].Field;
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        stack[depth] = variable < 0 ? program[slot].Value : vars.*VariableTable[variable].Field;
         return true;
       },
-      [&](int, const TOperation& operation, int depth) {
-        const auto at = static_cast<std::size_t>(depth);
+      [&](std::size_t, const TOperation& operation, std::size_t at) {
         const double left = stack[at];
         const double right = operation.Arity == 2 ? stack[at + 1] : left;
         return Operations::Apply(operation.Op, left, right, 0, stack[at]);
       });
   if (walk.How == TWalkEnd::End && walk.Depth == 1) return stack[0];
-  error.Slot = walk.Slot;
+  error.Slot = static_cast<int>(walk.Slot);
   error.Point = vars;
   if (walk.How == TWalkEnd::Stopped) {
-    error.Code = Evaluation::DomainCode(program[static_cast<std::size_t>(walk.Slot)].Tag);
+    error.Code = Evaluation::DomainCode(program[walk.Slot].Tag);
     return Evaluation::NoValue;
   }
   // Surplus operands, an ill-formed program, or no end tag.
   error.Code = TMessageCode::EvalBadExpression;
-  return walk.How == TWalkEnd::End && walk.Depth > 1 ? stack[static_cast<std::size_t>(walk.Depth - 1)]
-                                                     : Evaluation::NoValue;
+  return walk.How == TWalkEnd::End && walk.Depth > 1 ? stack[walk.Depth - 1] : Evaluation::NoValue;
 }
 
 double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, std::string& ErrorText) {

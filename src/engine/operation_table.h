@@ -134,7 +134,7 @@ constexpr const TOperation* ByName(std::string_view name) {
 // The number of named operations (the functions).
 inline constexpr std::size_t NamedCount = [] {
   std::size_t named = 0;
-  for (const TOperation& entry : Entries) named += entry.Name.empty() ? 0 : 1;
+  for (const TOperation& entry : Entries) named += entry.Name.empty() ? 0u : 1u;
   return named;
 }();
 

@@ -28,13 +28,11 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
   std::array<std::uint16_t, PostfixSlots> stack{};
   const TWalk walk = WalkProgram(
       program,
-      [&](int slot, int depth, int variable) {
-        stack[static_cast<std::size_t>(depth)] =
-            variable < 0 ? AddConstant(program[static_cast<std::size_t>(slot)].Value) : UseVariable(variable);
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        stack[depth] = variable < 0 ? AddConstant(program[slot].Value) : UseVariable(variable);
         return true;
       },
-      [&](int, const TOperation& operation, int depth) {
-        const auto at = static_cast<std::size_t>(depth);
+      [&](std::size_t, const TOperation& operation, std::size_t at) {
         const std::uint16_t left = stack[at];
         stack[at] = AddOperation(operation.Tag, left, operation.Arity == 2 ? stack[at + 1] : left);
         return true;

@@ -7,6 +7,7 @@
 // anything else (an unknown tag, a non-finite constant, an operation short of
 // operands, no end tag) makes the program ill formed there.
 #include <cmath>
+#include <cstddef>
 
 #include "engine/operation_table.h"
 #include "engine/postfix.h"
@@ -20,8 +21,8 @@ enum class TWalkEnd : unsigned char {
 
 struct TWalk {
   TWalkEnd How = TWalkEnd::IllFormed;
-  int Depth = 0; // values on the stack where the walk ended
-  int Slot = 0;  // the slot where it ended (PostfixSlots when no end tag came)
+  std::size_t Depth = 0; // values on the stack where the walk ended
+  std::size_t Slot = 0;  // the slot where it ended (PostfixSlots when no end tag came)
 };
 
 // Walks the slots in order. onValue(slot, depth, variable) for a constant
@@ -31,9 +32,9 @@ struct TWalk {
 // result goes to depth. Either returns false to stop the walk.
 template <class TOnValue, class TOnOperation>
 TWalk WalkProgram(const TPostfixProgram& program, TOnValue&& onValue, TOnOperation&& onOperation) {
-  int depth = 0;
-  for (int slot = 0; slot < PostfixSlots; ++slot) {
-    const TPostfixSlot& entry = program[static_cast<std::size_t>(slot)];
+  std::size_t depth = 0;
+  for (std::size_t slot = 0; slot < program.size(); ++slot) {
+    const TPostfixSlot& entry = program[slot];
     const unsigned char tag = entry.Tag;
     if (tag == Token::End) return {TWalkEnd::End, depth, slot};
     const int variable = VariableSlot(tag);
@@ -43,17 +44,19 @@ TWalk WalkProgram(const TPostfixProgram& program, TOnValue&& onValue, TOnOperati
       continue;
     }
     const TOperation* operation = OperationTable::ByTag(tag);
-    if (!operation || depth < operation->Arity) return {TWalkEnd::IllFormed, depth, slot};
-    depth -= operation->Arity;
+    const auto arity = operation ? static_cast<std::size_t>(operation->Arity) : 0u;
+    if (!operation || depth < arity) return {TWalkEnd::IllFormed, depth, slot};
+    depth -= arity;
     if (!onOperation(slot, *operation, depth)) return {TWalkEnd::Stopped, depth, slot};
     ++depth;
   }
-  return {TWalkEnd::IllFormed, depth, PostfixSlots};
+  return {TWalkEnd::IllFormed, depth, program.size()};
 }
 
 // The walk without visitors: true when the program runs to exactly one value.
 inline bool LeavesOneValue(const TPostfixProgram& program) {
   const TWalk walk = WalkProgram(
-      program, [](int, int, int) { return true; }, [](int, const TOperation&, int) { return true; });
+      program, [](std::size_t, std::size_t, int) { return true; },
+      [](std::size_t, const TOperation&, std::size_t) { return true; });
   return walk.How == TWalkEnd::End && walk.Depth == 1;
 }

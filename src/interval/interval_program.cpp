@@ -91,9 +91,9 @@ TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosu
 TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariables& params) {
   const TWalk walk = WalkProgram(
       program,
-      [&](int slot, int, int variable) {
+      [&](std::size_t slot, std::size_t, int variable) {
         if (variable < 0) {
-          Steps_.push_back({TStepKind::Constant, TOp::Add, 0, program[static_cast<std::size_t>(slot)].Value});
+          Steps_.push_back({TStepKind::Constant, TOp::Add, 0, program[slot].Value});
           return true;
         }
         const TStepKind kind = variable == 0   ? TStepKind::VariableX
@@ -102,7 +102,7 @@ TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariab
         Steps_.push_back({kind, TOp::Add, 0, params.*VariableTable[variable].Field});
         return true;
       },
-      [&](int, const TOperation& operation, int) {
+      [&](std::size_t, const TOperation& operation, std::size_t) {
         Steps_.push_back({TStepKind::Operation, operation.Op, static_cast<unsigned char>(operation.Arity), 0.0L});
         return OperationTable::Has(operation.Op, OpFlag::IntervalForm);
       });
