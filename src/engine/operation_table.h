@@ -1,11 +1,13 @@
 #pragma once
 // The operations of the equation language, listed once: every stage reads
-// them from here (the normalizer their names, the compiler their arity and
-// precedence, the evaluators their domain messages, the preparation which
-// ones are costly or run in blocks, the interval and exact forms which ones
-// they know). Adding an operation is a row here, its point kernel
-// (operations.h), its interval kernel (interval/elementary.h) and its
-// derivative (interval/gradient.cpp).
+// them from here (the normalizer their names and letters, the compiler their
+// arity and precedence, the evaluators their domain messages, the preparation
+// which ones are costly or run in blocks, the interval and exact forms which
+// ones they know). Adding an operation is a row here; its point kernel and its
+// case in Operations::Apply (operations.h); where it can fail, its message
+// (messages.h) and that message's translation; its interval kernel
+// (interval/elementary.h) with its case in ApplyOperation and its derivative
+// (interval/gradient.cpp).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +113,21 @@ constexpr const TOperation& Of(TOp op) { return Entries[static_cast<std::size_t>
 
 constexpr bool Has(TOp op, unsigned flag) { return (Of(op).Flags & flag) != 0; }
 
+// The operations that have a flag, one bit per TOp (WholePower has none): a
+// test that a hot loop makes without reading the table.
+constexpr std::uint32_t FlagMask(unsigned flag) {
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < Count; ++i)
+    if ((Entries[i].Flags & flag) != 0) mask |= 1u << i;
+  return mask;
+}
+
+template <unsigned Flag>
+constexpr bool HasFlag(TOp op) {
+  constexpr std::uint32_t mask = FlagMask(Flag);
+  return ((mask >> static_cast<unsigned>(op)) & 1u) != 0;
+}
+
 // For each tag, 1 + the index of its operation, or 0 for a tag that is none.
 inline constexpr std::array<std::uint8_t, 256> TagIndex = [] {
   std::array<std::uint8_t, 256> index{};
@@ -141,7 +158,7 @@ inline constexpr std::size_t NamedCount = [] {
 constexpr bool Consistent() {
   for (std::size_t i = 0; i < Count; ++i)
     if (static_cast<std::size_t>(Entries[i].Op) != i || (Entries[i].Arity != 1 && Entries[i].Arity != 2)) return false;
-  return static_cast<std::size_t>(TOp::WholePower) == Count;
+  return static_cast<std::size_t>(TOp::WholePower) == Count && Count < 32;
 }
 static_assert(Consistent(), "the table's rows must follow TOp");
 
@@ -152,5 +169,4 @@ constexpr bool IsNegationOrFunction(unsigned char c) {
   const TOperation* op = OperationTable::ByTag(c);
   return op && op->Arity == 1;
 }
-constexpr bool IsFunction(unsigned char c) { return IsNegationOrFunction(c) && c != Negation; }
 } // namespace Token

@@ -119,9 +119,7 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
   return Run<false>(vars, ErrorText, nullptr);
 }
 
-bool TPreparedPostfix::IsCostly(TOpcode opcode) {
-  return opcode != TOp::WholePower && OperationTable::Has(opcode, OpFlag::Costly);
-}
+bool TPreparedPostfix::IsCostly(TOpcode opcode) { return OperationTable::HasFlag<OpFlag::Costly>(opcode); }
 
 template <bool Remember>
 double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const {

@@ -17,9 +17,7 @@
 
 using namespace BlockKernels;
 
-bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) {
-  return opcode != TOp::WholePower && OperationTable::Has(opcode, OpFlag::Block);
-}
+bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) { return OperationTable::HasFlag<OpFlag::Block>(opcode); }
 
 // Variables and steps keep their register numbers as rows; the constants
 // follow the last step.
