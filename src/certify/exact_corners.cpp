@@ -5,8 +5,10 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/evaluation.h"
 #include "engine/extended.h"
+#include "engine/operation_table.h"
+#include "engine/program_shape.h"
+#include "engine/variables.h"
 
 namespace {
 
@@ -98,22 +100,17 @@ TFraction Factorial(const TFraction& a) {
   return {result, 1, true};
 }
 
-bool IsRationalOperation(unsigned char tag) {
-  return tag == '+' || tag == '-' || tag == '*' || tag == '/' || tag == '^' || tag == Token::Negation ||
-         tag == Token::Sqr || tag == Token::Abs || tag == Token::Fa;
-}
-
-TFraction Apply(unsigned char tag, const TFraction& a, const TFraction& b) {
-  switch (tag) {
-  case '+': return Add(a, b);
-  case '-': return Add(a, Negate(b));
-  case '*': return Multiply(a, b);
-  case '/': return Divide(a, b);
-  case Token::Fa: return Factorial(a);
-  case '^': return Power(a, b);
-  case Token::Negation: return Negate(a);
-  case Token::Sqr: return Multiply(a, a);
-  case Token::Abs: return a.Num < 0 ? Negate(a) : a;
+TFraction Apply(TOp op, const TFraction& a, const TFraction& b) {
+  switch (op) {
+  case TOp::Add: return Add(a, b);
+  case TOp::Subtract: return Add(a, Negate(b));
+  case TOp::Multiply: return Multiply(a, b);
+  case TOp::Divide: return Divide(a, b);
+  case TOp::Factorial: return Factorial(a);
+  case TOp::Power: return Power(a, b);
+  case TOp::Negate: return Negate(a);
+  case TOp::Sqr: return Multiply(a, a);
+  case TOp::Abs: return a.Num < 0 ? Negate(a) : a;
   default: return Invalid;
   }
 }
@@ -130,29 +127,22 @@ TFraction Edge(double from, double to, int k, int n) {
 // Only programs that the evaluator runs to a single value and that use the
 // rational operations alone.
 TExactCorners::TExactCorners(const TCertifyRequest& request) : Request_(request) {
-  using namespace Evaluation;
-  int depth = 0;
-  for (const TPostfixSlot& slot : request.Program) {
-    if (slot.Tag == Token::End) {
-      Rational_ = depth == 1;
-      return;
-    }
-    if ((slot.Tag == Token::Number && std::isfinite(slot.Value)) || VariableIndex(slot.Tag) >= 0) {
-      Depth_ = std::max(Depth_, ++depth);
-      continue;
-    }
-    const int operands = OperandCount(slot.Tag);
-    if (!IsRationalOperation(slot.Tag) || depth < operands) return;
-    depth -= operands - 1;
-  }
+  const TWalk walk = WalkProgram(
+      request.Program,
+      [&](std::size_t, std::size_t depth, int) {
+        Depth_ = std::max(Depth_, static_cast<int>(depth) + 1);
+        return true;
+      },
+      [](std::size_t, const TOperation& operation, std::size_t) {
+        return OperationTable::Has(operation.Op, OpFlag::Rational);
+      });
+  Rational_ = walk.How == TWalkEnd::End && walk.Depth == 1;
 }
 
 bool TExactCorners::IsZeroAt(int k, int j) const {
-  using namespace Evaluation;
   if (!Rational_) return false;
-  TVariables point = Request_.Params;
   std::array<TFraction, VariableCount> variables;
-  for (int v = 2; v < VariableCount; ++v) variables[v] = FromDouble(point.*VariableFields[v]);
+  for (std::size_t v = 2; v < variables.size(); ++v) variables[v] = FromDouble(Request_.Params.*VariableTable[v].Field);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
   // On the thread's stack: the deciding threads allocate nothing. A program
@@ -161,19 +151,17 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
   constexpr int MostDepth = 64;
   if (Depth_ > MostDepth) return false;
   std::array<TFraction, MostDepth> stack;
-  int depth = 0;
-  for (const TPostfixSlot& slot : Request_.Program) {
-    if (slot.Tag == Token::End) break;
-    if (slot.Tag == Token::Number) {
-      stack[depth++] = FromDouble(slot.Value);
-    } else if (const int v = VariableIndex(slot.Tag); v >= 0) {
-      stack[depth++] = variables[v];
-    } else {
-      depth -= OperandCount(slot.Tag);
-      stack[depth] = Apply(slot.Tag, stack[depth], stack[depth + OperandCount(slot.Tag) - 1]);
-      ++depth;
-    }
-    if (!stack[depth - 1].Valid) return false;
-  }
-  return stack[0].Num == 0;
+  const TWalk walk = WalkProgram(
+      Request_.Program,
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        stack[depth] =
+            variable < 0 ? FromDouble(Request_.Program[slot].Value) : variables[static_cast<std::size_t>(variable)];
+        return stack[depth].Valid;
+      },
+      [&](std::size_t, const TOperation& operation, std::size_t depth) {
+        const std::size_t right = operation.Arity == 2 ? depth + 1 : depth;
+        stack[depth] = Apply(operation.Op, stack[depth], stack[right]);
+        return stack[depth].Valid;
+      });
+  return walk.How == TWalkEnd::End && stack[0].Num == 0;
 }

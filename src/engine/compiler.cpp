@@ -1,6 +1,7 @@
 #include "engine/compiler.h"
 
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -9,46 +10,43 @@
 #include "engine/extended.h"
 #include "engine/messages.h"
 #include "engine/normalizer.h"
+#include "engine/program_shape.h"
 
 namespace {
 
 bool IsDigitOrPoint(unsigned char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-bool IsVariable(unsigned char c) {
-  return std::string_view("KNRSTXYZ").find(static_cast<char>(c)) != std::string_view::npos;
+bool IsBinaryOperator(unsigned char c) {
+  const TOperation* operation = OperationTable::ByTag(c);
+  return operation && operation->Arity == 2;
 }
 
-bool IsBinaryOperator(unsigned char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
-
 // Pop sets: which stack tops an incoming token moves to the output before it
-// is pushed. Tokens are grouped into classes; each row is a set of classes.
-enum TOperatorClass { OpenParen, Additive, Multiplicative, PowerClass, NegationClass, FunctionClass, ClassCount };
+// is pushed. Tokens are grouped into the table's precedence classes; each row
+// is a set of classes.
+using enum TPrecedence;
+constexpr int ClassCount = static_cast<int>(Function) + 1;
 
-constexpr unsigned Bit(TOperatorClass c) { return 1u << c; }
+constexpr unsigned Bit(TPrecedence c) { return 1u << static_cast<unsigned>(c); }
 
 constexpr unsigned PopSet[ClassCount] = {
     /* "("           */ 0,
-    /* "+" "-"       */ Bit(Additive) | Bit(Multiplicative) | Bit(PowerClass) | Bit(NegationClass) | Bit(FunctionClass),
-    /* "*" "/"       */ Bit(Multiplicative) | Bit(PowerClass) | Bit(FunctionClass),
-    /* "^"           */ Bit(PowerClass) | Bit(FunctionClass),
-    /* negation      */ Bit(Additive) | Bit(Multiplicative) | Bit(PowerClass) | Bit(FunctionClass),
-    /* a function    */ Bit(FunctionClass),
+    /* "+" "-"       */ Bit(Additive) | Bit(Multiplicative) | Bit(Power) | Bit(Negation) | Bit(Function),
+    /* "*" "/"       */ Bit(Multiplicative) | Bit(Power) | Bit(Function),
+    /* "^"           */ Bit(Power) | Bit(Function),
+    /* negation      */ Bit(Additive) | Bit(Multiplicative) | Bit(Power) | Bit(Function),
+    /* a function    */ Bit(Function),
 };
 
-TOperatorClass ClassOf(unsigned char token) {
-  switch (token) {
-  case '+':
-  case '-': return Additive;
-  case '*':
-  case '/': return Multiplicative;
-  case '^': return PowerClass;
-  case Token::Negation: return NegationClass;
-  case '(': return OpenParen;
-  default: return FunctionClass;
-  }
+// Only "(" and the table's operations ever stand on the operator stack.
+TPrecedence ClassOf(unsigned char token) {
+  const TOperation* operation = OperationTable::ByTag(token);
+  return operation ? operation->Class : OpenParen;
 }
 
-bool Pops(unsigned char incoming, unsigned char top) { return (PopSet[ClassOf(incoming)] & Bit(ClassOf(top))) != 0; }
+bool Pops(unsigned char incoming, unsigned char top) {
+  return (PopSet[static_cast<int>(ClassOf(incoming))] & Bit(ClassOf(top))) != 0;
+}
 
 TPostfixProgram EndTagsOnly() {
   TPostfixProgram program;
@@ -100,23 +98,28 @@ bool ScanTokenUnstored(std::string_view tokens, std::size_t position, TScannedTo
 // and stack entry remembers where its token stands in the token string, so a
 // failing step can be traced back to the text.
 class TCompilation {
+  static constexpr TMessageCode None = TMessageCode::None;
+  static constexpr TMessageCode BadExpression = TMessageCode::BadExpression;
+  static constexpr TMessageCode BadNumber = TMessageCode::BadNumber;
+
 public:
   // Without values, numbers are only checked, never stored: no number can
   // raise a fault, and every "$" slot holds 0.
   explicit TCompilation(bool values = true) : Values_(values) {}
 
-  // nullptr on success, otherwise the message that ends the compilation.
-  const char* Run(std::string_view tokens) {
+  // None on success, otherwise the code of the message that ends the
+  // compilation.
+  TMessageCode Run(std::string_view tokens) {
     std::size_t position = 1;
     TScannedToken token;
     while (Scan(tokens, position, token)) {
-      if (const char* failure = Take(token, position - 1)) return failure;
+      if (const TMessageCode failure = Take(token, position - 1); failure != None) return failure;
       position += token.Length;
     }
-    if (OperandExpected_) return Messages::BadExpression;
+    if (OperandExpected_) return BadExpression;
     while (StackCount_ > 0)
-      if (!Append(StackTop())) return Messages::BadExpression;
-    return nullptr;
+      if (!Append(StackTop())) return BadExpression;
+    return None;
   }
 
   const TPostfixProgram& Program() const { return Program_; }
@@ -135,53 +138,53 @@ private:
     return ScanTokenUnstored(tokens, position, token);
   }
 
-  const char* Take(const TScannedToken& token, std::size_t at) {
+  TMessageCode Take(const TScannedToken& token, std::size_t at) {
     const unsigned char kind = token.Kind;
-    if (kind == Token::BadNumber) return Messages::BadNumber;
+    if (kind == Token::BadNumber) return BadNumber;
     if (kind == Token::Number) return Operand({kind, at}, token.Value);
     if (kind == Token::Pi) return Operand({Token::Number, at}, std::numbers::pi);
-    if (IsVariable(kind)) return Operand({kind, at}, 0.0);
+    if (IsVariableLetter(static_cast<char>(kind))) return Operand({kind, at}, 0.0);
     if (kind == '(') {
       OperandExpected_ = true;
       return Push({kind, at});
     }
     if (kind == ')') return CloseParen();
     if (IsBinaryOperator(kind)) {
-      if (OperandExpected_) return Messages::BadExpression;
+      if (OperandExpected_) return BadExpression;
       return Operator({kind, at});
     }
     // The negation comes only where an operand is expected; a function may
     // follow an operand ('2sin(x)'), a surplus the evaluator refuses.
     if (Token::IsNegationOrFunction(kind)) return Operator({kind, at});
-    return Messages::BadExpression;
+    return BadExpression;
   }
 
-  const char* Operand(TEntry operand, double value) {
+  TMessageCode Operand(TEntry operand, double value) {
     OperandExpected_ = false;
-    return Append(operand, value) ? nullptr : Messages::BadExpression;
+    return Append(operand, value) ? None : BadExpression;
   }
 
-  const char* Operator(TEntry incoming) {
+  TMessageCode Operator(TEntry incoming) {
     while (StackCount_ > 0 && Pops(incoming.Tag, Stack_[StackCount_].Tag))
-      if (!Append(StackTop())) return Messages::BadExpression;
+      if (!Append(StackTop())) return BadExpression;
     OperandExpected_ = true;
     return Push(incoming);
   }
 
   // ")" moves everything down to the nearest "(" and drops it.
-  const char* CloseParen() {
-    if (OperandExpected_) return Messages::BadExpression;
+  TMessageCode CloseParen() {
+    if (OperandExpected_) return BadExpression;
     while (StackCount_ > 0 && Stack_[StackCount_].Tag != '(')
-      if (!Append(StackTop())) return Messages::BadExpression;
-    if (StackCount_ == 0) return Messages::BadExpression;
+      if (!Append(StackTop())) return BadExpression;
+    if (StackCount_ == 0) return BadExpression;
     --StackCount_;
-    return nullptr;
+    return None;
   }
 
-  const char* Push(TEntry entry) {
-    if (StackCount_ == MaxPendingOperators) return Messages::BadExpression;
+  TMessageCode Push(TEntry entry) {
+    if (StackCount_ == MaxPendingOperators) return BadExpression;
     Stack_[++StackCount_] = entry;
-    return nullptr;
+    return None;
   }
 
   TEntry StackTop() { return Stack_[StackCount_--]; }
@@ -203,39 +206,6 @@ private:
   bool OperandExpected_ = true;
 };
 
-// True when the program runs without running short of operands and ends with
-// exactly one value: what the evaluator's end check asks of it.
-bool LeavesOneValue(const TPostfixProgram& program) {
-  int depth = 0;
-  for (const TPostfixSlot& slot : program) {
-    if (slot.Tag == Token::End) break;
-    const int operands = Evaluation::OperandCount(slot.Tag);
-    if (depth < operands) return false;
-    depth += 1 - operands;
-  }
-  return depth == 1;
-}
-
-// CompilePostfix, filling sources when they are asked for.
-TPostfixProgram Compile(std::string text, std::string& ErrorText, TSlotSources* sources) {
-  std::vector<std::size_t> tokenSources;
-  const std::string tokens = NormalizeExpression(std::move(text), tokenSources);
-  if (tokens == Messages::BadExpression) {
-    ErrorText = Messages::BadExpression;
-    return EndTagsOnly();
-  }
-  TCompilation compilation;
-  if (const char* failure = compilation.Run(tokens)) {
-    ErrorText = failure;
-    return EndTagsOnly();
-  }
-  const TPostfixProgram& program = compilation.Program();
-  for (int slot = 0; sources && slot < PostfixSlots && program[slot].Tag != Token::End; ++slot)
-    (*sources)[slot] = tokenSources[compilation.SlotTokens()[slot]];
-  ErrorText.clear();
-  return program;
-}
-
 } // namespace
 
 bool ScanToken(std::string_view tokens, std::size_t position, TScannedToken& token) {
@@ -245,24 +215,48 @@ bool ScanToken(std::string_view tokens, std::size_t position, TScannedToken& tok
   return true;
 }
 
+TPostfixProgram CompileProgram(std::string text, TEngineError& error, TSlotSources* sources) {
+  error = {};
+  if (sources) sources->fill(0);
+  std::vector<std::size_t> tokenSources;
+  const std::optional<std::string> tokens = NormalizeTokens(std::move(text), &tokenSources);
+  TCompilation compilation;
+  error.Code = tokens ? compilation.Run(*tokens) : TMessageCode::BadExpression;
+  if (error.Failed()) return EndTagsOnly();
+  const TPostfixProgram& program = compilation.Program();
+  for (std::size_t slot = 0; sources && slot < PostfixSlots && program[slot].Tag != Token::End; ++slot)
+    (*sources)[slot] = tokenSources[compilation.SlotTokens()[slot]];
+  return program;
+}
+
+// The message texts are set only here, at the edge.
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText) {
-  return Compile(std::move(text), ErrorText, nullptr);
+  TEngineError error;
+  const TPostfixProgram program = CompileProgram(std::move(text), error, nullptr);
+  ErrorText = error.Text();
+  return program;
 }
 
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText, TSlotSources& sources) {
-  sources.fill(0);
-  return Compile(std::move(text), ErrorText, &sources);
+  TEngineError error;
+  const TPostfixProgram program = CompileProgram(std::move(text), error, &sources);
+  ErrorText = error.Text();
+  return program;
+}
+
+TMessageCode CompileCode(std::string text) {
+  const std::optional<std::string> tokens = NormalizeTokens(std::move(text));
+  return tokens ? TCompilation(false).Run(*tokens) : TMessageCode::BadExpression;
 }
 
 const char* CompileMessage(std::string text) {
-  const std::string tokens = NormalizeExpression(std::move(text));
-  if (tokens == Messages::BadExpression) return Messages::BadExpression;
-  return TCompilation(false).Run(tokens);
+  const TMessageCode code = CompileCode(std::move(text));
+  return code == TMessageCode::None ? nullptr : MessageText(code);
 }
 
 bool IsEquation(std::string text) {
-  const std::string tokens = NormalizeExpression(std::move(text));
-  if (tokens == Messages::BadExpression) return false;
+  const std::optional<std::string> tokens = NormalizeTokens(std::move(text));
+  if (!tokens) return false;
   TCompilation compilation(false);
-  return compilation.Run(tokens) == nullptr && LeavesOneValue(compilation.Program());
+  return compilation.Run(*tokens) == TMessageCode::None && LeavesOneValue(compilation.Program());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine_error.h"
 #include "engine/postfix.h"
 
 struct TScannedToken {
@@ -39,6 +40,14 @@ using TSlotSources = std::array<std::size_t, PostfixSlots>;
 // CompilePostfix that also fills sources; the same program, message and
 // fault. Sources are all 0 after a failure.
 TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText, TSlotSources& sources);
+
+// CompilePostfix with the failure as a value: error is reset, and on a
+// failure holds the code of the message (Slot and Column stay -1) and the
+// program holds only end tags. sources, when given, as above.
+TPostfixProgram CompileProgram(std::string text, TEngineError& error, TSlotSources* sources = nullptr);
+
+// The code of CompileMessage's message, None when the text compiles.
+TMessageCode CompileCode(std::string text);
 
 // The message CompilePostfix leaves for the text, nullptr when it compiles
 // (surplus operands included). Numbers are checked but not converted: this

@@ -7,9 +7,11 @@
 
 #include "engine/arith_fault.h"
 #include "engine/compiler.h"
+#include "engine/engine_error.h"
 #include "engine/evaluator.h"
 #include "engine/messages.h"
-#include "engine/normalizer.h"
+#include "engine/operation_table.h"
+#include "engine/variables.h"
 
 namespace {
 
@@ -19,8 +21,10 @@ char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a'
 
 // Every word an equation may hold, a name with the "(" that must follow it.
 std::vector<std::string> EquationWords() {
-  std::vector<std::string> words = {"K", "N", "R", "S", "T", "X", "Y", "Z", "PI"};
-  for (std::size_t i = 1; i < 13; ++i) words.push_back(std::string(FunctionNames[i]) + "(");
+  std::vector<std::string> words = {"PI"};
+  for (const TVariableEntry& variable : VariableTable) words.emplace_back(1, variable.Letter);
+  for (const TOperation& entry : OperationTable::Entries)
+    if (!entry.Name.empty()) words.push_back(std::string(entry.Name) + "(");
   return words;
 }
 
@@ -82,22 +86,16 @@ int CompileErrorColumn(std::string_view text) {
   return static_cast<int>(FirstFailingOffset(text, BeginsEquation));
 }
 
+// The interpreter reports the slot of the step that failed; the compiler's
+// sources lead from it to the text.
 int EvaluationErrorColumn(std::string_view text, const TVariables& at) {
-  std::string message;
+  TEngineError error;
   TSlotSources sources;
   try {
-    const TPostfixProgram program = CompilePostfix(std::string(text), message, sources);
-    if (!message.empty()) return -1;
-    // The interpreter says what failed, not where. Its heads say it: a head
-    // of the program ends with several values (its end check's "Chybný
-    // výraz"), unless its last step fails, with the message of that step.
-    TPostfixProgram head;
-    head.fill(TPostfixSlot{Token::End, 0.0});
-    for (int slot = 0; slot < PostfixSlots && program[slot].Tag != Token::End; ++slot) {
-      head[slot] = program[slot];
-      EvaluatePostfix(at, head, message);
-      if (!message.empty() && message != Messages::EvalBadExpression) return static_cast<int>(sources[slot]);
-    }
-  } catch (const TArithFault&) {}
-  return -1;
+    const TPostfixProgram program = CompileProgram(std::string(text), error, &sources);
+    if (error.Failed()) return -1;
+    EvaluateProgram(at, program, error);
+  } catch (const TArithFault&) { return -1; }
+  if (MessageEntry(error.Code).Kind != TMessageKind::Domain) return -1;
+  return static_cast<int>(sources[static_cast<std::size_t>(error.Slot)]);
 }

@@ -1,81 +1,44 @@
 #pragma once
-// The evaluator's tag table, shared by the plain interpreter (evaluator.cpp)
-// and the prepared form (prepared.cpp): what each tag reads, how many operands
-// it takes, what it computes and which message its domain test gives.
+// What the evaluators share besides the tables (operation_table.h,
+// variables.h): the variables' fields by slot, each tag's operand count and
+// domain message, and the entry check on a message text.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/messages.h"
-#include "engine/operations.h"
+#include "engine/operation_table.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
 
 namespace Evaluation {
 
-// The variable tags in the order of their fields.
-inline constexpr char VariableTags[] = "XYTRSZKN";
-inline constexpr int VariableCount = 8;
-inline constexpr double TVariables::*VariableFields[VariableCount] = {
-    &TVariables::VarX,   &TVariables::VarY,   &TVariables::ParamT, &TVariables::ParamR,
-    &TVariables::ParamS, &TVariables::ParamZ, &TVariables::ParamK, &TVariables::ParamN,
-};
+using ::VariableCount;
+
+// The variables' fields in the order of their slots.
+inline constexpr std::array<double TVariables::*, VariableCount> VariableFields = [] {
+  std::array<double TVariables::*, VariableCount> fields{};
+  for (int i = 0; i < VariableCount; ++i) fields[static_cast<std::size_t>(i)] = VariableTable[i].Field;
+  return fields;
+}();
 
 // Index into VariableFields, or -1 for a tag that is no variable.
-inline int VariableIndex(unsigned char tag) {
-  for (int i = 0; i < VariableCount; ++i)
-    if (static_cast<unsigned char>(VariableTags[i]) == tag) return i;
-  return -1;
+constexpr int VariableIndex(unsigned char tag) { return VariableSlot(tag); }
+
+// The arity of an operation's tag, 0 for every other tag.
+constexpr int OperandCount(unsigned char tag) {
+  const TOperation* operation = OperationTable::ByTag(tag);
+  return operation ? operation->Arity : 0;
 }
 
-// 2 for an operator, 1 for negation and the functions, 0 for every other tag.
-inline int OperandCount(unsigned char tag) {
-  if (tag == '+' || tag == '-' || tag == '*' || tag == '/' || tag == '^') return 2;
-  return Token::IsNegationOrFunction(tag) ? 1 : 0;
+// The code of a failed domain test of an operation's tag.
+constexpr TMessageCode DomainCode(unsigned char tag) {
+  const TOperation* operation = OperationTable::ByTag(tag);
+  return operation && operation->Domain != TMessageCode::None ? operation->Domain : TMessageCode::EvalBadExpression;
 }
 
-// The message of a failed domain test of an operator or function tag.
-inline const char* DomainMessage(unsigned char tag) {
-  switch (tag) {
-  case '/': return Messages::DivisionByZero;
-  case '^': return Messages::BadPowerBase;
-  case Token::Ln: return Messages::BadLogArgument;
-  case Token::Tan: return Messages::UndefinedTangent;
-  case Token::Sqrt: return Messages::NegativeSqrtArgument;
-  case Token::ArcSin: return Messages::BadArcsinArgument;
-  case Token::ArcCos: return Messages::BadArccosArgument;
-  case Token::Fa: return Messages::BadFactorialArgument;
-  default: return Messages::EvalBadExpression;
-  }
-}
-
-// Computes the operation of an operator or function tag into result: a and b
-// are the left and right operand of an operator, a alone the operand of a
-// one-operand code. False when the domain test fails (result untouched) or the
-// tag is none of these.
-inline bool Apply(unsigned char tag, double a, double b, double& result) {
-  using namespace Operations;
-  switch (tag) {
-  case '+': result = Add(a, b); return true;
-  case '-': result = Subtract(a, b); return true;
-  case '*': result = Multiply(a, b); return true;
-  case '/': return Divide(a, b, result);
-  case '^': return Power(a, b, result);
-  case Token::Negation: result = Negate(a); return true;
-  case Token::Sin: result = Sin(a); return true;
-  case Token::Cos: result = Cos(a); return true;
-  case Token::Exp: result = Exp(a); return true;
-  case Token::Ln: return Ln(a, result);
-  case Token::ArcTan: result = ArcTan(a); return true;
-  case Token::Tan: return Tan(a, result);
-  case Token::Sqr: result = Sqr(a); return true;
-  case Token::Sqrt: return Sqrt(a, result);
-  case Token::Abs: result = Abs(a); return true;
-  case Token::ArcSin: return ArcSin(a, result);
-  case Token::ArcCos: return ArcCos(a, result);
-  case Token::Fa: return Factorial(a, result);
-  default: return false;
-  }
-}
+// Its text.
+constexpr const char* DomainMessage(unsigned char tag) { return MessageText(DomainCode(tag)); }
 
 // The entry check: a compile message stays and nothing is to be computed
 // (false); any other text is cleared (true).

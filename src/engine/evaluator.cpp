@@ -1,47 +1,46 @@
 #include "engine/evaluator.h"
 
 #include <array>
-#include <cmath>
 
 #include "engine/evaluation.h"
+#include "engine/operations.h"
+#include "engine/program_shape.h"
 
-// The plain interpreter: one pass over the slots with a stack of doubles. It
+// The plain interpreter: one walk over the slots with a stack of doubles. It
 // is the reference the prepared form (prepared.h) is tested against, so it
-// stays a direct reading of the tag table.
-double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, std::string& ErrorText) {
-  using namespace Evaluation;
-  if (!ClearUnlessCompileMessage(ErrorText)) return NoValue;
+// stays a direct reading of the tables.
+double EvaluateProgram(const TVariables& vars, const TPostfixProgram& program, TEngineError& error) {
+  error = {};
   std::array<double, PostfixSlots> stack;
-  int depth = 0;
-  for (const TPostfixSlot& slot : program) {
-    const unsigned char tag = slot.Tag;
-    if (tag == Token::End) {
-      if (depth == 1) return stack[0];
-      ErrorText = Messages::EvalBadExpression;
-      return depth == 0 ? NoValue : stack[depth - 1];
-    }
-    if (tag == Token::Number && std::isfinite(slot.Value)) {
-      stack[depth++] = slot.Value;
-      continue;
-    }
-    if (const int variable = VariableIndex(tag); variable >= 0) {
-      stack[depth++] = vars.*VariableFields[variable];
-      continue;
-    }
-    const int operands = OperandCount(tag);
-    if (operands == 0 || depth < operands) break; // unknown tag, missing operand, non-finite constant
-    depth -= operands;
-    const double left = stack[depth];
-    const double right = operands == 2 ? stack[depth + 1] : left;
-    if (!Apply(tag, left, right, stack[depth])) {
-      ErrorText = DomainMessage(tag);
-      return NoValue;
-    }
-    ++depth;
+  const TWalk walk = WalkProgram(
+      program,
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        stack[depth] = variable < 0 ? program[slot].Value : vars.*VariableTable[variable].Field;
+        return true;
+      },
+      [&](std::size_t, const TOperation& operation, std::size_t at) {
+        const double left = stack[at];
+        const double right = operation.Arity == 2 ? stack[at + 1] : left;
+        return Operations::Apply(operation.Op, left, right, 0, stack[at]);
+      });
+  if (walk.How == TWalkEnd::End && walk.Depth == 1) return stack[0];
+  error.Slot = static_cast<int>(walk.Slot);
+  error.Point = vars;
+  if (walk.How == TWalkEnd::Stopped) {
+    error.Code = Evaluation::DomainCode(program[walk.Slot].Tag);
+    return Evaluation::NoValue;
   }
-  // An ill-formed program, or 256 slots without an end tag.
-  ErrorText = Messages::EvalBadExpression;
-  return NoValue;
+  // Surplus operands, an ill-formed program, or no end tag.
+  error.Code = TMessageCode::EvalBadExpression;
+  return walk.How == TWalkEnd::End && walk.Depth > 1 ? stack[walk.Depth - 1] : Evaluation::NoValue;
+}
+
+double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, std::string& ErrorText) {
+  if (!Evaluation::ClearUnlessCompileMessage(ErrorText)) return Evaluation::NoValue;
+  TEngineError error;
+  const double value = EvaluateProgram(vars, program, error);
+  if (error.Failed()) ErrorText = error.Text();
+  return value;
 }
 
 double IntPower(double x, std::int32_t n) { return Operations::IntPower(x, n); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/engine_error.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
 
@@ -18,6 +19,14 @@
 // operations raise TArithFault with ErrorText empty. For many evaluations of
 // one program use TPreparedPostfix (prepared.h), which gives the same results.
 double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, std::string& ErrorText);
+
+// The same evaluation with the failure as a value: error is reset, and on a
+// failure holds its code (a domain message's, or "Chybný výraz"), the slot
+// where it arose (the failing step; for an ill-formed program the slot where
+// that is met; for surplus operands the end tag's) and vars. No entry check:
+// every call computes. Overflow, division by zero and invalid operations
+// raise TArithFault with error reset.
+double EvaluateProgram(const TVariables& vars, const TPostfixProgram& program, TEngineError& error);
 
 // x to the whole power n: the product of |n| factors x, then the reciprocal
 // for n < 0 (x^0 = 1 for every x). Up to |n| = 1024 the products are taken one

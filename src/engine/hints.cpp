@@ -62,17 +62,11 @@ constexpr TSlip Slips[] = {
     {Log, "write ln(, not log("},
 };
 
-bool IsTextMessage(const std::string& message) {
-  return message == Messages::BadExpression || message == Messages::BadNumber || message == Messages::EvalBadExpression;
-}
+bool IsTextMessage(const std::string& message) { return MessageKindOf(message) == TMessageKind::Text; }
 
 // The domain messages a certified picture avoids by leaving the point out.
 bool IsAvoidableDomainMessage(const std::string& message) {
-  for (const char* domain :
-       {Messages::DivisionByZero, Messages::BadPowerBase, Messages::BadLogArgument, Messages::UndefinedTangent,
-        Messages::NegativeSqrtArgument, Messages::BadArcsinArgument, Messages::BadArccosArgument})
-    if (message == domain) return true;
-  return false;
+  return MessageEntry(MessageCodeOf(message)).CertifiedAvoids;
 }
 
 // The slip whose bytes hold the caret.

@@ -1,7 +1,12 @@
 #pragma once
-// Every text the system shows about a failure, spelled once. The Czech texts
-// are held in UTF-8; the compiler's two messages carry no diacritics and the
-// evaluator's "Chybný výraz" is a different text from the compiler's.
+// Every text the system shows about a failure, spelled once, and the codes the
+// engine passes around instead of the texts. The Czech texts are held in
+// UTF-8; the compiler's two messages carry no diacritics and the evaluator's
+// "Chybný výraz" is a different text from the compiler's.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
 namespace Messages {
 
 // Normalizer and compiler.
@@ -25,3 +30,71 @@ inline constexpr const char* FaultDivisionByZero = "Floating point division by z
 inline constexpr const char* FaultInvalidOperation = "Invalid floating point operation";
 
 } // namespace Messages
+
+// What the engine reports, as a value; the text is looked up only where a
+// person reads it.
+enum class TMessageCode : std::uint8_t {
+  None,
+  BadExpression,
+  BadNumber,
+  EvalBadExpression,
+  DivisionByZero,
+  BadPowerBase,
+  BadLogArgument,
+  UndefinedTangent,
+  NegativeSqrtArgument,
+  BadArcsinArgument,
+  BadArccosArgument,
+  BadFactorialArgument,
+  FaultOverflow,
+  FaultDivisionByZero,
+  FaultInvalidOperation,
+};
+
+enum class TMessageKind : std::uint8_t {
+  None,
+  Text,   // the text is no equation: the compiler's two and the evaluator's "Chybný výraz"
+  Domain, // an operation's domain test failed at a point
+  Fault,  // an arithmetic fault
+};
+
+struct TMessageEntry {
+  TMessageCode Code;
+  const char* Text;
+  TMessageKind Kind;
+  bool CertifiedAvoids; // a certified picture leaves out the points where it arises
+};
+
+// Indexed by the code.
+inline constexpr TMessageEntry MessageTable[] = {
+    {TMessageCode::None, "", TMessageKind::None, false},
+    {TMessageCode::BadExpression, Messages::BadExpression, TMessageKind::Text, false},
+    {TMessageCode::BadNumber, Messages::BadNumber, TMessageKind::Text, false},
+    {TMessageCode::EvalBadExpression, Messages::EvalBadExpression, TMessageKind::Text, false},
+    {TMessageCode::DivisionByZero, Messages::DivisionByZero, TMessageKind::Domain, true},
+    {TMessageCode::BadPowerBase, Messages::BadPowerBase, TMessageKind::Domain, true},
+    {TMessageCode::BadLogArgument, Messages::BadLogArgument, TMessageKind::Domain, true},
+    {TMessageCode::UndefinedTangent, Messages::UndefinedTangent, TMessageKind::Domain, true},
+    {TMessageCode::NegativeSqrtArgument, Messages::NegativeSqrtArgument, TMessageKind::Domain, true},
+    {TMessageCode::BadArcsinArgument, Messages::BadArcsinArgument, TMessageKind::Domain, true},
+    {TMessageCode::BadArccosArgument, Messages::BadArccosArgument, TMessageKind::Domain, true},
+    {TMessageCode::BadFactorialArgument, Messages::BadFactorialArgument, TMessageKind::Domain, false},
+    {TMessageCode::FaultOverflow, Messages::FaultOverflow, TMessageKind::Fault, false},
+    {TMessageCode::FaultDivisionByZero, Messages::FaultDivisionByZero, TMessageKind::Fault, false},
+    {TMessageCode::FaultInvalidOperation, Messages::FaultInvalidOperation, TMessageKind::Fault, false},
+};
+
+constexpr const TMessageEntry& MessageEntry(TMessageCode code) { return MessageTable[static_cast<std::size_t>(code)]; }
+
+// The text of a code; "" for None.
+constexpr const char* MessageText(TMessageCode code) { return MessageEntry(code).Text; }
+
+// The code whose text this is; None for "" and for any text that is no
+// engine message.
+constexpr TMessageCode MessageCodeOf(std::string_view text) {
+  for (const TMessageEntry& entry : MessageTable)
+    if (entry.Code != TMessageCode::None && text == entry.Text) return entry.Code;
+  return TMessageCode::None;
+}
+
+constexpr TMessageKind MessageKindOf(std::string_view text) { return MessageEntry(MessageCodeOf(text)).Kind; }

@@ -5,28 +5,62 @@
 #include <vector>
 
 #include "engine/messages.h"
+#include "engine/operation_table.h"
 #include "engine/postfix.h"
-
-const std::array<std::string_view, 14> FunctionNames = {
-    "E", "ABS", "SIN", "SQR", "SQRT", "COS", "ARCTAN", "ARCSIN", "ARCCOS", "EXP", "LN", "TAN", "FA", "PI",
-};
+#include "engine/variables.h"
 
 namespace {
 
-// FunctionNames entries 1 to 13 take part in the lookup; PI is compared alone.
-constexpr std::size_t LookupEntries = 13;
+constexpr std::string_view NeverMatched = "E";
 constexpr std::string_view PiName = "PI";
+
+} // namespace
+
+const std::array<std::string_view, 2 + OperationTable::NamedCount> FunctionNames = [] {
+  std::array<std::string_view, 2 + OperationTable::NamedCount> names{};
+  std::size_t next = 0;
+  names[next++] = NeverMatched;
+  for (const TOperation& entry : OperationTable::Entries)
+    if (!entry.Name.empty()) names[next++] = entry.Name;
+  names[next] = PiName;
+  return names;
+}();
+
+namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '^'; }
+bool IsOperator(char c) {
+  const TOperation* operation = OperationTable::ByTag(static_cast<unsigned char>(c));
+  return operation && operation->Arity == 2;
+}
 
-bool IsWordLetter(char c) { return std::string_view("ABCEFIKLNOPQRSTXYZ").find(c) != std::string_view::npos; }
+// The letters of words: those of the variables and of the names (E and PI
+// included), and those that may begin a word: a variable or a name's first.
+struct TWordLetters {
+  std::array<bool, 256> InWord{};
+  std::array<bool, 256> Begins{};
+  constexpr void Add(std::string_view word) {
+    for (char c : word) InWord[static_cast<unsigned char>(c)] = true;
+    Begins[static_cast<unsigned char>(word.front())] = true;
+  }
+};
 
-bool IsVariable(char c) { return std::string_view("KNRSTXYZ").find(c) != std::string_view::npos; }
+constexpr TWordLetters WordLetters = [] {
+  TWordLetters letters;
+  for (const TVariableEntry& variable : VariableTable) letters.Add(std::string_view(&variable.Letter, 1));
+  for (const TOperation& entry : OperationTable::Entries)
+    if (!entry.Name.empty()) letters.Add(entry.Name);
+  letters.Add(NeverMatched);
+  letters.Add(PiName);
+  return letters;
+}();
 
-// B, I, O and Q occur only inside names, never at the start of a word.
-bool MayBeginWord(char c) { return IsWordLetter(c) && std::string_view("BIOQ").find(c) == std::string_view::npos; }
+bool IsWordLetter(char c) { return WordLetters.InWord[static_cast<unsigned char>(c)]; }
+
+// Some letters (B, I, O and Q today) occur only inside names, never at the
+// start of a word.
+bool MayBeginWord(char c) { return WordLetters.Begins[static_cast<unsigned char>(c)]; }
 
 bool IsAllowed(char c) {
   return IsDigit(c) || IsWordLetter(c) || std::string_view("()*+-./^").find(c) != std::string_view::npos;
@@ -39,27 +73,14 @@ std::string_view WordAt(std::string_view text, std::size_t start) {
   return text.substr(start, end - start);
 }
 
-bool IsLookedUpName(std::string_view word) {
-  for (std::size_t i = 0; i < LookupEntries; ++i)
-    if (FunctionNames[i] == word) return true;
-  return false;
-}
+// A name of the table, not PI: only these are followed by "(".
+bool IsLookedUpName(std::string_view word) { return OperationTable::ByName(word) != nullptr; }
 
 // The token of an admitted name of two or more letters.
 unsigned char NameToken(std::string_view word) {
-  struct TNameToken {
-    std::string_view Name;
-    unsigned char Code;
-  };
-  static constexpr TNameToken Table[] = {
-      {"ABS", Token::Abs}, {"SIN", Token::Sin},       {"SQR", Token::Sqr},       {"SQRT", Token::Sqrt},
-      {"COS", Token::Cos}, {"ARCTAN", Token::ArcTan}, {"ARCSIN", Token::ArcSin}, {"ARCCOS", Token::ArcCos},
-      {"EXP", Token::Exp}, {"LN", Token::Ln},         {"TAN", Token::Tan},       {"FA", Token::Fa},
-      {PiName, Token::Pi},
-  };
-  for (const TNameToken& entry : Table)
-    if (entry.Name == word) return entry.Code;
-  return 0; // unreachable for a text that passed the structure walk
+  if (word == PiName) return Token::Pi;
+  const TOperation* operation = OperationTable::ByName(word);
+  return operation ? operation->Tag : 0; // 0 is unreachable for a text that passed the structure walk
 }
 
 // Upper-cases a to z and turns "," into "."; false if any byte is outside the
@@ -76,7 +97,7 @@ bool UpperCaseAndCheckCharacters(std::string& text) {
 // A word of one letter must be a variable; a longer one must be PI, or a
 // looked-up name directly followed by "(".
 bool IsAcceptedWord(std::string_view text, std::size_t start, std::string_view word) {
-  if (word.size() == 1) return IsVariable(word[0]);
+  if (word.size() == 1) return IsVariableLetter(word[0]);
   if (word == PiName) return true;
   const std::size_t after = start + word.size();
   return IsLookedUpName(word) && after < text.size() && text[after] == '(';
@@ -141,18 +162,27 @@ std::string Translate(std::string_view text, std::vector<std::size_t>* sources) 
   return tokens;
 }
 
-std::string Normalize(std::string text, std::vector<std::size_t>* sources) {
-  if (text.empty()) return Messages::BadExpression;
-  if (!UpperCaseAndCheckCharacters(text)) return Messages::BadExpression;
-  if (!PassesStructureWalk(text)) return Messages::BadExpression;
+std::optional<std::string> Normalize(std::string text, std::vector<std::size_t>* sources) {
+  if (text.empty()) return std::nullopt;
+  if (!UpperCaseAndCheckCharacters(text)) return std::nullopt;
+  if (!PassesStructureWalk(text)) return std::nullopt;
   return Translate(text, sources);
 }
 
 } // namespace
 
-std::string NormalizeExpression(std::string text) { return Normalize(std::move(text), nullptr); }
+std::optional<std::string> NormalizeTokens(std::string text, std::vector<std::size_t>* sources) {
+  if (sources) sources->clear();
+  std::optional<std::string> tokens = Normalize(std::move(text), sources);
+  if (!tokens && sources) sources->clear();
+  return tokens;
+}
+
+// The refusal is spelled as the compiler's message, at this edge only.
+std::string NormalizeExpression(std::string text) {
+  return NormalizeTokens(std::move(text)).value_or(Messages::BadExpression);
+}
 
 std::string NormalizeExpression(std::string text, std::vector<std::size_t>& sources) {
-  sources.clear();
-  return Normalize(std::move(text), &sources);
+  return NormalizeTokens(std::move(text), &sources).value_or(Messages::BadExpression);
 }

@@ -15,7 +15,7 @@
 
 #include "engine/extended.h"
 #include "engine/messages.h"
-#include "engine/postfix.h"
+#include "engine/operation_table.h"
 
 namespace Operations {
 
@@ -234,6 +234,35 @@ inline bool Factorial(const double& x, double& result) {
   if (n > LargestFactorialArgument) RaiseOverflow();
   result = FactorialAsDouble(n);
   return true;
+}
+
+// The point kernel of an operation of the table on its operands into result:
+// a and b are the left and right operand of an operator, a alone the operand
+// of a one-operand code, count the exponent of a WholePower. False when the
+// domain test fails (result untouched); TArithFault as the kernel raises it.
+inline bool Apply(TOp op, const double& a, const double& b, std::int32_t count, double& result) {
+  switch (op) {
+  case TOp::Add: result = Add(a, b); return true;
+  case TOp::Subtract: result = Subtract(a, b); return true;
+  case TOp::Multiply: result = Multiply(a, b); return true;
+  case TOp::Divide: return Divide(a, b, result);
+  case TOp::Power: return Power(a, b, result);
+  case TOp::WholePower: return WholePower(a, count, result);
+  case TOp::Negate: result = Negate(a); return true;
+  case TOp::Sin: result = Sin(a); return true;
+  case TOp::Cos: result = Cos(a); return true;
+  case TOp::Exp: result = Exp(a); return true;
+  case TOp::Ln: return Ln(a, result);
+  case TOp::ArcTan: result = ArcTan(a); return true;
+  case TOp::Tan: return Tan(a, result);
+  case TOp::Sqr: result = Sqr(a); return true;
+  case TOp::Sqrt: return Sqrt(a, result);
+  case TOp::Abs: result = Abs(a); return true;
+  case TOp::ArcSin: return ArcSin(a, result);
+  case TOp::ArcCos: return ArcCos(a, result);
+  case TOp::Factorial: return Factorial(a, result);
+  }
+  return false;
 }
 
 } // namespace Operations

@@ -4,28 +4,15 @@
 #include <array>
 #include <cstdint>
 
-// One-byte codes of the token string, carried into the program as tags.
+#include "engine/operation_table.h"
+
+// The tags that are no operation (those are in operation_table.h) and no
+// variable (variables.h).
 namespace Token {
-inline constexpr unsigned char Negation = 0xC7;
-inline constexpr unsigned char Sin = 0xC8;
-inline constexpr unsigned char Cos = 0xC9;
-inline constexpr unsigned char Exp = 0xCA;
-inline constexpr unsigned char Ln = 0xCB;
-inline constexpr unsigned char ArcTan = 0xCC;
-inline constexpr unsigned char Tan = 0xCD;
-inline constexpr unsigned char Sqr = 0xCE;
-inline constexpr unsigned char Sqrt = 0xCF;
-inline constexpr unsigned char Abs = 0xD0;
-inline constexpr unsigned char ArcSin = 0xD1;
-inline constexpr unsigned char ArcCos = 0xD2;
-inline constexpr unsigned char Fa = 0xD3;
 inline constexpr unsigned char Pi = 'P';
 inline constexpr unsigned char Number = '$';
 inline constexpr unsigned char BadNumber = '#';
 inline constexpr unsigned char End = '%';
-
-constexpr bool IsFunction(unsigned char c) { return c >= Sin && c <= Fa; }
-constexpr bool IsNegationOrFunction(unsigned char c) { return c >= Negation && c <= Fa; }
 } // namespace Token
 
 struct TPostfixSlot {

@@ -7,6 +7,7 @@
 
 #include "engine/evaluation.h"
 #include "engine/prepared_step.h"
+#include "engine/program_shape.h"
 
 namespace {
 
@@ -24,30 +25,20 @@ bool IsWholeInt32(double x, std::int32_t& n) {
 // register of each value, so a variable or a constant is read where it is
 // used, and every operation writes a register of its own.
 TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
-  using namespace Evaluation;
   std::array<std::uint16_t, PostfixSlots> stack{};
-  int depth = 0;
-  for (const TPostfixSlot& slot : program) {
-    const unsigned char tag = slot.Tag;
-    if (tag == Token::End) {
-      if (depth > 0) Finish(depth, stack[depth - 1]); // else Ending_ stays IllFormed
-      return;
-    }
-    if (tag == Token::Number && std::isfinite(slot.Value)) {
-      stack[depth++] = AddConstant(slot.Value);
-      continue;
-    }
-    if (const int variable = VariableIndex(tag); variable >= 0) {
-      stack[depth++] = UseVariable(variable);
-      continue;
-    }
-    const int operands = OperandCount(tag);
-    if (operands == 0 || depth < operands) return; // the steps so far run, then "Chybný výraz"
-    depth -= operands;
-    const std::uint16_t left = stack[depth];
-    stack[depth] = AddOperation(tag, left, operands == 2 ? stack[depth + 1] : left);
-    ++depth;
-  }
+  const TWalk walk = WalkProgram(
+      program,
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        stack[depth] = variable < 0 ? AddConstant(program[slot].Value) : UseVariable(variable);
+        return true;
+      },
+      [&](std::size_t, const TOperation& operation, std::size_t at) {
+        const std::uint16_t left = stack[at];
+        stack[at] = AddOperation(operation.Tag, left, operation.Arity == 2 ? stack[at + 1] : left);
+        return true;
+      });
+  // Otherwise Ending_ stays IllFormed: the steps so far run, then "Chybný výraz".
+  if (walk.How == TWalkEnd::End && walk.Depth > 0) Finish(walk.Depth, stack[static_cast<std::size_t>(walk.Depth - 1)]);
 }
 
 void TPreparedPostfix::Finish(int depth, std::uint16_t top) {
@@ -101,35 +92,15 @@ std::uint16_t TPreparedPostfix::AddStep(TStep step) {
   return step.Target;
 }
 
-TPreparedPostfix::TOpcode TPreparedPostfix::OpcodeOf(unsigned char tag) {
-  switch (tag) {
-  case '+': return TOpcode::Add;
-  case '-': return TOpcode::Subtract;
-  case '*': return TOpcode::Multiply;
-  case '/': return TOpcode::Divide;
-  case '^': return TOpcode::Power;
-  case Token::Negation: return TOpcode::Negate;
-  case Token::Sin: return TOpcode::Sin;
-  case Token::Cos: return TOpcode::Cos;
-  case Token::Exp: return TOpcode::Exp;
-  case Token::Ln: return TOpcode::Ln;
-  case Token::ArcTan: return TOpcode::ArcTan;
-  case Token::Tan: return TOpcode::Tan;
-  case Token::Sqr: return TOpcode::Multiply; // x * x, rounded once
-  case Token::Sqrt: return TOpcode::Sqrt;
-  case Token::Abs: return TOpcode::Abs;
-  case Token::ArcSin: return TOpcode::ArcSin;
-  case Token::ArcCos: return TOpcode::ArcCos;
-  default: return TOpcode::Factorial;
-  }
-}
-
 std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right) {
   std::int32_t n = 0;
   if (tag == '^' && left >= ConstantBase && right >= ConstantBase)
     return AddStep(TStep{TOpcode::Power, tag, 0, left, right, 0});
   const bool wholeExponent = tag == '^' && right >= ConstantBase && IsWholeInt32(Constants_[right - ConstantBase], n);
-  if (!wholeExponent) return AddStep(TStep{OpcodeOf(tag), tag, 0, left, right, 0});
+  if (!wholeExponent) {
+    const TOp op = OperationTable::ByTag(tag)->Op;
+    return AddStep(TStep{op == TOp::Sqr ? TOp::Multiply : op, tag, 0, left, right, 0}); // x * x, rounded once
+  }
   if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + n <= PostfixSlots) return AddPowerProducts(left, n);
   return AddStep(TStep{TOpcode::WholePower, tag, 0, left, left, n});
 }
@@ -148,20 +119,7 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
   return Run<false>(vars, ErrorText, nullptr);
 }
 
-bool TPreparedPostfix::IsCostly(TOpcode opcode) {
-  switch (opcode) {
-  case TOpcode::Sin:
-  case TOpcode::Cos:
-  case TOpcode::Exp:
-  case TOpcode::Ln:
-  case TOpcode::ArcTan:
-  case TOpcode::Tan:
-  case TOpcode::Sqrt:
-  case TOpcode::ArcSin:
-  case TOpcode::ArcCos: return true;
-  default: return false;
-  }
-}
+bool TPreparedPostfix::IsCostly(TOpcode opcode) { return OperationTable::HasFlag<OpFlag::Costly>(opcode); }
 
 template <bool Remember>
 double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const {

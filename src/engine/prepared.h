@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "engine/operation_table.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
 
@@ -55,29 +56,11 @@ private:
   static constexpr int BlockPoints = 64;
   static constexpr int BlockRows = 64;
 
-  // What a step computes: one operation of the tag table. A power with a
-  // whole constant exponent up to UnrolledPowerLimit becomes its products
-  // ("X 2 ^" is one multiplication); a larger or negative one is WholePower.
-  enum class TOpcode : std::uint8_t {
-    Add,
-    Subtract,
-    Multiply,
-    Divide,
-    Power,
-    WholePower,
-    Negate,
-    Sin,
-    Cos,
-    Exp,
-    Ln,
-    ArcTan,
-    Tan,
-    Sqrt,
-    Abs,
-    ArcSin,
-    ArcCos,
-    Factorial,
-  };
+  // What a step computes: one operation of the table (operation_table.h). A
+  // power with a whole constant exponent up to UnrolledPowerLimit becomes its
+  // products ("X 2 ^" is one multiplication); a larger or negative one is
+  // WholePower.
+  using TOpcode = TOp;
   static constexpr std::int32_t UnrolledPowerLimit = 16;
 
   struct TStep {
@@ -96,7 +79,6 @@ private:
     IllFormed, // no value, a missing operand, an unknown tag or no end tag
   };
 
-  static TOpcode OpcodeOf(unsigned char tag);
   static bool Apply(const TStep& step, const double& left, const double& right, double& target);
   std::uint16_t AddConstant(double value);
   std::uint16_t UseVariable(int variable);
@@ -125,7 +107,7 @@ private:
   int StepCount_ = 0;
   std::array<double, PostfixSlots> Constants_{};
   int ConstantCount_ = 0;
-  std::array<std::uint8_t, 8> UsedVariables_{}; // indices into Evaluation::VariableFields
+  std::array<std::uint8_t, 8> UsedVariables_{}; // slots of VariableTable
   int UsedVariableCount_ = 0;
   TEnding Ending_ = TEnding::IllFormed;
   std::uint16_t Result_ = 0;

@@ -17,17 +17,7 @@
 
 using namespace BlockKernels;
 
-bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) {
-  switch (opcode) {
-  case TOpcode::Add:
-  case TOpcode::Subtract:
-  case TOpcode::Multiply:
-  case TOpcode::Divide:
-  case TOpcode::Negate:
-  case TOpcode::Abs: return true;
-  default: return false;
-  }
-}
+bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) { return OperationTable::HasFlag<OpFlag::Block>(opcode); }
 
 // Variables and steps keep their register numbers as rows; the constants
 // follow the last step.

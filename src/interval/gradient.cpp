@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/postfix.h"
+#include "engine/operation_table.h"
 #include "interval/elementary.h"
 
 namespace {
@@ -72,22 +72,22 @@ bool ArcDerivativeFactor(const TInterval& a, TInterval& factor) {
 
 } // namespace
 
-bool Differentiate(unsigned char tag, const TDual& a, const TDual& b, const TInterval& value, TDual& r) {
+bool Differentiate(TOp op, const TDual& a, const TDual& b, const TInterval& value, TDual& r) {
   r.Value = value;
-  switch (tag) {
-  case '+':
+  switch (op) {
+  case TOp::Add:
     r.Dx = Add(a.Dx, b.Dx);
     r.Dy = Add(a.Dy, b.Dy);
     return true;
-  case '-':
+  case TOp::Subtract:
     r.Dx = Subtract(a.Dx, b.Dx);
     r.Dy = Subtract(a.Dy, b.Dy);
     return true;
-  case '*':
+  case TOp::Multiply:
     r.Dx = Add(Multiply(a.Dx, b.Value), Multiply(a.Value, b.Dx));
     r.Dy = Add(Multiply(a.Dy, b.Value), Multiply(a.Value, b.Dy));
     return true;
-  case '/': {
+  case TOp::Divide: {
     // (a/b)' = (a' - (a/b) b') / b
     TInterval over;
     if (!Inverse(b.Value, over)) return false;
@@ -95,31 +95,40 @@ bool Differentiate(unsigned char tag, const TDual& a, const TDual& b, const TInt
     r.Dy = Multiply(Subtract(a.Dy, Multiply(value, b.Dy)), over);
     return true;
   }
-  case '^': return PowerDerivative(a, b, value, r);
-  case Token::Negation: return Chain(Point(-1.0L), a, r);
-  case Token::Sin: return Chain(Through(Cos, a.Value), a, r);
-  case Token::Cos: return Chain(Negate(Through(Sin, a.Value)), a, r);
-  case Token::Tan: return Chain(Add(Point(1.0L), Square(value)), a, r);
-  case Token::Exp: return Chain(value, a, r);
-  case Token::Ln: {
+  case TOp::Power: return PowerDerivative(a, b, value, r);
+  case TOp::Negate: return Chain(Point(-1.0L), a, r);
+  case TOp::Sin: return Chain(Through(Cos, a.Value), a, r);
+  case TOp::Cos: return Chain(Negate(Through(Sin, a.Value)), a, r);
+  case TOp::Tan: return Chain(Add(Point(1.0L), Square(value)), a, r);
+  case TOp::Exp: return Chain(value, a, r);
+  case TOp::Ln: {
     TInterval over;
     return Inverse(a.Value, over) && Chain(over, a, r);
   }
-  case Token::ArcTan: return Chain(Reciprocal(Add(Point(1.0L), Square(a.Value))), a, r);
-  case Token::Sqr: return Chain(Multiply(Point(2.0L), a.Value), a, r);
-  case Token::Sqrt: {
+  case TOp::ArcTan: return Chain(Reciprocal(Add(Point(1.0L), Square(a.Value))), a, r);
+  case TOp::Sqr: return Chain(Multiply(Point(2.0L), a.Value), a, r);
+  case TOp::Sqrt: {
     TInterval over;
     return Inverse(Multiply(Point(2.0L), value), over) && Chain(over, a, r);
   }
-  case Token::Abs: return ExcludesZero(a.Value) && Chain(Point(a.Value.Lo > 0 ? 1.0L : -1.0L), a, r);
-  case Token::ArcSin:
-  case Token::ArcCos: {
+  case TOp::Abs: return ExcludesZero(a.Value) && Chain(Point(a.Value.Lo > 0 ? 1.0L : -1.0L), a, r);
+  case TOp::ArcSin:
+  case TOp::ArcCos: {
     TInterval factor;
     if (!ArcDerivativeFactor(a.Value, factor)) return false;
-    return Chain(tag == Token::ArcSin ? factor : Negate(factor), a, r);
+    return Chain(op == TOp::ArcSin ? factor : Negate(factor), a, r);
   }
   // Continuous only where its argument is a single whole number.
-  case Token::Fa: return Constant(r);
+  case TOp::Factorial: return Constant(r);
   default: return false;
   }
+}
+
+bool Differentiate(unsigned char tag, const TDual& a, const TDual& b, const TInterval& value, TDual& result) {
+  const TOperation* operation = OperationTable::ByTag(tag);
+  if (!operation) {
+    result.Value = value;
+    return false;
+  }
+  return Differentiate(operation->Op, a, b, value, result);
 }

@@ -3,7 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/evaluation.h"
+#include "engine/operation_table.h"
+#include "engine/program_shape.h"
 #include "interval/elementary.h"
 #include "interval/gradient.h"
 
@@ -40,73 +41,72 @@ void SquarePiece(const TInterval& a, TPieceList& out) { out.Add(Interval::Square
 
 } // namespace
 
-TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosure& b) {
+TEnclosure ApplyOperation(TOp op, const TEnclosure& a, const TEnclosure& b) {
   using namespace Interval;
   if (OnePieceEach(a, b)) {
     const TInterval& x = a.Pieces[0];
-    switch (tag) {
-    case '+': return Single(Add(x, b.Pieces[0]), a, b);
-    case '-': return Single(Subtract(x, b.Pieces[0]), a, b);
-    case '*': return Single(Multiply(x, b.Pieces[0]), a, b);
-    case Token::Negation: return Single(Negate(x), a, a);
-    case Token::Sqr: return Single(Square(x), a, a);
-    case Token::Sin: return Single(SinOf(x), a, a);
-    case Token::Cos: return Single(CosOf(x), a, a);
+    switch (op) {
+    case TOp::Add: return Single(Add(x, b.Pieces[0]), a, b);
+    case TOp::Subtract: return Single(Subtract(x, b.Pieces[0]), a, b);
+    case TOp::Multiply: return Single(Multiply(x, b.Pieces[0]), a, b);
+    case TOp::Negate: return Single(Negate(x), a, a);
+    case TOp::Sqr: return Single(Square(x), a, a);
+    case TOp::Sin: return Single(SinOf(x), a, a);
+    case TOp::Cos: return Single(CosOf(x), a, a);
     default: break;
     }
   }
-  switch (tag) {
-  case '+': return Binary(AddPieces, a, b);
-  case '-': return Binary(SubtractPieces, a, b);
-  case '*': return Binary(MultiplyPieces, a, b);
-  case '/': return Binary(Divide, a, b);
-  case '^': return Binary(Power, a, b);
-  case Token::Negation: return Unary(NegatePiece, a);
-  case Token::Sin: return Unary(Sin, a);
-  case Token::Cos: return Unary(Cos, a);
-  case Token::Exp: return Unary(Exp, a);
-  case Token::Ln: return Unary(Ln, a);
-  case Token::ArcTan: return Unary(ArcTan, a);
-  case Token::Tan: return Unary(Tan, a);
-  case Token::Sqr: return Unary(SquarePiece, a);
-  case Token::Sqrt: return Unary(Sqrt, a);
-  case Token::Abs: return Unary(Abs, a);
-  case Token::ArcSin: return Unary(ArcSin, a);
-  case Token::ArcCos: return Unary(ArcCos, a);
-  case Token::Fa: return Unary(Factorial, a);
+  switch (op) {
+  case TOp::Add: return Binary(AddPieces, a, b);
+  case TOp::Subtract: return Binary(SubtractPieces, a, b);
+  case TOp::Multiply: return Binary(MultiplyPieces, a, b);
+  case TOp::Divide: return Binary(Divide, a, b);
+  case TOp::Power: return Binary(Power, a, b);
+  case TOp::Negate: return Unary(NegatePiece, a);
+  case TOp::Sin: return Unary(Sin, a);
+  case TOp::Cos: return Unary(Cos, a);
+  case TOp::Exp: return Unary(Exp, a);
+  case TOp::Ln: return Unary(Ln, a);
+  case TOp::ArcTan: return Unary(ArcTan, a);
+  case TOp::Tan: return Unary(Tan, a);
+  case TOp::Sqr: return Unary(SquarePiece, a);
+  case TOp::Sqrt: return Unary(Sqrt, a);
+  case TOp::Abs: return Unary(Abs, a);
+  case TOp::ArcSin: return Unary(ArcSin, a);
+  case TOp::ArcCos: return Unary(ArcCos, a);
+  case TOp::Factorial: return Unary(Factorial, a);
   default: return TPieceList().Finish(false, false);
   }
 }
 
-// Follows the evaluator's reading of the slots, so that exactly the programs
-// it runs to a single value are well formed here.
+TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosure& b) {
+  const TOperation* operation = OperationTable::ByTag(tag);
+  if (!operation || !OperationTable::Has(operation->Op, OpFlag::IntervalForm)) return TPieceList().Finish(false, false);
+  return ApplyOperation(operation->Op, a, b);
+}
+
+// Follows the evaluator's walk, so that exactly the programs it runs to a
+// single value are well formed here (and use no operation without an
+// interval form).
 TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariables& params) {
-  using namespace Evaluation;
-  int depth = 0;
-  for (const TPostfixSlot& slot : program) {
-    const unsigned char tag = slot.Tag;
-    if (tag == Token::End) {
-      WellFormed_ = depth == 1;
-      return;
-    }
-    if (tag == Token::Number && std::isfinite(slot.Value)) {
-      Steps_.push_back({TStepKind::Constant, 0, 0, slot.Value});
-      ++depth;
-      continue;
-    }
-    if (const int variable = VariableIndex(tag); variable >= 0) {
-      const TStepKind kind = variable == 0   ? TStepKind::VariableX
-                             : variable == 1 ? TStepKind::VariableY
-                                             : TStepKind::Constant;
-      Steps_.push_back({kind, 0, 0, params.*VariableFields[variable]});
-      ++depth;
-      continue;
-    }
-    const int operands = OperandCount(tag);
-    if (operands == 0 || depth < operands) return;
-    Steps_.push_back({TStepKind::Operation, tag, static_cast<unsigned char>(operands), 0.0L});
-    depth -= operands - 1;
-  }
+  const TWalk walk = WalkProgram(
+      program,
+      [&](std::size_t slot, std::size_t, int variable) {
+        if (variable < 0) {
+          Steps_.push_back({TStepKind::Constant, TOp::Add, 0, program[slot].Value});
+          return true;
+        }
+        const TStepKind kind = variable == 0   ? TStepKind::VariableX
+                               : variable == 1 ? TStepKind::VariableY
+                                               : TStepKind::Constant;
+        Steps_.push_back({kind, TOp::Add, 0, params.*VariableTable[variable].Field});
+        return true;
+      },
+      [&](std::size_t, const TOperation& operation, std::size_t) {
+        Steps_.push_back({TStepKind::Operation, operation.Op, static_cast<unsigned char>(operation.Arity), 0.0L});
+        return OperationTable::Has(operation.Op, OpFlag::IntervalForm);
+      });
+  WellFormed_ = walk.How == TWalkEnd::End && walk.Depth == 1;
 }
 
 TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) const {
@@ -121,9 +121,9 @@ TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) co
     case TStepKind::Operation:
       if (step.Arity == 2) {
         --depth;
-        stack[depth - 1] = ApplyOperation(step.Tag, stack[depth - 1], stack[depth]);
+        stack[depth - 1] = ApplyOperation(step.Op, stack[depth - 1], stack[depth]);
       } else {
-        stack[depth - 1] = ApplyOperation(step.Tag, stack[depth - 1], stack[depth - 1]);
+        stack[depth - 1] = ApplyOperation(step.Op, stack[depth - 1], stack[depth - 1]);
       }
       break;
     }
@@ -147,10 +147,10 @@ bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterv
       depth -= step.Arity;
       const TDual& a = duals[depth];
       const TDual& b = duals[depth + step.Arity - 1];
-      const TEnclosure value = ApplyOperation(step.Tag, values[depth], values[depth + step.Arity - 1]);
+      const TEnclosure value = ApplyOperation(step.Op, values[depth], values[depth + step.Arity - 1]);
       if (!value.Continuous || value.Count != 1) return false;
       TDual derived;
-      if (!Differentiate(step.Tag, a, b, value.Pieces[0], derived)) return false;
+      if (!Differentiate(step.Op, a, b, value.Pieces[0], derived)) return false;
       duals[depth] = derived;
       break;
     }

@@ -3,14 +3,19 @@
 // doubles, with the engine's meaning of every operation taken over the reals.
 #include <vector>
 
+#include "engine/operation_table.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
 #include "interval/enclosure.h"
 
 // The enclosure of an operator's or function's result: a and b are the left
 // and right operand of an operator, a alone the operand of a one-operand code.
-// A tag that is neither gives an enclosure of nothing.
+// A tag that is neither, or whose operation has no interval form, gives an
+// enclosure of nothing.
 TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosure& b);
+
+// The same by the table's operation.
+TEnclosure ApplyOperation(TOp op, const TEnclosure& a, const TEnclosure& b);
 
 class TIntervalProgram {
 public:
@@ -32,7 +37,7 @@ private:
   enum class TStepKind : unsigned char { Constant, VariableX, VariableY, Operation };
   struct TStep {
     TStepKind Kind;
-    unsigned char Tag;   // of an operation
+    TOp Op;              // of an operation
     unsigned char Arity; // of an operation: 1 or 2
     Extended Value;      // of a constant or parameter
   };

@@ -5,38 +5,28 @@
 #include "engine/relation.h"
 #include "scan/read_inputs.h"
 
-namespace {
-
-bool IsTextMessage(const std::string& message) {
-  return message == Messages::BadExpression || message == Messages::BadNumber || message == Messages::EvalBadExpression;
-}
-
-bool IsDomainMessage(const std::string& message) {
-  for (const char* domain : {Messages::DivisionByZero, Messages::BadPowerBase, Messages::BadLogArgument,
-                             Messages::UndefinedTangent, Messages::NegativeSqrtArgument, Messages::BadArcsinArgument,
-                             Messages::BadArccosArgument, Messages::BadFactorialArgument})
-    if (message == domain) return true;
-  return false;
-}
-
-} // namespace
-
-TErrorLocation LocateError(const std::string& message, const TPanelInputs& inputs, const TVariables& at) {
+TErrorLocation LocateError(TMessageCode code, const TPanelInputs& inputs, const TVariables& at) {
   TErrorLocation location;
-  if (message == Messages::BadNumber) location.Bound = FirstBadBound(inputs);
+  const TMessageKind kind = MessageEntry(code).Kind;
+  if (code == TMessageCode::BadNumber) location.Bound = FirstBadBound(inputs);
   if (location.Bound >= 0) {
     location.Place = TErrorPlace::Bound;
     location.Column = BoundErrorColumn(BoundEditText(inputs, location.Bound));
-  } else if (IsTextMessage(message)) {
+  } else if (kind == TMessageKind::Text) {
     location.Place = TErrorPlace::Equation;
     location.Column = TypedCompileErrorColumn(inputs.Equation);
-  } else if (IsDomainMessage(message)) {
+  } else if (kind == TMessageKind::Domain) {
     location.Place = TErrorPlace::Equation;
     location.Column = TypedEvaluationErrorColumn(inputs.Equation, at);
     location.AtPoint = true;
   }
-  if (location.Place == TErrorPlace::Equation) location.Hint = HintFor(inputs.Equation, message, location.Column);
+  if (location.Place == TErrorPlace::Equation)
+    location.Hint = HintFor(inputs.Equation, MessageText(code), location.Column);
   return location;
+}
+
+TErrorLocation LocateError(const std::string& message, const TPanelInputs& inputs, const TVariables& at) {
+  return LocateError(MessageCodeOf(message), inputs, at);
 }
 
 const std::string& BoundEditText(const TPanelInputs& inputs, int bound) {

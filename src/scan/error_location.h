@@ -5,6 +5,7 @@
 // (caret lines).
 #include <string>
 
+#include "engine/messages.h"
 #include "engine/variables.h"
 #include "scan/panel_inputs.h"
 
@@ -24,6 +25,9 @@ struct TErrorLocation {
 // text, a fault's included, has no place. Columns count the equation as
 // typed, blanks and relation signs included (relation.h).
 TErrorLocation LocateError(const std::string& message, const TPanelInputs& inputs, const TVariables& at);
+
+// The same for the message's code.
+TErrorLocation LocateError(TMessageCode code, const TPanelInputs& inputs, const TVariables& at);
 
 // The text of bound 0 to 3 in the order of TErrorLocation::Bound.
 const std::string& BoundEditText(const TPanelInputs& inputs, int bound);

@@ -1,0 +1,172 @@
+#pragma once
+// The operations of the equation language, listed once: every stage reads
+// them from here (the normalizer their names and letters, the compiler their
+// arity and precedence, the evaluators their domain messages, the preparation
+// which ones are costly or run in blocks, the interval and exact forms which
+// ones they know). Adding an operation is a row here; its point kernel and its
+// case in Operations::Apply (operations.h); where it can fail, its message
+// (messages.h) and that message's translation; its interval kernel
+// (interval/elementary.h) with its case in ApplyOperation and its derivative
+// (interval/gradient.cpp).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/messages.h"
+
+// One-byte codes of the token string, carried into the program as tags: the
+// operators stand for themselves, negation and the functions have a code
+// each, contiguous from Negation to the last function.
+namespace Token {
+inline constexpr unsigned char Negation = 0xC7;
+inline constexpr unsigned char Sin = 0xC8;
+inline constexpr unsigned char Cos = 0xC9;
+inline constexpr unsigned char Exp = 0xCA;
+inline constexpr unsigned char Ln = 0xCB;
+inline constexpr unsigned char ArcTan = 0xCC;
+inline constexpr unsigned char Tan = 0xCD;
+inline constexpr unsigned char Sqr = 0xCE;
+inline constexpr unsigned char Sqrt = 0xCF;
+inline constexpr unsigned char Abs = 0xD0;
+inline constexpr unsigned char ArcSin = 0xD1;
+inline constexpr unsigned char ArcCos = 0xD2;
+inline constexpr unsigned char Fa = 0xD3;
+} // namespace Token
+
+// The operations in the order of the table. WholePower is no operation of the
+// language: the prepared form's power by a constant whole exponent, kept last.
+enum class TOp : std::uint8_t {
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Power,
+  Negate,
+  Sin,
+  Cos,
+  Exp,
+  Ln,
+  ArcTan,
+  Tan,
+  Sqr,
+  Sqrt,
+  Abs,
+  ArcSin,
+  ArcCos,
+  Factorial,
+  WholePower,
+};
+
+// The compiler's precedence classes (compiler.cpp holds which pops which).
+enum class TPrecedence : std::uint8_t { OpenParen, Additive, Multiplicative, Power, Negation, Function };
+
+namespace OpFlag {
+inline constexpr unsigned Costly = 1u << 0;       // a call into the mathematics library: its result is remembered
+inline constexpr unsigned Block = 1u << 1;        // runs over a block of points at once (block_kernels.h)
+inline constexpr unsigned IntervalForm = 1u << 2; // has an interval form (interval/interval_program.cpp)
+inline constexpr unsigned Rational = 1u << 3;     // exact on fractions (certify/exact_corners.cpp)
+} // namespace OpFlag
+
+struct TOperation {
+  TOp Op;
+  std::string_view Name; // as written in the equation, capitals; "" for the operator signs and negation
+  unsigned char Tag;     // the token and program tag
+  int Arity;             // 1 or 2
+  TPrecedence Class;
+  TMessageCode Domain; // the message of a failed domain test; None where there is none
+  unsigned Flags;
+};
+
+namespace OperationTable {
+
+using enum TOp;
+using namespace OpFlag;
+using M = TMessageCode;
+using P = TPrecedence;
+
+// Indexed by TOp. The names' order is the lookup order of FunctionNames.
+inline constexpr TOperation Entries[] = {
+    {Add, "", '+', 2, P::Additive, M::None, Block | IntervalForm | Rational},
+    {Subtract, "", '-', 2, P::Additive, M::None, Block | IntervalForm | Rational},
+    {Multiply, "", '*', 2, P::Multiplicative, M::None, Block | IntervalForm | Rational},
+    {Divide, "", '/', 2, P::Multiplicative, M::DivisionByZero, Block | IntervalForm | Rational},
+    {Power, "", '^', 2, P::Power, M::BadPowerBase, IntervalForm | Rational},
+    {Negate, "", Token::Negation, 1, P::Negation, M::None, Block | IntervalForm | Rational},
+    {Sin, "SIN", Token::Sin, 1, P::Function, M::None, Costly | IntervalForm},
+    {Cos, "COS", Token::Cos, 1, P::Function, M::None, Costly | IntervalForm},
+    {Exp, "EXP", Token::Exp, 1, P::Function, M::None, Costly | IntervalForm},
+    {Ln, "LN", Token::Ln, 1, P::Function, M::BadLogArgument, Costly | IntervalForm},
+    {ArcTan, "ARCTAN", Token::ArcTan, 1, P::Function, M::None, Costly | IntervalForm},
+    {Tan, "TAN", Token::Tan, 1, P::Function, M::UndefinedTangent, Costly | IntervalForm},
+    {Sqr, "SQR", Token::Sqr, 1, P::Function, M::None, IntervalForm | Rational},
+    {Sqrt, "SQRT", Token::Sqrt, 1, P::Function, M::NegativeSqrtArgument, Costly | IntervalForm},
+    {Abs, "ABS", Token::Abs, 1, P::Function, M::None, Block | IntervalForm | Rational},
+    {ArcSin, "ARCSIN", Token::ArcSin, 1, P::Function, M::BadArcsinArgument, Costly | IntervalForm},
+    {ArcCos, "ARCCOS", Token::ArcCos, 1, P::Function, M::BadArccosArgument, Costly | IntervalForm},
+    {Factorial, "FA", Token::Fa, 1, P::Function, M::BadFactorialArgument, IntervalForm | Rational},
+};
+
+inline constexpr std::size_t Count = std::size(Entries);
+
+constexpr const TOperation& Of(TOp op) { return Entries[static_cast<std::size_t>(op)]; }
+
+constexpr bool Has(TOp op, unsigned flag) { return (Of(op).Flags & flag) != 0; }
+
+// The operations that have a flag, one bit per TOp (WholePower has none): a
+// test that a hot loop makes without reading the table.
+constexpr std::uint32_t FlagMask(unsigned flag) {
+  std::uint32_t mask = 0;
+  for (std::size_t i = 0; i < Count; ++i)
+    if ((Entries[i].Flags & flag) != 0) mask |= 1u << i;
+  return mask;
+}
+
+template <unsigned Flag>
+constexpr bool HasFlag(TOp op) {
+  constexpr std::uint32_t mask = FlagMask(Flag);
+  return ((mask >> static_cast<unsigned>(op)) & 1u) != 0;
+}
+
+// For each tag, 1 + the index of its operation, or 0 for a tag that is none.
+inline constexpr std::array<std::uint8_t, 256> TagIndex = [] {
+  std::array<std::uint8_t, 256> index{};
+  for (std::size_t i = 0; i < Count; ++i) index[Entries[i].Tag] = static_cast<std::uint8_t>(i + 1);
+  return index;
+}();
+
+// The operation of a tag, nullptr for a tag that is none.
+constexpr const TOperation* ByTag(unsigned char tag) {
+  const std::uint8_t index = TagIndex[tag];
+  return index == 0 ? nullptr : &Entries[index - 1];
+}
+
+// The operation written as this name, nullptr for any other word.
+constexpr const TOperation* ByName(std::string_view name) {
+  for (const TOperation& entry : Entries)
+    if (!entry.Name.empty() && entry.Name == name) return &entry;
+  return nullptr;
+}
+
+// The number of named operations (the functions).
+inline constexpr std::size_t NamedCount = [] {
+  std::size_t named = 0;
+  for (const TOperation& entry : Entries) named += entry.Name.empty() ? 0u : 1u;
+  return named;
+}();
+
+constexpr bool Consistent() {
+  for (std::size_t i = 0; i < Count; ++i)
+    if (static_cast<std::size_t>(Entries[i].Op) != i || (Entries[i].Arity != 1 && Entries[i].Arity != 2)) return false;
+  return static_cast<std::size_t>(TOp::WholePower) == Count && Count < 32;
+}
+static_assert(Consistent(), "the table's rows must follow TOp");
+
+} // namespace OperationTable
+
+namespace Token {
+constexpr bool IsNegationOrFunction(unsigned char c) {
+  const TOperation* op = OperationTable::ByTag(c);
+  return op && op->Arity == 1;
+}
+} // namespace Token
