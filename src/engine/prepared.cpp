@@ -25,7 +25,7 @@ bool IsWholeInt32(double x, std::int32_t& n) {
 // used, and every operation writes a register of its own.
 TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
   using namespace Evaluation;
-  std::array<std::uint16_t, PostfixSlots> stack{};
+  std::array<std::uint16_t, PostfixSlots> stack; // only the first depth are read
   int depth = 0;
   for (const TPostfixSlot& slot : program) {
     const unsigned char tag = slot.Tag;
@@ -70,7 +70,10 @@ std::uint16_t TPreparedPostfix::AddConstant(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   int k = 0;
   while (k < ConstantCount_ && std::bit_cast<std::uint64_t>(Constants_[k]) != bits) ++k;
-  if (k == ConstantCount_) Constants_[ConstantCount_++] = value;
+  if (k == ConstantCount_) {
+    if (std::ssize(Constants_) == ConstantCount_) Constants_.emplace_back();
+    Constants_[ConstantCount_++] = value;
+  }
   return static_cast<std::uint16_t>(ConstantBase + k);
 }
 
@@ -97,7 +100,8 @@ std::uint16_t TPreparedPostfix::AddStep(TStep step) {
       return earlier.Target;
   }
   step.Target = static_cast<std::uint16_t>(TemporaryBase + StepCount_);
-  Steps_[StepCount_++] = step;
+  Steps_.push_back(step);
+  ++StepCount_;
   return step.Target;
 }
 

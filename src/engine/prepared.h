@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/postfix.h"
 #include "engine/variables.h"
@@ -121,9 +122,12 @@ private:
   std::size_t EvaluateEach(std::span<const TVariables> points, std::span<double> values, std::string& ErrorText) const;
   bool EvaluateBlock(std::span<const TVariables> points, std::span<double> values) const;
 
-  std::array<TStep, PostfixSlots> Steps_{};
+  // As many as the program needs: a preparation costs nothing per slot it
+  // does not use. Constants_ holds ConstantCount_ constants and is never
+  // shorter than SmallConstantPool, which Run copies as one block.
+  std::vector<TStep> Steps_; // StepCount_ of them
   int StepCount_ = 0;
-  std::array<double, PostfixSlots> Constants_{};
+  std::vector<double> Constants_ = std::vector<double>(SmallConstantPool);
   int ConstantCount_ = 0;
   std::array<std::uint8_t, 8> UsedVariables_{}; // indices into Evaluation::VariableFields
   int UsedVariableCount_ = 0;

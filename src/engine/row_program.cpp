@@ -43,22 +43,25 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
   if (p.Ending_ != TPreparedPostfix::TEnding::Value || corners.empty()) return false;
   for (const TVariables& corner : corners)
     if (!SameParameters(corner, corners[0])) return false;
-  Base_.assign(RegisterCount, 0.0);
+  const std::size_t registers = TPreparedPostfix::TemporaryBase + p.StepCount_ + p.ConstantCount_;
+  Base_.assign(registers, 0.0);
   for (int v = FirstParameter; v < Evaluation::VariableCount; ++v)
     Base_[TPreparedPostfix::VariableBase + v] = corners[0].*Evaluation::VariableFields[v];
-  std::copy_n(p.Constants_.begin(), p.ConstantCount_, Base_.begin() + TPreparedPostfix::ConstantBase);
+  std::copy_n(p.Constants_.begin(), p.ConstantCount_, Base_.begin() + Packed(TPreparedPostfix::ConstantBase));
   const auto reads = [&](int v) {
     return std::find(p.UsedVariables_.begin(), p.UsedVariables_.begin() + p.UsedVariableCount_, v) !=
            p.UsedVariables_.begin() + p.UsedVariableCount_;
   };
   ReadsX_ = reads(X);
+  Depends_.assign(registers, 0);
   Depends_[TPreparedPostfix::VariableBase + X] = OnX;
   Depends_[TPreparedPostfix::VariableBase + Y] = OnY;
 
-  std::vector<std::int16_t> rows(RegisterCount, -1);
+  std::vector<std::int16_t> rows(registers, -1);
   for (int i = 0; i < p.StepCount_; ++i) {
     const TStep& step = p.Steps_[i];
-    const std::uint8_t depends = Depends_[step.Target] = Depends_[step.Left] | Depends_[step.Right];
+    const std::uint8_t depends = Depends_[Packed(step.Target)] =
+        Depends_[Packed(step.Left)] | Depends_[Packed(step.Right)];
     if (depends == 0) {
       // Computed now; a failure fails every point, and EvaluateRow leaves
       // all of them to the program.
@@ -75,7 +78,7 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
       TStep inBlock = step;
       inBlock.Left = static_cast<std::uint16_t>(BlockRow(step.Left, rows));
       inBlock.Right = static_cast<std::uint16_t>(BlockRow(step.Right, rows));
-      inBlock.Target = static_cast<std::uint16_t>(rows[step.Target] = static_cast<std::int16_t>(RowCount_++));
+      inBlock.Target = static_cast<std::uint16_t>(rows[Packed(step.Target)] = static_cast<std::int16_t>(RowCount_++));
       BlockSteps_.push_back(inBlock);
     }
   }
@@ -86,39 +89,36 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
 // The block row holding a register, given one on first use: a step on both
 // has its row already; a hoisted value is gathered into one.
 int TRowProgram::BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows) {
-  if (rows[reg] >= 0) return rows[reg];
-  TGather gather{TGather::TSource::Uniform, static_cast<std::uint16_t>(RowCount_), 0, Base_[reg]};
-  std::vector<std::uint16_t>* hoisted = Depends_[reg] == OnX   ? &XRegisters_
-                                        : Depends_[reg] == OnY ? &YRegisters_
-                                                               : nullptr;
+  const int at = Packed(reg);
+  if (rows[at] >= 0) return rows[at];
+  TGather gather{TGather::TSource::Uniform, static_cast<std::uint16_t>(RowCount_), 0, Base_[at]};
+  std::vector<std::uint16_t>* hoisted = Depends_[at] == OnX   ? &XRegisters_
+                                        : Depends_[at] == OnY ? &YRegisters_
+                                                              : nullptr;
   if (hoisted) {
     gather.Source = hoisted == &XRegisters_ ? TGather::TSource::Column : TGather::TSource::Y;
     gather.Index = static_cast<std::uint16_t>(hoisted->size());
-    hoisted->push_back(reg);
+    hoisted->push_back(static_cast<std::uint16_t>(at));
   }
   Gathers_.push_back(gather);
-  rows[reg] = static_cast<std::int16_t>(RowCount_);
+  rows[at] = static_cast<std::int16_t>(RowCount_);
   return RowCount_++;
 }
 
-// The given steps of the program on a full set of registers; false at the
-// first that fails its domain test or raises.
+// The given steps of the program on a full set of packed registers; false at
+// the first that fails its domain test or raises.
 bool TRowProgram::RunSteps(const std::vector<std::uint16_t>& steps, double* r) const {
   try {
     for (const std::uint16_t i : steps) {
       const TStep& step = Program_.Steps_[i];
-      if (!TPreparedPostfix::Apply(step, r[step.Left], r[step.Right], r[step.Target])) return false;
+      if (!TPreparedPostfix::Apply(step, r[Packed(step.Left)], r[Packed(step.Right)], r[Packed(step.Target)]))
+        return false;
     }
   } catch (const TArithFault&) { return false; }
   return true;
 }
 
-// Only the registers in use: the variables and steps, then the constants.
-void TRowProgram::CopyBase(double* registers) const {
-  std::copy_n(Base_.begin(), TPreparedPostfix::TemporaryBase + Program_.StepCount_, registers);
-  std::copy_n(Base_.begin() + TPreparedPostfix::ConstantBase, Program_.ConstantCount_,
-              registers + TPreparedPostfix::ConstantBase);
-}
+void TRowProgram::CopyBase(double* registers) const { std::copy(Base_.begin(), Base_.end(), registers); }
 
 // The steps on X alone for each distinct x of the corners, once per scan.
 // Neighbouring corners share their x, so a repeat of one of the last two is
@@ -126,7 +126,7 @@ void TRowProgram::CopyBase(double* registers) const {
 void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
   ColumnOf_.resize(corners.size());
   std::vector<std::uint64_t> xs;
-  std::vector<double> r(RegisterCount);
+  std::vector<double> r(Base_.size());
   for (std::size_t i = 0; i < corners.size(); ++i) {
     const std::uint64_t bits = ReadsX_ ? std::bit_cast<std::uint64_t>(corners[i].VarX) : 0;
     const std::size_t n = xs.size();
@@ -185,7 +185,7 @@ std::size_t TRowProgram::EvaluateRow(std::span<const TVariables> corners, std::s
 // The registers on Y alone that the block reads, at y; false when a step on
 // Y alone fails there.
 bool TRowProgram::HoistY(double y, double* values) const {
-  double r[RegisterCount];
+  double r[RegisterCount]; // as many as any program packs; only Base_.size() are written
   CopyBase(r);
   r[TPreparedPostfix::VariableBase + Y] = y;
   if (!RunSteps(YSteps_, r)) return false;

@@ -71,6 +71,10 @@ private:
   bool Plan(std::span<const TVariables> corners);
   void PlanLines();
   int BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows);
+  // A register of the program among the packed registers the hoisting runs
+  // on: the variables and steps, then the constants, as many as the program
+  // has.
+  int Packed(std::uint16_t reg) const { return Program_.RowOf(reg); }
   bool RunSteps(const std::vector<std::uint16_t>& steps, double* registers) const;
   void PlanColumns(std::span<const TVariables> corners);
   bool HoistY(double y, double* values) const;
@@ -81,14 +85,14 @@ private:
   bool Hoists_ = false;
   bool UniformFailed_ = false;
   bool ReadsX_ = false;
-  std::uint8_t Depends_[RegisterCount] = {};
+  std::vector<std::uint8_t> Depends_;          // by packed register
   std::vector<std::uint16_t> XSteps_, YSteps_; // indices into the program's steps, in order
   std::vector<TStep> BlockSteps_;              // the steps on both, their registers as block rows
   std::vector<TGather> Gathers_;
   std::uint16_t ResultRow_ = 0;
   int RowCount_ = 0;
-  std::vector<std::uint16_t> XRegisters_, YRegisters_; // the hoisted registers the block reads
-  std::vector<double> Base_;                           // constants, parameters, uniform steps
+  std::vector<std::uint16_t> XRegisters_, YRegisters_; // the hoisted registers the block reads, packed
+  std::vector<double> Base_;                           // packed: constants, parameters, uniform steps
   std::vector<std::uint32_t> ColumnOf_;                // corner -> distinct x
   std::vector<std::uint8_t> ColumnFailed_;
   std::vector<double> ColumnTable_; // [XRegisters_ row][column]
