@@ -197,9 +197,9 @@ private:
   const bool Values_;
   TPostfixProgram Program_ = EndTagsOnly();
   std::array<std::size_t, PostfixSlots> SlotTokens_{};
-  int OutputCount_ = 0;
+  std::size_t OutputCount_ = 0;
   std::array<TEntry, MaxPendingOperators + 1> Stack_{}; // index 0 is never used
-  int StackCount_ = 0;
+  std::size_t StackCount_ = 0;
   bool OperandExpected_ = true;
 };
 
@@ -230,7 +230,7 @@ TPostfixProgram Compile(std::string text, std::string& ErrorText, TSlotSources* 
     return EndTagsOnly();
   }
   const TPostfixProgram& program = compilation.Program();
-  for (int slot = 0; sources && slot < PostfixSlots && program[slot].Tag != Token::End; ++slot)
+  for (std::size_t slot = 0; sources && slot < PostfixSlots && program[slot].Tag != Token::End; ++slot)
     (*sources)[slot] = tokenSources[compilation.SlotTokens()[slot]];
   ErrorText.clear();
   return program;

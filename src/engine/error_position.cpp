@@ -40,7 +40,7 @@ std::vector<std::string> WordEndings(std::string_view head) {
 
 std::string ClosingParentheses(std::string_view text) {
   const auto open = std::count(text.begin(), text.end(), '(') - std::count(text.begin(), text.end(), ')');
-  return std::string(open > 0 ? open : 0, ')');
+  return std::string(open > 0 ? static_cast<std::size_t>(open) : 0, ')');
 }
 
 } // namespace
@@ -93,7 +93,7 @@ int EvaluationErrorColumn(std::string_view text, const TVariables& at) {
     // výraz"), unless its last step fails, with the message of that step.
     TPostfixProgram head;
     head.fill(TPostfixSlot{Token::End, 0.0});
-    for (int slot = 0; slot < PostfixSlots && program[slot].Tag != Token::End; ++slot) {
+    for (std::size_t slot = 0; slot < PostfixSlots && program[slot].Tag != Token::End; ++slot) {
       head[slot] = program[slot];
       EvaluatePostfix(at, head, message);
       if (!message.empty() && message != Messages::EvalBadExpression) return static_cast<int>(sources[slot]);

@@ -12,7 +12,7 @@ double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, s
   using namespace Evaluation;
   if (!ClearUnlessCompileMessage(ErrorText)) return NoValue;
   std::array<double, PostfixSlots> stack;
-  int depth = 0;
+  std::size_t depth = 0;
   for (const TPostfixSlot& slot : program) {
     const unsigned char tag = slot.Tag;
     if (tag == Token::End) {
@@ -28,7 +28,7 @@ double EvaluatePostfix(const TVariables& vars, const TPostfixProgram& program, s
       stack[depth++] = vars.*VariableFields[variable];
       continue;
     }
-    const int operands = OperandCount(tag);
+    const auto operands = static_cast<std::size_t>(OperandCount(tag)); // 0 to 2
     if (operands == 0 || depth < operands) break; // unknown tag, missing operand, non-finite constant
     depth -= operands;
     const double left = stack[depth];

@@ -26,7 +26,7 @@ bool IsWholeInt32(double x, std::int32_t& n) {
 TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
   using namespace Evaluation;
   std::array<std::uint16_t, PostfixSlots> stack; // only the first depth are read
-  int depth = 0;
+  std::size_t depth = 0;
   for (const TPostfixSlot& slot : program) {
     const unsigned char tag = slot.Tag;
     if (tag == Token::End) {
@@ -41,8 +41,8 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
       stack[depth++] = UseVariable(variable);
       continue;
     }
-    const int operands = OperandCount(tag);
-    if (operands == 0 || depth < operands) return; // the steps so far run, then "Chybný výraz"
+    const auto operands = static_cast<std::size_t>(OperandCount(tag)); // 0 to 2
+    if (operands == 0 || depth < operands) return;                     // the steps so far run, then "Chybný výraz"
     depth -= operands;
     const std::uint16_t left = stack[depth];
     stack[depth] = AddOperation(tag, left, operands == 2 ? stack[depth + 1] : left);
@@ -50,11 +50,11 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
   }
 }
 
-void TPreparedPostfix::Finish(int depth, std::uint16_t top) {
+void TPreparedPostfix::Finish(std::size_t depth, std::uint16_t top) {
   Ending_ = depth == 1 ? TEnding::Value : TEnding::Surplus;
   Result_ = top;
   RunsInBlocks_ = Ending_ == TEnding::Value && TemporaryBase + StepCount_ + ConstantCount_ <= BlockRows;
-  for (int i = 0; i < StepCount_; ++i) RunsInBlocks_ = RunsInBlocks_ && IsBlockOperation(Steps_[i].Opcode);
+  for (std::size_t i = 0; i < StepCount_; ++i) RunsInBlocks_ = RunsInBlocks_ && IsBlockOperation(Steps_[i].Opcode);
 }
 
 std::uint16_t TPreparedPostfix::UseVariable(int variable) {
@@ -68,10 +68,10 @@ std::uint16_t TPreparedPostfix::UseVariable(int variable) {
 // found equal below. Equal means the same bits: 0 and -0 stay apart.
 std::uint16_t TPreparedPostfix::AddConstant(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  int k = 0;
+  std::size_t k = 0;
   while (k < ConstantCount_ && std::bit_cast<std::uint64_t>(Constants_[k]) != bits) ++k;
   if (k == ConstantCount_) {
-    if (std::ssize(Constants_) == ConstantCount_) Constants_.emplace_back();
+    if (Constants_.size() == ConstantCount_) Constants_.emplace_back();
     Constants_[ConstantCount_++] = value;
   }
   return static_cast<std::uint16_t>(ConstantBase + k);
@@ -93,7 +93,7 @@ std::uint16_t TPreparedPostfix::AddStep(TStep step) {
     } catch (const TArithFault&) { passed = false; }
     if (passed) return AddConstant(value);
   }
-  for (int i = 0; i < StepCount_; ++i) {
+  for (std::size_t i = 0; i < StepCount_; ++i) {
     const TStep& earlier = Steps_[i];
     if (earlier.Opcode == step.Opcode && earlier.Left == step.Left && earlier.Right == step.Right &&
         earlier.Count == step.Count)
@@ -134,7 +134,8 @@ std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t le
     return AddStep(TStep{TOpcode::Power, tag, 0, left, right, 0});
   const bool wholeExponent = tag == '^' && right >= ConstantBase && IsWholeInt32(Constants_[right - ConstantBase], n);
   if (!wholeExponent) return AddStep(TStep{OpcodeOf(tag), tag, 0, left, right, 0});
-  if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + n <= PostfixSlots) return AddPowerProducts(left, n);
+  if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + static_cast<std::size_t>(n) <= PostfixSlots)
+    return AddPowerProducts(left, n);
   return AddStep(TStep{TOpcode::WholePower, tag, 0, left, left, n});
 }
 
@@ -174,7 +175,7 @@ double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMe
   double r[RegisterCount];
   // Only the variables the program reads, one at a time: a wide copy of the
   // record would wait for the caller's store of VarX to reach the cache.
-  for (int i = 0; i < UsedVariableCount_; ++i) {
+  for (std::size_t i = 0; i < UsedVariableCount_; ++i) {
     const int variable = UsedVariables_[i];
     r[VariableBase + variable] = vars.*Evaluation::VariableFields[variable];
   }
@@ -191,7 +192,7 @@ double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMe
     [[maybe_unused]] TStepMemo* remembered = nullptr;
     if constexpr (Remember) {
       if (IsCostly(step->Opcode)) {
-        remembered = &(*memo)[step - Steps_.data()];
+        remembered = &(*memo)[static_cast<std::size_t>(step - Steps_.data())];
         if (remembered->Operand == std::bit_cast<std::uint64_t>(left)) {
           target = remembered->Result;
           continue;

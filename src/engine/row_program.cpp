@@ -46,8 +46,8 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
   const std::size_t registers = TPreparedPostfix::TemporaryBase + p.StepCount_ + p.ConstantCount_;
   Base_.assign(registers, 0.0);
   for (int v = FirstParameter; v < Evaluation::VariableCount; ++v)
-    Base_[TPreparedPostfix::VariableBase + v] = corners[0].*Evaluation::VariableFields[v];
-  std::copy_n(p.Constants_.begin(), p.ConstantCount_, Base_.begin() + Packed(TPreparedPostfix::ConstantBase));
+    Base_[static_cast<std::size_t>(TPreparedPostfix::VariableBase + v)] = corners[0].*Evaluation::VariableFields[v];
+  std::copy_n(p.Constants_.begin(), p.ConstantCount_, Base_.data() + Packed(TPreparedPostfix::ConstantBase));
   const auto reads = [&](int v) {
     return std::find(p.UsedVariables_.begin(), p.UsedVariables_.begin() + p.UsedVariableCount_, v) !=
            p.UsedVariables_.begin() + p.UsedVariableCount_;
@@ -58,7 +58,7 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
   Depends_[TPreparedPostfix::VariableBase + Y] = OnY;
 
   std::vector<std::int16_t> rows(registers, -1);
-  for (int i = 0; i < p.StepCount_; ++i) {
+  for (std::size_t i = 0; i < p.StepCount_; ++i) {
     const TStep& step = p.Steps_[i];
     const std::uint8_t depends = Depends_[Packed(step.Target)] =
         Depends_[Packed(step.Left)] | Depends_[Packed(step.Right)];
@@ -89,7 +89,7 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
 // The block row holding a register, given one on first use: a step on both
 // has its row already; a hoisted value is gathered into one.
 int TRowProgram::BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows) {
-  const int at = Packed(reg);
+  const std::size_t at = Packed(reg);
   if (rows[at] >= 0) return rows[at];
   TGather gather{TGather::TSource::Uniform, static_cast<std::uint16_t>(RowCount_), 0, Base_[at]};
   std::vector<std::uint16_t>* hoisted = Depends_[at] == OnX   ? &XRegisters_

@@ -74,7 +74,7 @@ private:
   // A register of the program among the packed registers the hoisting runs
   // on: the variables and steps, then the constants, as many as the program
   // has.
-  int Packed(std::uint16_t reg) const { return Program_.RowOf(reg); }
+  std::size_t Packed(std::uint16_t reg) const { return static_cast<std::size_t>(Program_.RowOf(reg)); }
   bool RunSteps(const std::vector<std::uint16_t>& steps, double* registers) const;
   void PlanColumns(std::span<const TVariables> corners);
   bool HoistY(double y, double* values) const;
