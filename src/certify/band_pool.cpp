@@ -32,7 +32,7 @@ bool TBandPool::Run(int band, int thread) {
   const bool decided = Decide_(band, thread, Halt_.get_token());
   {
     std::lock_guard lock(Mutex_);
-    Done_[band] = decided ? 1 : 2;
+    Done_[static_cast<std::size_t>(band)] = decided ? 1 : 2;
   }
   Ready_.notify_all();
   return decided;
@@ -41,7 +41,8 @@ bool TBandPool::Run(int band, int thread) {
 bool TBandPool::Wait(int band) {
   const std::stop_token halt = Halt_.get_token();
   std::unique_lock lock(Mutex_);
-  while (Done_[band] == 0 && !halt.stop_requested()) {
+  const auto done = [&] { return Done_[static_cast<std::size_t>(band)]; };
+  while (done() == 0 && !halt.stop_requested()) {
     if (Next_.load() < Bands_) {
       const int claimed = Next_.fetch_add(1);
       if (claimed >= Bands_) continue;
@@ -50,7 +51,7 @@ bool TBandPool::Wait(int band) {
       lock.lock();
       continue;
     }
-    Ready_.wait(lock, halt, [&] { return Done_[band] != 0; });
+    Ready_.wait(lock, halt, [&] { return done() != 0; });
   }
-  return Done_[band] == 1 && !halt.stop_requested();
+  return done() == 1 && !halt.stop_requested();
 }

@@ -152,7 +152,7 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
   if (!Rational_) return false;
   TVariables point = Request_.Params;
   std::array<TFraction, VariableCount> variables;
-  for (int v = 2; v < VariableCount; ++v) variables[v] = FromDouble(point.*VariableFields[v]);
+  for (std::size_t v = 2; v < VariableCount; ++v) variables[v] = FromDouble(point.*VariableFields[v]);
   variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
   variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
   // On the thread's stack: the deciding threads allocate nothing. A program
@@ -160,14 +160,14 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
   // is only not proven by it).
   constexpr int MostDepth = 64;
   if (Depth_ > MostDepth) return false;
-  std::array<TFraction, MostDepth> stack;
+  TFraction stack[MostDepth];
   int depth = 0;
   for (const TPostfixSlot& slot : Request_.Program) {
     if (slot.Tag == Token::End) break;
     if (slot.Tag == Token::Number) {
       stack[depth++] = FromDouble(slot.Value);
     } else if (const int v = VariableIndex(slot.Tag); v >= 0) {
-      stack[depth++] = variables[v];
+      stack[depth++] = variables[static_cast<std::size_t>(v)];
     } else {
       depth -= OperandCount(slot.Tag);
       stack[depth] = Apply(slot.Tag, stack[depth], stack[depth + OperandCount(slot.Tag) - 1]);
