@@ -37,7 +37,7 @@ bool TRowPool::Claimable() const { return Formed && NextClaim < NextCommit + sta
 // Hands out row NextClaim (under the lock) and forms the next row's y.
 TRowPool::TSlot& TRowPool::Claim() {
   const int row = NextClaim++;
-  TSlot& slot = Slots[row % Slots.size()];
+  TSlot& slot = Slots[static_cast<std::size_t>(row) % Slots.size()];
   slot.Row = row;
   slot.Y = NextY;
   slot.Ready = false;
@@ -82,7 +82,7 @@ void TRowPool::Work(TRowEvaluator& evaluator, const std::stop_token& halt) {
 
 const TRowPool::TSlot* TRowPool::Take(int row) {
   std::unique_lock lock(Mutex);
-  const TSlot& slot = Slots[row % Slots.size()];
+  const TSlot& slot = Slots[static_cast<std::size_t>(row) % Slots.size()];
   const auto there = [&] { return (slot.Row == row && slot.Ready) || (row >= NextClaim && !Formed); };
   if (!Changed.wait(lock, Stop, there) || slot.Row != row || !slot.Ready) return nullptr;
   return &slot;
