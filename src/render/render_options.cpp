@@ -87,7 +87,7 @@ std::string ParseParameter(const std::string& text, TParameters& params) {
   const auto value = ReadBound(std::string_view(text).substr(2));
   if (!value) return expected;
   try {
-    params[name - ParameterNames] = StoreDouble(*value);
+    params[static_cast<std::size_t>(name - ParameterNames)] = StoreDouble(*value);
   } catch (const TArithFault&) { return "the value overflows: a double holds at most 1.7976931348623157e308"; }
   return {};
 }
