@@ -60,25 +60,25 @@ void TControl_Panel::LayOutSections() {
 }
 
 void TControl_Panel::PickCurveColour(int row) {
-  Run([this, row] {
-    const TCurve before = Plotter_->Listed().at(row).Curve;
+  Run([this, row, at = static_cast<std::size_t>(row)] {
+    const TCurve before = Plotter_->Listed().at(at).Curve;
     const QColor shown(before.Colour.Red, before.Colour.Green, before.Colour.Blue);
     const std::optional<QColor> accepted = Dialogs.PickColor(shown);
     if (!accepted || *accepted == shown) return ShowStatus(QStringLiteral("Curve %1 keeps its colour.").arg(row + 1));
     TCurve after = before;
     after.Colour = {static_cast<std::uint8_t>(accepted->red()), static_cast<std::uint8_t>(accepted->green()),
                     static_cast<std::uint8_t>(accepted->blue())};
-    Undo->push(new TChangeCommand(*Plotter_, row, before, after, QStringLiteral("Recolour Curve %1").arg(row + 1)));
+    Undo->push(new TChangeCommand(*Plotter_, at, before, after, QStringLiteral("Recolour Curve %1").arg(row + 1)));
   });
 }
 
 void TControl_Panel::SetCurveVisible(int row, bool visible) {
-  Run([this, row, visible] {
-    const TCurve before = Plotter_->Listed().at(row).Curve;
+  Run([this, row, visible, at = static_cast<std::size_t>(row)] {
+    const TCurve before = Plotter_->Listed().at(at).Curve;
     TCurve after = before;
     after.Visible = visible;
     const QString text = visible ? QStringLiteral("Show Curve %1") : QStringLiteral("Hide Curve %1");
-    Undo->push(new TChangeCommand(*Plotter_, row, before, after, text.arg(row + 1)));
+    Undo->push(new TChangeCommand(*Plotter_, at, before, after, text.arg(row + 1)));
   });
 }
 
@@ -86,8 +86,8 @@ void TControl_Panel::SetCurveVisible(int row, bool visible) {
 // an inequality becomes a region. Text that is no equation is refused, as a
 // Start never lists one.
 void TControl_Panel::EditEquation(int row, const QString& equation) {
-  Run([this, row, equation] {
-    const TCurve before = Plotter_->Listed().at(row).Curve;
+  Run([this, row, equation, at = static_cast<std::size_t>(row)] {
+    const TCurve before = Plotter_->Listed().at(at).Curve;
     const std::string text = equation.toStdString();
     if (text == before.Equation) return;
     if (!UsedParameters(text))
@@ -95,10 +95,10 @@ void TControl_Panel::EditEquation(int row, const QString& equation) {
     TCurve after = before;
     after.Equation = text;
     after.Mode = StartMode(text, before.Mode != TDrawMode::SignChange);
-    Undo->push(new TChangeCommand(*Plotter_, row, before, after, QStringLiteral("Edit Curve %1").arg(row + 1)));
+    Undo->push(new TChangeCommand(*Plotter_, at, before, after, QStringLiteral("Edit Curve %1").arg(row + 1)));
   });
 }
 
 void TControl_Panel::RemoveCurve(int row) {
-  Run([this, row] { Undo->push(new TRemoveCommand(*Plotter_, row)); });
+  Run([this, at = static_cast<std::size_t>(row)] { Undo->push(new TRemoveCommand(*Plotter_, at)); });
 }

@@ -47,11 +47,11 @@ signals:
   void Note(const QString& text);
 
 private:
-  void MakeRow(int index);
-  void SliderMoved(int index, int position);
-  void ValueEntered(int index);
-  void AnnounceValue(int index);
-  void RangeEdited(int index, QLineEdit* edit, std::string TSliderRange::*field, const char* name);
+  void MakeRow(std::size_t index);
+  void SliderMoved(std::size_t index, int position);
+  void ValueEntered(std::size_t index);
+  void AnnounceValue(std::size_t index);
+  void RangeEdited(std::size_t index, QLineEdit* edit, std::string TSliderRange::*field, const char* name);
   void PlaceRows();
 
   TParameters Values_{};
