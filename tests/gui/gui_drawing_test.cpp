@@ -154,7 +154,7 @@ private slots:
     QTest::qWait(100);
     QVERIFY(Pixels(Panel->Draw2D().Image1) == stopped);
     // No row after the stop: no progress mark below the rows drawn.
-    QCOMPARE(stopped[3 * 500 * (rows + 1) + 2], std::uint8_t(255));
+    QCOMPARE(stopped[static_cast<std::size_t>(3 * 500 * (rows + 1) + 2)], std::uint8_t(255));
     // A stopped curve stays in the list.
     QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
 

@@ -93,7 +93,7 @@ private slots:
     QVERIFY(panel.ComboBoxEq->isEditable());
     QCOMPARE(panel.ComboBoxEq->count(), int(PresetEquations.size()));
     for (int i = 0; i < panel.ComboBoxEq->count(); ++i) {
-      QCOMPARE(panel.ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[i]));
+      QCOMPARE(panel.ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[static_cast<std::size_t>(i)]));
       QCOMPARE(panel.ComboBoxEq->view()->sizeHintForRow(i), 16);
     }
 
