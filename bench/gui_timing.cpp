@@ -37,7 +37,7 @@ void WaitUntil(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
-double Milliseconds(const QElapsedTimer& clock) { return clock.nsecsElapsed() / 1e6; }
+double Milliseconds(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
