@@ -24,7 +24,7 @@ namespace {
 constexpr int PresetCount = 6;
 
 void CertifyPreset(benchmark::State& state) {
-  const char* equation = PresetEquations[state.range(0)];
+  const char* equation = PresetEquations[static_cast<std::size_t>(state.range(0))];
   std::string message;
   const TCertifyRequest request{CompilePostfix(equation, message), {}, -5.0, 5.0, -5.0, 5.0, 500, 500};
   int proven = 0, possible = 0;
@@ -90,7 +90,7 @@ TScanResult StartLooking(TDraw2D& Draw2D, const TCurve& curve, const TWindow& wi
 }
 
 TCurve CertifiedPreset(int preset) {
-  TCurve curve{PresetEquations[preset]};
+  TCurve curve{PresetEquations[static_cast<std::size_t>(preset)]};
   curve.Mode = TDrawMode::Certified;
   return curve;
 }

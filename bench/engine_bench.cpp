@@ -22,8 +22,9 @@ constexpr int PointCount = 512;
 std::array<TVariables, PointCount> ScanPoints() {
   std::array<TVariables, PointCount> points;
   for (int i = 0; i < PointCount; ++i) {
-    points[i].VarX = -5.0 + i * (10.0 / 500);
-    points[i].VarY = 1.3 - (i % 2) * (10.0 / 500);
+    TVariables& point = points[static_cast<std::size_t>(i)];
+    point.VarX = -5.0 + i * (10.0 / 500);
+    point.VarY = 1.3 - (i % 2) * (10.0 / 500);
   }
   return points;
 }
@@ -47,7 +48,7 @@ using TValues = std::array<double, PointCount>;
 
 void Native(benchmark::State& state, TNative native) {
   RunOverPoints(state, [&](const TPoints& points, TValues& values) {
-    for (int i = 0; i < PointCount; ++i) values[i] = native(points[i]);
+    for (std::size_t i = 0; i < PointCount; ++i) values[i] = native(points[i]);
   });
 }
 
@@ -56,7 +57,7 @@ void Prepared(benchmark::State& state, const char* equation) {
   std::string errorText;
   const TPreparedPostfix prepared(CompilePostfix(equation, errorText));
   RunOverPoints(state, [&](const TPoints& points, TValues& values) {
-    for (int i = 0; i < PointCount; ++i) values[i] = prepared.Evaluate(points[i], errorText);
+    for (std::size_t i = 0; i < PointCount; ++i) values[i] = prepared.Evaluate(points[i], errorText);
   });
   if (!errorText.empty()) state.SkipWithError(errorText.c_str());
 }
@@ -74,7 +75,7 @@ void Plain(benchmark::State& state, const char* equation) {
   std::string errorText;
   const TPostfixProgram program = CompilePostfix(equation, errorText);
   RunOverPoints(state, [&](const TPoints& points, TValues& values) {
-    for (int i = 0; i < PointCount; ++i) values[i] = EvaluatePostfix(points[i], program, errorText);
+    for (std::size_t i = 0; i < PointCount; ++i) values[i] = EvaluatePostfix(points[i], program, errorText);
   });
   if (!errorText.empty()) state.SkipWithError(errorText.c_str());
 }

@@ -67,7 +67,7 @@ void Native(benchmark::State& state) {
       benchmark::DoNotOptimize(values.data());
     }
   }
-  state.SetLabel(PresetEquations[state.range(0)]);
+  state.SetLabel(PresetEquations[static_cast<std::size_t>(state.range(0))]);
 }
 
 #ifdef IMPLICURVE_HAVE_MUPARSER
@@ -76,7 +76,7 @@ void MuParser(benchmark::State& state) {
   mu::Parser parser;
   parser.DefineVar("x", &x);
   parser.DefineVar("y", &y);
-  parser.SetExpr(PresetEquations[state.range(0)]);
+  parser.SetExpr(PresetEquations[static_cast<std::size_t>(state.range(0))]);
   TCorners corners;
   std::vector<double> values(corners.Points.size());
   for (auto _ : state) {
@@ -90,7 +90,7 @@ void MuParser(benchmark::State& state) {
       benchmark::DoNotOptimize(values.data());
     }
   }
-  state.SetLabel(PresetEquations[state.range(0)]);
+  state.SetLabel(PresetEquations[static_cast<std::size_t>(state.range(0))]);
 }
 #endif
 

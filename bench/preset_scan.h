@@ -12,7 +12,7 @@
 
 inline void ScanPreset(benchmark::State& state) {
   TPanelInputs inputs;
-  inputs.Equation = PresetEquations[state.range(0)];
+  inputs.Equation = PresetEquations[static_cast<std::size_t>(state.range(0))];
   THeadlessHost host(inputs);
   TDraw2D Draw2D;
   std::string EquationText;

@@ -16,7 +16,8 @@ constexpr int PresetCount = 6;
 
 void Scan(benchmark::State& state) {
   ScanPreset(state);
-  state.counters["evals/s"] = benchmark::Counter(750000.0 * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["evals/s"] =
+      benchmark::Counter(750000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The 750,000 evaluations of one scan alone, at the same corners and in rows
@@ -24,18 +25,20 @@ void Scan(benchmark::State& state) {
 void EvaluationsOnly(benchmark::State& state) {
   TDraw2D Draw2D;
   std::string errorText;
-  const TPreparedPostfix program(Draw2D.CompilePostfix(PresetEquations[state.range(0)], errorText));
+  const TPreparedPostfix program(
+      Draw2D.CompilePostfix(PresetEquations[static_cast<std::size_t>(state.range(0))], errorText));
   const double step = 10.0 / 500;
   std::vector<TVariables> corners(1500);
   std::vector<double> values(corners.size());
   for (int cell = 0; cell < 500; ++cell) {
-    corners[3 * cell].VarX = corners[3 * cell + 1].VarX = -5 + cell * step;
-    corners[3 * cell + 2].VarX = -5 + (cell + 1) * step;
+    const auto first = static_cast<std::size_t>(3 * cell);
+    corners[first].VarX = corners[first + 1].VarX = -5 + cell * step;
+    corners[first + 2].VarX = -5 + (cell + 1) * step;
   }
   for (auto _ : state) {
     for (int row = 0; row < 500; ++row) {
       const double y = 5 - row * step;
-      for (int cell = 0; cell < 500; ++cell) {
+      for (std::size_t cell = 0; cell < 500; ++cell) {
         corners[3 * cell].VarY = y;
         corners[3 * cell + 1].VarY = corners[3 * cell + 2].VarY = y + step;
       }
@@ -43,8 +46,9 @@ void EvaluationsOnly(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(values.data());
   }
-  state.SetLabel(PresetEquations[state.range(0)]);
-  state.counters["evals/s"] = benchmark::Counter(750000.0 * state.iterations(), benchmark::Counter::kIsRate);
+  state.SetLabel(PresetEquations[static_cast<std::size_t>(state.range(0))]);
+  state.counters["evals/s"] =
+      benchmark::Counter(750000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(Scan)->DenseRange(0, PresetCount - 1)->Unit(benchmark::kMillisecond);

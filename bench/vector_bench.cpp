@@ -20,7 +20,7 @@ enum class TOutput { ScanOnly, Png, Svg, Pdf };
 
 // Arguments 0 to 5: the presets; 6: the first preset certified.
 TCurve CurveOf(std::int64_t argument) {
-  TCurve curve{PresetEquations[argument == 6 ? 0 : argument]};
+  TCurve curve{PresetEquations[static_cast<std::size_t>(argument == 6 ? 0 : argument)]};
   if (argument == 6) curve.Mode = TDrawMode::Certified;
   return curve;
 }

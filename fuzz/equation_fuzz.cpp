@@ -59,8 +59,10 @@ TOutcome Run(Evaluate evaluate) {
 
 void CheckTokenString(const std::string& tokens) {
   if (tokens == Messages::BadExpression) return;
-  for (unsigned char c : tokens)
+  for (const char ch : tokens) {
+    const auto c = static_cast<unsigned char>(ch); // the codes lie above 127
     Check((c >= '0' && c <= '9') || std::strchr(".()+-*/^KNRSTXYZP", c) != nullptr || Token::IsNegationOrFunction(c));
+  }
 }
 
 } // namespace

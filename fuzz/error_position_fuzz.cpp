@@ -30,8 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(column >= -1 && column <= static_cast<int>(size));
   Check((column == -1) == IsEquation(text));
   if (column >= 0) {
-    Check(BeginsEquation(std::string_view(text).substr(0, column)));
-    if (column < static_cast<int>(size)) Check(!BeginsEquation(std::string_view(text).substr(0, column + 1)));
+    const auto length = static_cast<std::size_t>(column);
+    Check(BeginsEquation(std::string_view(text).substr(0, length)));
+    if (length < size) Check(!BeginsEquation(std::string_view(text).substr(0, length + 1)));
   }
 
   std::string message;
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (!message.empty()) {
       const int step = EvaluationErrorColumn(text, at);
       Check(step >= 0 && step < static_cast<int>(size));
-      Check(std::strchr("/^", text[step]) != nullptr || IsLetter(text[step]));
+      const char failing = text[static_cast<std::size_t>(step)];
+      Check(std::strchr("/^", failing) != nullptr || IsLetter(failing));
     } else {
       Check(column == -1);
     }

@@ -31,7 +31,7 @@ public:
 
   // The room Decide needs for the signs at the corners of rows first..last-1.
   std::size_t CornerCount(int first, int last) const {
-    return static_cast<std::size_t>(last - first + 1) * (Width_ + 1);
+    return static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(Width_ + 1);
   }
 
   // Decides rows first..last-1 into classes (row-major, Width per row, from
@@ -62,10 +62,11 @@ private:
   bool Block(const TBand& band, int c0, int c1, int r0, int r1, Extended parentWidth, bool enclose) const {
     if (band.Halt.stop_requested()) return false;
     TBox outer, inner;
-    Between(XEdges_[c0], XEdges_[c1], outer.X, inner.X);
-    Between(YEdges_[r0], YEdges_[r1], outer.Y, inner.Y);
+    Between(XEdges_[static_cast<std::size_t>(c0)], XEdges_[static_cast<std::size_t>(c1)], outer.X, inner.X);
+    Between(YEdges_[static_cast<std::size_t>(r0)], YEdges_[static_cast<std::size_t>(r1)], outer.Y, inner.Y);
     if (c1 - c0 == 1 && r1 - r0 == 1) {
-      band.Classes[static_cast<std::size_t>(r0 - band.First) * Width_ + c0] =
+      band.Classes[static_cast<std::size_t>(r0 - band.First) * static_cast<std::size_t>(Width_) +
+                   static_cast<std::size_t>(c0)] =
           Region_ ? Region_->DecidePixel(c0, r0, outer, inner) : Pixel(band, c0, r0, outer, inner);
       return true;
     }
@@ -98,7 +99,8 @@ private:
   // kept for the neighbours that share them.
   TPixelClass Pixel(const TBand& band, int c, int r, const TBox& outer, const TBox& inner) const {
     const auto kept = [&](int k, int j) {
-      return &band.Corners[static_cast<std::size_t>(j - band.First) * (Width_ + 1) + k];
+      return &band.Corners[static_cast<std::size_t>(j - band.First) * static_cast<std::size_t>(Width_ + 1) +
+                           static_cast<std::size_t>(k)];
     };
     const TBoxDecider::TWhole whole =
         Pixels_.DecideWhole(outer, inner, {kept(c, r), kept(c + 1, r + 1), kept(c + 1, r), kept(c, r + 1)});
@@ -118,8 +120,8 @@ private:
 void HandOver(const TCertifyRequest& request, int first, std::span<const TPixelClass> classes,
               const TCertifiedRowSink& row) {
   const int last = std::min(first + BandRows, request.Height);
-  for (int r = first; r < last; ++r)
-    row(r, classes.subspan(static_cast<std::size_t>(r) * request.Width, request.Width));
+  const auto width = static_cast<std::size_t>(request.Width);
+  for (int r = first; r < last; ++r) row(r, classes.subspan(static_cast<std::size_t>(r) * width, width));
 }
 
 } // namespace
@@ -129,20 +131,21 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
   const TIntervalProgram program(request.Program, request.Params);
   const TBandDecider decider(request, program);
   const int bands = (request.Height + BandRows - 1) / BandRows;
-  std::vector<TPixelClass> classes(static_cast<std::size_t>(request.Width) * request.Height);
+  const auto width = static_cast<std::size_t>(request.Width);
+  std::vector<TPixelClass> classes(width * static_cast<std::size_t>(request.Height));
   // Room for the corner signs of one band per thread, made here so that no
   // thread allocates.
   const int threads = ThreadsFor(request.Threads, bands);
   const std::size_t cornersPerBand = decider.CornerCount(0, BandRows);
-  std::vector<unsigned char> corners(cornersPerBand * threads);
+  std::vector<unsigned char> corners(cornersPerBand * static_cast<std::size_t>(threads));
   TBandPool pool(
       bands, threads - 1,
       [&](int band, int thread, const std::stop_token& halt) {
         const int first = band * BandRows, last = std::min(first + BandRows, request.Height);
-        const auto pixels = std::span<TPixelClass>(classes).subspan(
-            static_cast<std::size_t>(first) * request.Width, static_cast<std::size_t>(last - first) * request.Width);
-        const auto signs =
-            std::span<unsigned char>(corners).subspan(thread * cornersPerBand, decider.CornerCount(first, last));
+        const auto pixels = std::span<TPixelClass>(classes).subspan(static_cast<std::size_t>(first) * width,
+                                                                    static_cast<std::size_t>(last - first) * width);
+        const auto signs = std::span<unsigned char>(corners).subspan(static_cast<std::size_t>(thread) * cornersPerBand,
+                                                                     decider.CornerCount(first, last));
         return decider.Decide(first, last, pixels, signs, halt);
       },
       stop, workers);

@@ -25,7 +25,8 @@ bool CertifyCoarse(const TCertifyRequest& request, const TCoarseLevelSink& level
   const int width = request.Width, height = request.Height;
   const std::vector<TInterval> xEdges = Edges(request.XMin, request.XMax, width);
   const std::vector<TInterval> yEdges = Edges(request.YMax, request.YMin, height);
-  std::vector<TPixelClass> classes(static_cast<std::size_t>(width) * height, TPixelClass::Possible);
+  std::vector<TPixelClass> classes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                   TPixelClass::Possible);
   const auto at = [&](int c, int r) { return classes.begin() + static_cast<std::ptrdiff_t>(r) * width + c; };
   for (const int side : BlockSides) {
     for (int r0 = 0; r0 < height; r0 += side) {
@@ -34,8 +35,8 @@ bool CertifyCoarse(const TCertifyRequest& request, const TCoarseLevelSink& level
         if (*at(c0, r0) != TPixelClass::Possible) continue;
         const int c1 = std::min(c0 + side, width), r1 = std::min(r0 + side, height);
         TBox outer, inner;
-        Between(xEdges[c0], xEdges[c1], outer.X, inner.X);
-        Between(yEdges[r0], yEdges[r1], outer.Y, inner.Y);
+        Between(xEdges[static_cast<std::size_t>(c0)], xEdges[static_cast<std::size_t>(c1)], outer.X, inner.X);
+        Between(yEdges[static_cast<std::size_t>(r0)], yEdges[static_cast<std::size_t>(r1)], outer.Y, inner.Y);
         const TPixelClass whole = region                          ? region->DecideBlock(outer)
                                   : curve.Over(outer).MayBeZero() ? TPixelClass::Possible
                                                                   : TPixelClass::Empty;

@@ -20,15 +20,15 @@ bool ExactEdge(double from, double to, int k, int n, Extended& edge) {
 std::vector<TInterval> Edges(double from, double to, int n) {
   using namespace Interval;
   const TInterval start = Point(from), span = Subtract(Point(to), start);
-  std::vector<TInterval> edges(n + 1);
+  std::vector<TInterval> edges(static_cast<std::size_t>(n) + 1);
   for (int k = 0; k <= n; ++k) {
     Extended exact;
     if (ExactEdge(from, to, k, n, exact)) {
-      edges[k] = Point(exact);
+      edges[static_cast<std::size_t>(k)] = Point(exact);
       continue;
     }
     const TInterval scaled = Multiply(span, Point(k));
-    edges[k] = Add(start, {NearDown(scaled.Lo / n), NearUp(scaled.Hi / n)});
+    edges[static_cast<std::size_t>(k)] = Add(start, {NearDown(scaled.Lo / n), NearUp(scaled.Hi / n)});
   }
   return edges;
 }

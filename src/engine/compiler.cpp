@@ -200,9 +200,9 @@ private:
   const bool Values_;
   TPostfixProgram Program_ = EndTagsOnly();
   std::array<std::size_t, PostfixSlots> SlotTokens_{};
-  int OutputCount_ = 0;
+  std::size_t OutputCount_ = 0;
   std::array<TEntry, MaxPendingOperators + 1> Stack_{}; // index 0 is never used
-  int StackCount_ = 0;
+  std::size_t StackCount_ = 0;
   bool OperandExpected_ = true;
 };
 

@@ -44,7 +44,7 @@ std::vector<std::string> WordEndings(std::string_view head) {
 
 std::string ClosingParentheses(std::string_view text) {
   const auto open = std::count(text.begin(), text.end(), '(') - std::count(text.begin(), text.end(), ')');
-  return std::string(open > 0 ? open : 0, ')');
+  return std::string(open > 0 ? static_cast<std::size_t>(open) : 0, ')');
 }
 
 } // namespace

@@ -25,7 +25,7 @@ bool IsWholeInt32(double x, std::int32_t& n) {
 // register of each value, so a variable or a constant is read where it is
 // used, and every operation writes a register of its own.
 TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
-  std::array<std::uint16_t, PostfixSlots> stack{};
+  std::array<std::uint16_t, PostfixSlots> stack; // only the first depth are read
   const TWalk walk = WalkProgram(
       program,
       [&](std::size_t slot, std::size_t depth, int variable) {
@@ -41,11 +41,11 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
   if (walk.How == TWalkEnd::End && walk.Depth > 0) Finish(walk.Depth, stack[static_cast<std::size_t>(walk.Depth - 1)]);
 }
 
-void TPreparedPostfix::Finish(int depth, std::uint16_t top) {
+void TPreparedPostfix::Finish(std::size_t depth, std::uint16_t top) {
   Ending_ = depth == 1 ? TEnding::Value : TEnding::Surplus;
   Result_ = top;
   RunsInBlocks_ = Ending_ == TEnding::Value && TemporaryBase + StepCount_ + ConstantCount_ <= BlockRows;
-  for (int i = 0; i < StepCount_; ++i) RunsInBlocks_ = RunsInBlocks_ && IsBlockOperation(Steps_[i].Opcode);
+  for (std::size_t i = 0; i < StepCount_; ++i) RunsInBlocks_ = RunsInBlocks_ && IsBlockOperation(Steps_[i].Opcode);
 }
 
 std::uint16_t TPreparedPostfix::UseVariable(int variable) {
@@ -59,9 +59,12 @@ std::uint16_t TPreparedPostfix::UseVariable(int variable) {
 // found equal below. Equal means the same bits: 0 and -0 stay apart.
 std::uint16_t TPreparedPostfix::AddConstant(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  int k = 0;
+  std::size_t k = 0;
   while (k < ConstantCount_ && std::bit_cast<std::uint64_t>(Constants_[k]) != bits) ++k;
-  if (k == ConstantCount_) Constants_[ConstantCount_++] = value;
+  if (k == ConstantCount_) {
+    if (Constants_.size() == ConstantCount_) Constants_.emplace_back();
+    Constants_[ConstantCount_++] = value;
+  }
   return static_cast<std::uint16_t>(ConstantBase + k);
 }
 
@@ -81,14 +84,15 @@ std::uint16_t TPreparedPostfix::AddStep(TStep step) {
     } catch (const TArithFault&) { passed = false; }
     if (passed) return AddConstant(value);
   }
-  for (int i = 0; i < StepCount_; ++i) {
+  for (std::size_t i = 0; i < StepCount_; ++i) {
     const TStep& earlier = Steps_[i];
     if (earlier.Opcode == step.Opcode && earlier.Left == step.Left && earlier.Right == step.Right &&
         earlier.Count == step.Count)
       return earlier.Target;
   }
   step.Target = static_cast<std::uint16_t>(TemporaryBase + StepCount_);
-  Steps_[StepCount_++] = step;
+  Steps_.push_back(step);
+  ++StepCount_;
   return step.Target;
 }
 
@@ -101,7 +105,8 @@ std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t le
     const TOp op = OperationTable::ByTag(tag)->Op;
     return AddStep(TStep{op == TOp::Sqr ? TOp::Multiply : op, tag, 0, left, right, 0}); // x * x, rounded once
   }
-  if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + n <= PostfixSlots) return AddPowerProducts(left, n);
+  if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + static_cast<std::size_t>(n) <= PostfixSlots)
+    return AddPowerProducts(left, n);
   return AddStep(TStep{TOpcode::WholePower, tag, 0, left, left, n});
 }
 
@@ -128,8 +133,8 @@ double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMe
   double r[RegisterCount];
   // Only the variables the program reads, one at a time: a wide copy of the
   // record would wait for the caller's store of VarX to reach the cache.
-  for (int i = 0; i < UsedVariableCount_; ++i) {
-    const int variable = UsedVariables_[i];
+  for (std::size_t i = 0; i < UsedVariableCount_; ++i) {
+    const std::size_t variable = UsedVariables_[i];
     r[VariableBase + variable] = vars.*Evaluation::VariableFields[variable];
   }
   // A few constants as one fixed block, without a call to memcpy.
@@ -145,7 +150,7 @@ double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMe
     [[maybe_unused]] TStepMemo* remembered = nullptr;
     if constexpr (Remember) {
       if (IsCostly(step->Opcode)) {
-        remembered = &(*memo)[step - Steps_.data()];
+        remembered = &(*memo)[static_cast<std::size_t>(step - Steps_.data())];
         if (remembered->Operand == std::bit_cast<std::uint64_t>(left)) {
           target = remembered->Result;
           continue;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/operation_table.h"
 #include "engine/postfix.h"
@@ -85,7 +86,7 @@ private:
   std::uint16_t AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right);
   std::uint16_t AddPowerProducts(std::uint16_t x, std::int32_t n);
   std::uint16_t AddStep(TStep step);
-  void Finish(int depth, std::uint16_t top);
+  void Finish(std::size_t depth, std::uint16_t top);
   static bool IsBlockOperation(TOpcode opcode);
 
   // The last operand and result of each costly one-operand step during one
@@ -103,12 +104,15 @@ private:
   std::size_t EvaluateEach(std::span<const TVariables> points, std::span<double> values, std::string& ErrorText) const;
   bool EvaluateBlock(std::span<const TVariables> points, std::span<double> values) const;
 
-  std::array<TStep, PostfixSlots> Steps_{};
-  int StepCount_ = 0;
-  std::array<double, PostfixSlots> Constants_{};
-  int ConstantCount_ = 0;
+  // As many as the program needs: a preparation costs nothing per slot it
+  // does not use. Constants_ holds ConstantCount_ constants and is never
+  // shorter than SmallConstantPool, which Run copies as one block.
+  std::vector<TStep> Steps_; // StepCount_ of them
+  std::size_t StepCount_ = 0;
+  std::vector<double> Constants_ = std::vector<double>(SmallConstantPool);
+  std::size_t ConstantCount_ = 0;
   std::array<std::uint8_t, 8> UsedVariables_{}; // slots of VariableTable
-  int UsedVariableCount_ = 0;
+  std::size_t UsedVariableCount_ = 0;
   TEnding Ending_ = TEnding::IllFormed;
   std::uint16_t Result_ = 0;
   bool RunsInBlocks_ = false;

@@ -22,7 +22,9 @@ bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) { return OperationTable:
 // Variables and steps keep their register numbers as rows; the constants
 // follow the last step.
 int TPreparedPostfix::RowOf(std::uint16_t reg) const {
-  return reg < ConstantBase ? reg : TemporaryBase + StepCount_ + (reg - ConstantBase);
+  return reg < ConstantBase
+             ? reg
+             : static_cast<int>(TemporaryBase + StepCount_ + (reg - ConstantBase)); // below RegisterCount
 }
 
 std::size_t TPreparedPostfix::EvaluateMany(std::span<const TVariables> points, std::span<double> values,
@@ -61,14 +63,15 @@ bool TPreparedPostfix::EvaluateBlock(std::span<const TVariables> points, std::sp
   using namespace Operations;
   const int count = static_cast<int>(points.size());
   alignas(64) double rows[BlockRows][BlockPoints];
-  for (int i = 0; i < UsedVariableCount_; ++i) {
+  for (std::size_t i = 0; i < UsedVariableCount_; ++i) {
     const int variable = UsedVariables_[i];
-    for (int p = 0; p < count; ++p) rows[VariableBase + variable][p] = points[p].*Evaluation::VariableFields[variable];
+    for (std::size_t p = 0; p < points.size(); ++p)
+      rows[VariableBase + variable][p] = points[p].*Evaluation::VariableFields[static_cast<std::size_t>(variable)];
   }
-  for (int k = 0; k < ConstantCount_; ++k)
+  for (std::size_t k = 0; k < ConstantCount_; ++k)
     std::fill_n(rows[RowOf(static_cast<std::uint16_t>(ConstantBase + k))], count, Constants_[k]);
   bool passed = true;
-  for (int i = 0; i < StepCount_; ++i) {
+  for (std::size_t i = 0; i < StepCount_; ++i) {
     const TStep& step = Steps_[i];
     double* const target = rows[RowOf(step.Target)];
     const double* const left = rows[RowOf(step.Left)];

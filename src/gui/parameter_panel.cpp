@@ -12,11 +12,11 @@
 #include "scan/view.h"
 
 TParameterPanel::TParameterPanel(QWidget* parent) : QWidget(parent) {
-  for (int i = 0; i < ParameterCount; ++i) MakeRow(i);
+  for (std::size_t i = 0; i < ParameterCount; ++i) MakeRow(i);
   SetUsed({});
 }
 
-void TParameterPanel::MakeRow(int index) {
+void TParameterPanel::MakeRow(std::size_t index) {
   TRow& row = Rows[index];
   row.Name = new QLabel(QString(QChar(ParameterNames[index])), this);
   row.Value = new QLineEdit(QStringLiteral("0"), this);
@@ -44,7 +44,7 @@ void TParameterPanel::MakeRow(int index) {
 }
 
 void TParameterPanel::SetUsed(const std::array<bool, ParameterCount>& used) {
-  for (int i = 0; i < ParameterCount; ++i)
+  for (std::size_t i = 0; i < ParameterCount; ++i)
     for (QWidget* widget : std::initializer_list<QWidget*>{Rows[i].Name, Rows[i].Value, Rows[i].Slider, Rows[i].Low,
                                                            Rows[i].High, Rows[i].Step})
       widget->setVisible(used[i]);
@@ -75,14 +75,14 @@ void TParameterPanel::PlaceRows() {
 
 void TParameterPanel::SetValues(const TParameters& values) {
   Values_ = values;
-  for (int i = 0; i < ParameterCount; ++i) {
+  for (std::size_t i = 0; i < ParameterCount; ++i) {
     const QSignalBlocker blocker(Rows[i].Slider);
     Rows[i].Value->setText(QString::fromStdString(BoundText(values[i])));
     Rows[i].Slider->setValue(SliderPosition(Ranges[i], values[i]));
   }
 }
 
-void TParameterPanel::SliderMoved(int index, int position) {
+void TParameterPanel::SliderMoved(std::size_t index, int position) {
   const std::string text = SliderText(Ranges[index], position);
   const std::optional<long double> value = ReadBound(text);
   if (!value || !std::isfinite(static_cast<double>(*value))) return; // a range SliderSteps took cannot give one
@@ -94,13 +94,13 @@ void TParameterPanel::SliderMoved(int index, int position) {
   emit ValuesPreviewed(Values_);
 }
 
-void TParameterPanel::SliderReleased(int index) {
+void TParameterPanel::SliderReleased(std::size_t index) {
   if (!Previewed) return;
   Previewed = false;
   AnnounceValue(index);
 }
 
-void TParameterPanel::ValueEntered(int index) {
+void TParameterPanel::ValueEntered(std::size_t index) {
   const std::optional<long double> value = ReadBound(Rows[index].Value->text().toStdString());
   if (!value || !std::isfinite(static_cast<double>(*value))) {
     emit Note(QStringLiteral("%1: not a number.").arg(QChar(ParameterNames[index])));
@@ -112,17 +112,18 @@ void TParameterPanel::ValueEntered(int index) {
   AnnounceValue(index);
 }
 
-QString TParameterPanel::ValueNote(int index) const {
+QString TParameterPanel::ValueNote(std::size_t index) const {
   return QStringLiteral("%1 = %2").arg(QChar(ParameterNames[index])).arg(Rows[index].Value->text().trimmed());
 }
 
 // The note first: a redraw the new values start then says its own progress.
-void TParameterPanel::AnnounceValue(int index) {
+void TParameterPanel::AnnounceValue(std::size_t index) {
   emit Note(ValueNote(index));
   emit ValuesChanged(Values_);
 }
 
-void TParameterPanel::RangeEdited(int index, QLineEdit* edit, std::string TSliderRange::*field, const char* name) {
+void TParameterPanel::RangeEdited(std::size_t index, QLineEdit* edit, std::string TSliderRange::*field,
+                                  const char* name) {
   TSliderRange range = Ranges[index];
   const std::string old = range.*field;
   range.*field = edit->text().toStdString();

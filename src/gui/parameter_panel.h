@@ -51,13 +51,13 @@ signals:
   void Note(const QString& text);
 
 private:
-  void MakeRow(int index);
-  void SliderMoved(int index, int position);
-  void SliderReleased(int index);
-  void ValueEntered(int index);
-  QString ValueNote(int index) const;
-  void AnnounceValue(int index);
-  void RangeEdited(int index, QLineEdit* edit, std::string TSliderRange::*field, const char* name);
+  void MakeRow(std::size_t index);
+  void SliderMoved(std::size_t index, int position);
+  void SliderReleased(std::size_t index);
+  void ValueEntered(std::size_t index);
+  QString ValueNote(std::size_t index) const;
+  void AnnounceValue(std::size_t index);
+  void RangeEdited(std::size_t index, QLineEdit* edit, std::string TSliderRange::*field, const char* name);
   void PlaceRows();
 
   TParameters Values_{};

@@ -253,7 +253,7 @@ void TPlotter::RunNext() {
     return;
   }
   Plane.Repaint();
-  const QString took = QStringLiteral("Drawn in %1 s.").arg(Clock.elapsed() / 1000.0, 0, 'f', 3);
+  const QString took = QStringLiteral("Drawn in %1 s.").arg(static_cast<double>(Clock.elapsed()) / 1000.0, 0, 'f', 3);
   if (!BoxShown) emit Status(JobNote.isEmpty() ? took : JobNote + u' ' + took);
   emit Finished();
 }

@@ -5,14 +5,15 @@
 // box. Two intervals let 1/X and TAN across a pole keep the gap around 0
 // between their branches.
 #include <array>
+#include <cstddef>
 
 #include "interval/interval.h"
 
 struct TEnclosure {
   std::array<TInterval, 2> Pieces;
-  int Count;       // 0, 1 or 2 pieces, in increasing order and apart
-  bool Defined;    // defined at every point of the box
-  bool Continuous; // defined and continuous on the whole box
+  std::size_t Count; // 0, 1 or 2 pieces, in increasing order and apart
+  bool Defined;      // defined at every point of the box
+  bool Continuous;   // defined and continuous on the whole box
 
   bool MayBeZero() const;
   // The smallest interval holding every piece; Entire when there is none.
@@ -35,9 +36,9 @@ public:
   TEnclosure Finish(bool operandsDefined, bool operandsContinuous);
 
 private:
-  void Reduce(int most);
-  static constexpr int Capacity = 8;
+  void Reduce(std::size_t most);
+  static constexpr std::size_t Capacity = 8;
   std::array<TInterval, Capacity> Items_;
-  int Count_ = 0;
+  std::size_t Count_ = 0;
   bool Defined_ = true;
 };

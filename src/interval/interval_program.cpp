@@ -12,15 +12,15 @@ namespace {
 
 TEnclosure Unary(void (*operation)(const TInterval&, TPieceList&), const TEnclosure& a) {
   TPieceList out;
-  for (int i = 0; i < a.Count; ++i) operation(a.Pieces[i], out);
+  for (std::size_t i = 0; i < a.Count; ++i) operation(a.Pieces[i], out);
   return out.Finish(a.Defined, a.Continuous);
 }
 
 TEnclosure Binary(void (*operation)(const TInterval&, const TInterval&, TPieceList&), const TEnclosure& a,
                   const TEnclosure& b) {
   TPieceList out;
-  for (int i = 0; i < a.Count; ++i)
-    for (int j = 0; j < b.Count; ++j) operation(a.Pieces[i], b.Pieces[j], out);
+  for (std::size_t i = 0; i < a.Count; ++i)
+    for (std::size_t j = 0; j < b.Count; ++j) operation(a.Pieces[i], b.Pieces[j], out);
   return out.Finish(a.Defined && b.Defined, a.Continuous && b.Continuous);
 }
 
@@ -112,7 +112,7 @@ TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariab
 TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) const {
   if (!WellFormed_) return TPieceList().Finish(false, false);
   std::array<TEnclosure, PostfixSlots> stack;
-  int depth = 0;
+  std::size_t depth = 0;
   for (const TStep& step : Steps_) {
     switch (step.Kind) {
     case TStepKind::Constant: stack[depth++] = Enclose(Interval::Point(step.Value)); break;
@@ -137,7 +137,7 @@ bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterv
   std::array<TEnclosure, PostfixSlots> values;
   std::array<TDual, PostfixSlots> duals;
   const TInterval zero = Point(0.0L), one = Point(1.0L);
-  int depth = 0;
+  std::size_t depth = 0;
   for (const TStep& step : Steps_) {
     switch (step.Kind) {
     case TStepKind::Constant: duals[depth] = {Point(step.Value), zero, zero}; break;

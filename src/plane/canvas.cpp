@@ -117,7 +117,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     }
     for (int row = 0; row < FontGlyphRows; ++row)
       for (int column = 0; column < 8; ++column)
-        if (glyph->Rows[row] & (0x80u >> column)) {
+        if (glyph->Rows[static_cast<std::size_t>(row)] & (0x80u >> column)) {
           const std::int64_t top = y + scale * (FontGlyphTop + row);
           FillRect(left + scale * column, top, left + scale * (column + 1), top + scale, FontColor);
         }

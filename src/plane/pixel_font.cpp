@@ -9,7 +9,7 @@ constexpr TGlyph MakeGlyph(char character, int advance, std::array<std::string_v
   TGlyph glyph;
   glyph.Character = character;
   glyph.Advance = advance;
-  for (int row = 0; row < FontGlyphRows; ++row) {
+  for (std::size_t row = 0; row < FontGlyphRows; ++row) {
     std::uint8_t bits = 0;
     for (std::size_t column = 0; column < picture[row].size(); ++column)
       if (picture[row][column] == '#') bits |= static_cast<std::uint8_t>(0x80u >> column);

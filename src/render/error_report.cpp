@@ -71,7 +71,7 @@ std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inpu
     return {};
   }
   std::string report = "  " + Printable(shown) + "\n";
-  if (location.Column >= 0) report += "  " + CaretLine(shown, offset + location.Column);
+  if (location.Column >= 0) report += "  " + CaretLine(shown, offset + static_cast<std::size_t>(location.Column));
   if (location.AtPoint) report += "  at x = " + Shortest(at.VarX) + ", y = " + Shortest(at.VarY) + "\n";
   if (!location.Hint.empty()) report += "  hint: " + location.Hint + "\n";
   return report;

@@ -10,6 +10,7 @@
 
 #include "engine/arith_fault.h"
 #include "engine/extended.h"
+#include "engine/worker_threads.h"
 #include "scan/read_inputs.h"
 #include "session/safe_file.h"
 
@@ -86,7 +87,7 @@ std::string ParseParameter(const std::string& text, TParameters& params) {
   const auto value = ReadBound(std::string_view(text).substr(2));
   if (!value) return expected;
   try {
-    params[name - ParameterNames] = StoreDouble(*value);
+    params[static_cast<std::size_t>(name - ParameterNames)] = StoreDouble(*value);
   } catch (const TArithFault&) { return "the value overflows: a double holds at most 1.7976931348623157e308"; }
   return {};
 }
@@ -94,7 +95,6 @@ std::string ParseParameter(const std::string& text, TParameters& params) {
 namespace {
 
 constexpr int MostSide = 16384;
-constexpr int MostThreads = 256;
 constexpr int MostScale = 4;
 
 // A whole number from low to high in plain digits.
@@ -178,8 +178,8 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
     if (!ParseWhole(value, 1, MostScale, options.Scale))
       return "bad scale '" + value + "': expected a whole number from 1 to " + std::to_string(MostScale);
   } else if (option == "--threads") {
-    if (!ParseWhole(value, 1, MostThreads, options.Threads))
-      return "bad thread count '" + value + "': expected a whole number from 1 to " + std::to_string(MostThreads);
+    if (!ParseWhole(value, 1, MaxWorkerThreads, options.Threads))
+      return "bad thread count '" + value + "': expected a whole number from 1 to " + std::to_string(MaxWorkerThreads);
   } else if (option == "--axes") {
     if (value == "described")
       options.Axes = TAxesStyle::Described;

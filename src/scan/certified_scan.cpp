@@ -27,7 +27,8 @@ class TCertifiedMarks {
 public:
   TCertifiedMarks(const TScanPlan& plan, bool coarse)
       : Plan_(plan), Possible_(PossibleColour(plan.Colour)), Inside_(RegionColour(plan.Colour)) {
-    if (coarse) Shown_.assign(static_cast<std::size_t>(plan.Width) * plan.Height, TPixelClass::Empty);
+    if (coarse)
+      Shown_.assign(static_cast<std::size_t>(plan.Width) * static_cast<std::size_t>(plan.Height), TPixelClass::Empty);
   }
 
   // The marks of the row's pixels; false when a look changes none of them.
@@ -74,12 +75,13 @@ TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_to
   }
   const TCertifyRequest request{plan.Program, plan.Start, plan.XMin,   plan.XMax,    plan.YMin,
                                 plan.YMax,    plan.Width, plan.Height, plan.Threads, plan.RegionSign};
-  const bool coarse = plan.Under && plan.Under->size() == static_cast<std::size_t>(plan.Width) * plan.Height;
+  const bool coarse =
+      plan.Under && plan.Under->size() == static_cast<std::size_t>(plan.Width) * static_cast<std::size_t>(plan.Height);
   TCertifiedMarks marks(plan, coarse);
+  const auto width = static_cast<std::size_t>(plan.Width);
   const auto look = [&](std::span<const TPixelClass> classes) {
     for (int row = 0; row < plan.Height; ++row)
-      if (marks.Row(row, classes.subspan(static_cast<std::size_t>(row) * plan.Width, plan.Width), true))
-        sink.Row(marks.Marks());
+      if (marks.Row(row, classes.subspan(static_cast<std::size_t>(row) * width, width), true)) sink.Row(marks.Marks());
   };
   const bool finished =
       (!coarse || CertifyCoarse(request, look, stop)) && CertifyPicture(

@@ -48,7 +48,7 @@ std::optional<std::array<bool, ParameterCount>> UsedParameters(const std::string
   if (tokens == Messages::BadExpression) return std::nullopt;
   // Names and PI have become codes, so a parameter's letter stands only for it.
   std::array<bool, ParameterCount> used{};
-  for (int i = 0; i < ParameterCount; ++i) used[i] = tokens.find(ParameterNames[i]) != std::string::npos;
+  for (std::size_t i = 0; i < ParameterCount; ++i) used[i] = tokens.find(ParameterNames[i]) != std::string::npos;
   return used;
 }
 

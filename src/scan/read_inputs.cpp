@@ -42,7 +42,7 @@ int BoundErrorColumn(std::string_view text) {
 int FirstBadBound(const TPanelInputs& inputs) {
   const std::array<const std::string*, 4> texts = {&inputs.EditX1, &inputs.EditX2, &inputs.EditY1, &inputs.EditY2};
   for (int i = 0; i < 4; ++i)
-    if (!ReadBound(*texts[i])) return i;
+    if (!ReadBound(*texts[static_cast<std::size_t>(i)])) return i;
   return -1;
 }
 

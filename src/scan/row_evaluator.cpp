@@ -45,8 +45,8 @@ std::uint64_t ChangesOf(const double* lowerLeft, const double* upperLeft, const 
 } // namespace
 
 TRowEvaluator::TRowEvaluator(const TScanPlan& plan, const TColumnPlan& columns, const TRowProgram& rows)
-    : Plan(plan), Columns(columns), Rows(rows), LowerLeft(columns.Cells()), UpperLeft(columns.Cells()),
-      UpperRight(columns.Cells()) {
+    : Plan(plan), Columns(columns), Rows(rows), LowerLeft(columns.Plotted.size()), UpperLeft(columns.Plotted.size()),
+      UpperRight(columns.Plotted.size()) {
   RegularColumns = rows.TakesLines();
   for (std::size_t cell = 0; cell < LowerLeft.size() && RegularColumns; ++cell)
     RegularColumns = rows.ColumnOf(3 * cell) == cell && rows.ColumnOf(3 * cell + 2) == cell + 1;
@@ -124,7 +124,7 @@ bool TRowEvaluator::Plot(const TRowY& y, TRowMarks& marks, std::optional<double>
     std::uint64_t changes = ChangesOf(Cells.LowerLeft + first, Cells.UpperLeft + first, Cells.UpperRight + first,
                                       std::min(64, cells - first));
     for (; changes != 0; changes &= changes - 1) {
-      const int cell = first + std::countr_zero(changes);
+      const auto cell = static_cast<std::size_t>(first + std::countr_zero(changes));
       lastX = Columns.Plotted[cell];
       const std::int64_t column = Columns.PixelColumns[cell];
       if (column == TColumnPlan::Unmappable) return false;

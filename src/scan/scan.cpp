@@ -245,7 +245,8 @@ TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop,
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
   const TRaster& raster = Draw2D.Image1;
   const int width = raster.Width();
-  auto colours = std::make_shared<std::vector<TRgb>>(static_cast<std::size_t>(width) * raster.Height());
+  auto colours =
+      std::make_shared<std::vector<TRgb>>(static_cast<std::size_t>(width) * static_cast<std::size_t>(raster.Height()));
   TRgb* colour = colours->data();
   for (int row = 0; row < raster.Height(); ++row) {
     const std::uint8_t* pixel = raster.ScanLine(row); // blue, green, red

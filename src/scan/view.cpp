@@ -34,7 +34,8 @@ double ShortDecimalNear(double exact, double tolerance) {
   char text[48];
   for (int digits = 1; digits <= std::numeric_limits<double>::max_digits10; ++digits) {
     const auto written = std::to_chars(text, text + sizeof text, exact, std::chars_format::scientific, digits - 1);
-    const std::optional<long double> read = ReadBound(std::string_view(text, written.ptr - text));
+    const std::optional<long double> read =
+        ReadBound(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
     if (!read) break;
     const double value = static_cast<double>(*read);
     if (std::fabs(value - exact) <= tolerance) return value;
@@ -96,7 +97,7 @@ std::string BoundText(double value) {
   for (int digits = 1; digits <= 25; ++digits) {
     // to_chars, unlike printf, writes "." whatever the user's locale.
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;
-    written = std::string_view(text, end - text);
+    written = std::string_view(text, static_cast<std::size_t>(end - text));
     const std::optional<long double> read = ReadBound(written);
     if (read && static_cast<double>(*read) == value && std::signbit(static_cast<double>(*read)) == std::signbit(value))
       break;

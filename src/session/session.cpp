@@ -99,7 +99,8 @@ TRgb ReadColour(const TNode& node) {
   const TJson& value = node.Json();
   if (!value.is_array() || value.size() != 3) node.Bad("expected [red, green, blue], each 0 to 255");
   int parts[3];
-  for (int i = 0; i < 3; ++i) parts[i] = TNode(value[i], node.Pointer() + "/" + std::to_string(i)).WholeNumber(0, 255);
+  for (std::size_t i = 0; i < 3; ++i)
+    parts[i] = TNode(value[i], node.Pointer() + "/" + std::to_string(i)).WholeNumber(0, 255);
   return {static_cast<std::uint8_t>(parts[0]), static_cast<std::uint8_t>(parts[1]),
           static_cast<std::uint8_t>(parts[2])};
 }
@@ -107,7 +108,7 @@ TRgb ReadColour(const TNode& node) {
 TParameters ReadParameters(const TNode& node) {
   node.ExpectObject({nullptr, "T", "R", "S", "Z", "K", "N"});
   TParameters params{};
-  for (int i = 0; i < ParameterCount; ++i) {
+  for (std::size_t i = 0; i < ParameterCount; ++i) {
     const std::string name(1, ParameterNames[i]);
     if (node.Has(name.c_str())) params[i] = node.Field(name).Number();
   }
@@ -235,7 +236,7 @@ std::string UnsavableReason(const TSession& session) {
     if (!std::isfinite(value)) return std::string("window ") + name + " is not a finite number";
   for (std::size_t i = 0; i < session.Curves.size(); ++i) {
     const TCurve& curve = session.Curves[i];
-    for (int p = 0; p < ParameterCount; ++p)
+    for (std::size_t p = 0; p < ParameterCount; ++p)
       if (!std::isfinite(curve.Params[p]))
         return "curve " + std::to_string(i + 1) + ", parameter " + ParameterNames[p] + " is not a finite number";
     if (!IsUtf8Text(curve.Equation)) return "equation " + std::to_string(i + 1) + " is not UTF-8 text";
@@ -248,7 +249,7 @@ std::string WriteSession(const TSession& session) {
   TJson curves = TJson::array();
   for (const TCurve& curve : session.Curves) {
     TJson params = TJson::object();
-    for (int i = 0; i < ParameterCount; ++i) params[std::string(1, ParameterNames[i])] = curve.Params[i];
+    for (std::size_t i = 0; i < ParameterCount; ++i) params[std::string(1, ParameterNames[i])] = curve.Params[i];
     TJson written = {{"equation", curve.Equation},
                      {"colour", {curve.Colour.Red, curve.Colour.Green, curve.Colour.Blue}},
                      {"axes", curve.ShowAxes},

@@ -32,8 +32,8 @@ std::optional<TSquareSegment> CellCrossing(const TMarkedCell& cell) {
   // corners at 0 and the crossings of the edges whose ends have strict,
   // opposite signs.
   std::array<TVectorPoint, 8> points;
-  int count = 0;
-  for (int k = 0; k < 4; ++k) {
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
     const TCorner& p = corners[k];
     const TCorner& q = corners[(k + 1) % 4];
     if (p.Value == 0) points[count++] = At(cell, p.Dx, p.Dy);
@@ -45,10 +45,10 @@ std::optional<TSquareSegment> CellCrossing(const TMarkedCell& cell) {
   // All four at 0 is the whole square, not a segment.
   if (count == 4 && lowerLeft == 0 && upperLeft == 0 && upperRight == 0) return std::nullopt;
   // The two points farthest apart; rounding may add a third close to one.
-  int first = 0, second = 0;
+  std::size_t first = 0, second = 0;
   long double widest = 0;
-  for (int i = 0; i < count; ++i)
-    for (int j = i + 1; j < count; ++j)
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t j = i + 1; j < count; ++j)
       if (const long double d = Distance2(points[i], points[j]); d > widest) {
         widest = d;
         first = i;

@@ -35,11 +35,12 @@ std::vector<TCandidate> Candidates(const std::vector<TSquareSegment>& segments) 
   std::vector<std::pair<TKey, int>> bySquare; // sorted: the segments of a square side by side
   bySquare.reserve(segments.size());
   for (int i = 0; i < static_cast<int>(segments.size()); ++i)
-    bySquare.push_back({KeyOf(segments[i].Column, segments[i].Row), i});
+    bySquare.push_back(
+        {KeyOf(segments[static_cast<std::size_t>(i)].Column, segments[static_cast<std::size_t>(i)].Row), i});
   std::sort(bySquare.begin(), bySquare.end());
   std::vector<TCandidate> candidates;
   for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
-    const TSquareSegment& s = segments[i];
+    const TSquareSegment& s = segments[static_cast<std::size_t>(i)];
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         if (dx == 0 && dy == 0) continue;
@@ -51,7 +52,7 @@ std::vector<TCandidate> Candidates(const std::vector<TSquareSegment>& segments) 
           if (j < i) continue; // each pair once
           for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) {
-              const TVectorPoint &p = End(s, a), &q = End(segments[j], b);
+              const TVectorPoint &p = End(s, a), &q = End(segments[static_cast<std::size_t>(j)], b);
               if (!InSquare(p, column, row) || !InSquare(q, s.Column, s.Row)) continue;
               const double ex = p.X - q.X, ey = p.Y - q.Y;
               candidates.push_back({ex * ex + ey * ey, {i, a}, {j, b}});
@@ -84,9 +85,9 @@ public:
     // Open chains from their free ends first, then what is left is closed.
     for (int i = 0; i < static_cast<int>(Segments.size()); ++i)
       for (int end = 0; end < 2; ++end)
-        if (!Used[i] && PartnerOf({i, end}).Segment < 0) lines.push_back(Walk({i, end}));
+        if (!Used[static_cast<std::size_t>(i)] && PartnerOf({i, end}).Segment < 0) lines.push_back(Walk({i, end}));
     for (int i = 0; i < static_cast<int>(Segments.size()); ++i)
-      if (!Used[i]) lines.push_back(Walk({i, 0}));
+      if (!Used[static_cast<std::size_t>(i)]) lines.push_back(Walk({i, 0}));
     return lines;
   }
 
@@ -95,9 +96,9 @@ private:
   std::vector<TEndRef> Partner; // by 2 * segment + end; Segment -1: a free end
   std::vector<bool> Used;
 
-  TEndRef& PartnerOf(const TEndRef& ref) { return Partner[2 * ref.Segment + ref.End]; }
+  TEndRef& PartnerOf(const TEndRef& ref) { return Partner[static_cast<std::size_t>(2 * ref.Segment + ref.End)]; }
 
-  TVectorPoint Point(const TEndRef& ref) const { return End(Segments[ref.Segment], ref.End); }
+  TVectorPoint Point(const TEndRef& ref) const { return End(Segments[static_cast<std::size_t>(ref.Segment)], ref.End); }
 
   // The chain entered at `start`: from a free end, or around a loop.
   TPolyline Walk(TEndRef start) {
@@ -105,14 +106,14 @@ private:
     const TEndRef before = PartnerOf(start);
     line.Points.push_back(before.Segment < 0 ? Point(start) : Halfway(Point(before), Point(start)));
     for (TEndRef in = start;;) {
-      Used[in.Segment] = true;
+      Used[static_cast<std::size_t>(in.Segment)] = true;
       const TEndRef out{in.Segment, 1 - in.End};
       const TEndRef next = PartnerOf(out);
       if (next.Segment < 0) {
         line.Points.push_back(Point(out));
         return line;
       }
-      if (Used[next.Segment]) { // back at the start of a loop
+      if (Used[static_cast<std::size_t>(next.Segment)]) { // back at the start of a loop
         line.Closed = true;
         return line;
       }

@@ -31,14 +31,14 @@ TEST(BandPool, RefusedThreadsLeaveFewerAndEveryBandIsDecided) {
     TBandPool pool(
         Bands, 3,
         [&](int band, int, const std::stop_token&) {
-          ++decided[band];
+          ++decided[static_cast<std::size_t>(band)];
           return true;
         },
         {}, workers);
     EXPECT_EQ(pool.Threads(), allowed + 1);
     for (int band = 0; band < Bands; ++band) {
       ASSERT_TRUE(pool.Wait(band));
-      EXPECT_EQ(decided[band], 1);
+      EXPECT_EQ(decided[static_cast<std::size_t>(band)], 1);
     }
   }
 }

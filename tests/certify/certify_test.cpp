@@ -24,7 +24,7 @@ using TMeets = std::function<bool(const TUnitBox&)>;
 
 struct TPicture {
   std::vector<TPixelClass> Classes;
-  TPixelClass At(int c, int r) const { return Classes[static_cast<std::size_t>(r) * Size + c]; }
+  TPixelClass At(int c, int r) const { return Classes[static_cast<std::size_t>(r * Size + c)]; }
 };
 
 TCertifyRequest Request(const std::string& equation, double x1, double x2, double y1, double y2, int size) {
@@ -148,7 +148,7 @@ TEST(CertifiedPicture, PolynomialCurvesAreProvenAlmostEverywhere) {
     const auto proven = std::count(picture.Classes.begin(), picture.Classes.end(), TPixelClass::Proven);
     const auto possible = std::count(picture.Classes.begin(), picture.Classes.end(), TPixelClass::Possible);
     EXPECT_GT(proven, 500);
-    EXPECT_LT(possible, 0.02 * proven);
+    EXPECT_LT(possible, 0.02 * static_cast<double>(proven));
   }
   const TPicture cross = Certify("x^2-y^2");
   for (int r = 0; r < Size; ++r)
@@ -170,7 +170,7 @@ TEST(CertifiedPicture, PlainTruthIsProven) {
       Classes(Request("x^2+y^2-1", 0.99999999995, 1.00000000005, -0.00000000005, 0.00000000005, 200));
   for (int r = 0; r < 200; ++r) {
     for (int c = 0; c < 200; ++c) {
-      const TPixelClass k = edge[static_cast<std::size_t>(r) * 200 + c];
+      const TPixelClass k = edge[static_cast<std::size_t>(r * 200 + c)];
       const bool meets = c == 99 || (c == 100 && (r == 99 || r == 100));
       if (meets) {
         EXPECT_EQ(k, TPixelClass::Proven) << c << "," << r;
@@ -188,7 +188,7 @@ TEST(CertifiedPicture, PlainTruthIsProven) {
     for (int r = 0; r < 200; ++r)
       for (int c = 0; c < 200; ++c) {
         const bool meets = std::max(6 * (c - 100), 99 - r) <= std::min(6 * (c - 99), 100 - r);
-        EXPECT_EQ(line[static_cast<std::size_t>(r) * 200 + c], meets ? TPixelClass::Proven : TPixelClass::Empty)
+        EXPECT_EQ(line[static_cast<std::size_t>(r * 200 + c)], meets ? TPixelClass::Proven : TPixelClass::Empty)
             << c << "," << r;
       }
   }

@@ -14,7 +14,7 @@ namespace {
 
 // Slot by slot, values bit for bit, so every unused slot is checked too.
 testing::AssertionResult SameProgram(const TPostfixProgram& actual, const TPostfixProgram& expected) {
-  for (int i = 0; i < PostfixSlots; ++i) {
+  for (std::size_t i = 0; i < PostfixSlots; ++i) {
     const TPostfixSlot& a = actual[i];
     const TPostfixSlot& e = expected[i];
     if (a.Tag != e.Tag || std::bit_cast<std::uint64_t>(a.Value) != std::bit_cast<std::uint64_t>(e.Value))
@@ -191,7 +191,7 @@ TEST(CompilePostfixCapacity, ExactlyTenThousandEntriesFit) {
   ASSERT_EQ(errorText, "");
   EXPECT_EQ(program[0].Tag, 'X');
   EXPECT_EQ(program[1].Tag, Token::Negation);
-  for (int i = 2; i < MaxProgramEntries; i += 2) {
+  for (std::size_t i = 2; i < MaxProgramEntries; i += 2) {
     ASSERT_EQ(program[i].Tag, 'X') << i;
     ASSERT_EQ(program[i + 1].Tag, '+') << i;
   }

@@ -135,9 +135,9 @@ TEST(ErrorColumnTest, BeginsEquationMissesNoContinuation) {
   };
   const std::string alphabet = "x0.()+*sinep";
   std::vector<std::string> continuations = {""};
-  for (int length = 1, from = 0; length <= 3; ++length) {
-    const int to = static_cast<int>(continuations.size());
-    for (int i = from; i < to; ++i)
+  for (std::size_t length = 1, from = 0; length <= 3; ++length) {
+    const std::size_t to = continuations.size();
+    for (std::size_t i = from; i < to; ++i)
       for (char c : alphabet) continuations.push_back(continuations[i] + c);
     from = to;
   }

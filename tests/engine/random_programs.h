@@ -69,10 +69,10 @@ public:
   TPostfixProgram Program() {
     TPostfixProgram program;
     program.fill({Token::End, 0.0});
-    const int length = Pick(4) == 0 ? PostfixSlots : static_cast<int>(Pick(24));
+    const std::size_t length = Pick(4) == 0 ? PostfixSlots : Pick(24);
     const bool wellFormed = Pick(2) == 0;
     int depth = 0;
-    for (int i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < length; ++i) {
       TPostfixSlot& slot = program[i];
       const std::size_t roll = Pick(20);
       if (!wellFormed && roll == 0) {

@@ -93,7 +93,7 @@ private slots:
     QVERIFY(Form(panel).ComboBoxEq->isEditable());
     QCOMPARE(Form(panel).ComboBoxEq->count(), int(PresetEquations.size()));
     for (int i = 0; i < Form(panel).ComboBoxEq->count(); ++i) {
-      QCOMPARE(Form(panel).ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[i]));
+      QCOMPARE(Form(panel).ComboBoxEq->itemText(i), QString::fromLatin1(PresetEquations[static_cast<std::size_t>(i)]));
       QCOMPARE(Form(panel).ComboBoxEq->view()->sizeHintForRow(i), 16);
     }
 

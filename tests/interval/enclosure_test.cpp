@@ -92,7 +92,7 @@ bool Reference(unsigned char tag, Extended a, Extended b, TReal& result) {
 }
 
 bool Holds(const TEnclosure& e, const TReal& v) {
-  for (int i = 0; i < e.Count; ++i)
+  for (std::size_t i = 0; i < e.Count; ++i)
     if (mpfr_cmp_ld(v.Value, e.Pieces[i].Lo) >= 0 && mpfr_cmp_ld(v.Value, e.Pieces[i].Hi) <= 0) return true;
   return false;
 }
@@ -385,7 +385,7 @@ TEST(Enclosure, ExactAtPointsWhereTheResultIsExact) {
   int exactCases = 0;
   for (int trial = 0; trial < 20000; ++trial) {
     const Extended a = draw(), b = draw();
-    for (const unsigned char tag : {'+', '-', '*'}) {
+    for (const unsigned char tag : std::initializer_list<unsigned char>{'+', '-', '*'}) {
       const TEnclosure e = ApplyOperation(tag, Enclose(Interval::Point(a)), Enclose(Interval::Point(b)));
       ASSERT_TRUE(Reference(tag, a, b, value));
       ASSERT_TRUE(Holds(e, value)) << tag << " " << double(a) << " " << double(b);

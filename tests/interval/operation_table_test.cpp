@@ -37,7 +37,7 @@ TEST(OperationTable, EveryRowReachesEveryStage) {
     std::string message;
     const TPostfixProgram program = CompilePostfix(Written(operation), message);
     ASSERT_EQ(message, "");
-    EXPECT_EQ(program[operation.Arity].Tag, operation.Tag); // x y op, or x op
+    EXPECT_EQ(program[static_cast<std::size_t>(operation.Arity)].Tag, operation.Tag); // x y op, or x op
 
     bool computed = false, failedDomain = false;
     for (double x : Samples)

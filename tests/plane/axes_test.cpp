@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every tick index lies beyond 32 bits: the line and the note remain.
         TAxisCase{"x_1e9", TAxis::X, {1e9, 1e9 + 1}, Standard, 250, {}, "-1"},
         TAxisCase{"y_1e9", TAxis::Y, {1e9, 1e9 + 1}, Standard, 250, {}, "-1"}),
-    [](const ::testing::TestParamInfo<TAxisCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TAxisCase>& test) { return std::string(test.param.Name); });
 
 TEST(Axes, ReversedRangeDrawsTheLineThenFaults) {
   TDraw2D plane;

@@ -147,8 +147,8 @@ TEST(CanvasText, EveryAxisCharacterHasADistinctGlyph) {
     plane.Canvas.TextOut(2, 1, std::string(1, character));
     const std::vector<std::string> picture = plane.Picture(Red);
     int ink = 0;
-    for (int row = 0; row < 15; ++row)
-      for (int column = 0; column < 9; ++column) {
+    for (std::size_t row = 0; row < 15; ++row)
+      for (std::size_t column = 0; column < 9; ++column) {
         if (picture[row][column] != '#') continue;
         ++ink;
         EXPECT_TRUE(column >= 2 && column < 7 && row >= 1 + FontGlyphTop && row < 1 + FontGlyphTop + FontGlyphRows)

@@ -60,10 +60,11 @@ bool WritePbm(const std::string& path, const TBitmap& bitmap) {
   std::ofstream file(path, std::ios::binary);
   file << "P4\n" << bitmap.Width << ' ' << bitmap.Height << '\n';
   const int bytesPerRow = (bitmap.Width + 7) / 8;
-  for (int row = 0; row < bitmap.Height; ++row) {
-    std::vector<char> bytes(bytesPerRow, 0);
-    for (int column = 0; column < bitmap.Width; ++column)
-      if (bitmap.Ink[static_cast<std::size_t>(row) * bitmap.Width + column])
+  const auto width = static_cast<std::size_t>(bitmap.Width);
+  for (std::size_t row = 0; row < static_cast<std::size_t>(bitmap.Height); ++row) {
+    std::vector<char> bytes(static_cast<std::size_t>(bytesPerRow), 0);
+    for (std::size_t column = 0; column < width; ++column)
+      if (bitmap.Ink[row * width + column])
         bytes[column / 8] = static_cast<char>(bytes[column / 8] | (0x80 >> (column % 8)));
     file.write(bytes.data(), bytesPerRow);
   }
@@ -77,10 +78,10 @@ std::optional<TBitmap> ReadPbm(const std::string& path) {
   if (!(file >> magic >> bitmap.Width >> bitmap.Height) || magic != "P4") return std::nullopt;
   file.get(); // the single whitespace before the bits
   const int bytesPerRow = (bitmap.Width + 7) / 8;
-  std::vector<char> bytes(bytesPerRow);
+  std::vector<char> bytes(static_cast<std::size_t>(bytesPerRow));
   for (int row = 0; row < bitmap.Height; ++row) {
     if (!file.read(bytes.data(), bytesPerRow)) return std::nullopt;
-    for (int column = 0; column < bitmap.Width; ++column)
+    for (std::size_t column = 0; column < static_cast<std::size_t>(bitmap.Width); ++column)
       bitmap.Ink.push_back((static_cast<unsigned char>(bytes[column / 8]) >> (7 - column % 8)) & 1);
   }
   return bitmap;

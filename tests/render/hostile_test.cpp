@@ -62,7 +62,7 @@ struct THostileCase {
 // The message, the text it points into as the renderer prints it, and the
 // caret under the character at column.
 std::string Pointed(const std::string& message, const std::string& shown, int column) {
-  return message + "\n  " + shown + "\n  " + std::string(column, ' ') + "^\n";
+  return message + "\n  " + shown + "\n  " + std::string(static_cast<std::size_t>(column), ' ') + "^\n";
 }
 std::string BadExpression(const std::string& equation, int column) { return Pointed("Chybny vyraz", equation, column); }
 std::string BadNumber(const std::string& option, const std::string& text, int column) {

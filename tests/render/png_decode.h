@@ -50,14 +50,15 @@ inline std::optional<TDecodedPng> DecodePng(const std::string& png) {
     at += 12 + length;
   }
   const std::size_t line = channels * std::size_t(decoded.Width);
-  std::string rows((line + 1) * decoded.Height, '\0');
+  const auto height = std::size_t(decoded.Height);
+  std::string rows((line + 1) * height, '\0');
   uLongf size = rows.size();
   if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
                  packed.size()) != Z_OK ||
       size != rows.size())
     return std::nullopt;
-  std::string raw(line * decoded.Height, '\0');
-  for (int row = 0; row < decoded.Height; ++row) {
+  std::string raw(line * height, '\0');
+  for (std::size_t row = 0; row < height; ++row) {
     const int filter = std::uint8_t(rows[row * (line + 1)]);
     for (std::size_t i = 0; i < line; ++i) {
       const int byte = std::uint8_t(rows[row * (line + 1) + 1 + i]);

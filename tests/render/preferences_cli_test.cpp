@@ -24,7 +24,7 @@ struct TPpm {
   std::string Bytes;
   static constexpr std::size_t Header = 15; // "P6\n100 100\n255\n"
   std::array<int, 3> At(int column, int row) const {
-    const std::size_t i = Header + 3 * (static_cast<std::size_t>(row) * 100 + column);
+    const std::size_t i = Header + 3 * static_cast<std::size_t>(row * 100 + column);
     return {static_cast<unsigned char>(Bytes[i]), static_cast<unsigned char>(Bytes[i + 1]),
             static_cast<unsigned char>(Bytes[i + 2])};
   }

@@ -65,7 +65,7 @@ TEST(ReadBoundTest, ErrorColumnPointsAtTheFirstCharacterNoNumberHolds) {
 TEST(ReadBoundTest, FirstBadBoundInTheOrderOfTheEdits) {
   TPanelInputs inputs;
   EXPECT_EQ(FirstBadBound(inputs), -1);
-  inputs.EditY2 = "x";
+  inputs.EditY2 = std::string("x"); // assigning the literal itself trips a false -Wrestrict in GCC 12
   EXPECT_EQ(FirstBadBound(inputs), 3);
   inputs.EditX2 = "5,";
   EXPECT_EQ(FirstBadBound(inputs), 1);

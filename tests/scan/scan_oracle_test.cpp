@@ -88,7 +88,7 @@ TOutcome Outcome(TSize size, TRun run) {
     run(d, outcome);
   } catch (const TArithFault& fault) { outcome.Fault = fault.Kind(); }
   const unsigned char* bits = d.Image1.ScanLine(0);
-  outcome.Pixels.assign(bits, bits + size.Height * d.Image1.BytesPerLine());
+  outcome.Pixels.assign(bits, bits + static_cast<std::size_t>(size.Height) * d.Image1.BytesPerLine());
   outcome.VarX = d.Vars.VarX;
   outcome.VarY = d.Vars.VarY;
   outcome.CurPoint = d.CurPoint;

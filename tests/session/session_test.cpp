@@ -41,7 +41,8 @@ TEST(SessionTest, RoundTripKeepsEveryBit) {
   const TWindow& window = read.Session.Window;
   for (auto [got, want] : {std::pair{window.XMin, -0.0}, {window.XMax, 0.1}, {window.YMin, session.Window.YMin}})
     EXPECT_TRUE(SameBits(got, want)) << got;
-  for (int i = 0; i < ParameterCount; ++i) EXPECT_TRUE(SameBits(read.Session.Curves[1].Params[i], family.Params[i]));
+  for (std::size_t i = 0; i < ParameterCount; ++i)
+    EXPECT_TRUE(SameBits(read.Session.Curves[1].Params[i], family.Params[i]));
   EXPECT_EQ(WriteSession(read.Session), text);
 
   const TSessionRead none = ReadSession(WriteSession(TSession{}));

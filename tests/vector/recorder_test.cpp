@@ -120,7 +120,7 @@ void ExpectSameOutcome(const TScanResult& a, const TScanResult& b) {
 // Each preset with its axes: recording changes neither the raster nor the
 // outcome, and the curve is faithful to the raster's curve pixels.
 TEST(RecorderTest, PresetCurvesFollowTheirPixels) {
-  for (int preset = 0; preset < 6; ++preset) {
+  for (std::size_t preset = 0; preset < 6; ++preset) {
     SCOPED_TRACE(PresetEquations[preset]);
     TCurve curve;
     curve.Equation = PresetEquations[preset];

@@ -34,7 +34,7 @@ struct TImage {
   int Width = 0, Height = 0;
   std::string Rgb;
   std::array<int, 3> At(int column, int row) const {
-    const std::size_t i = 3 * (static_cast<std::size_t>(row) * Width + column);
+    const std::size_t i = 3 * static_cast<std::size_t>(row * Width + column);
     return {static_cast<unsigned char>(Rgb[i]), static_cast<unsigned char>(Rgb[i + 1]),
             static_cast<unsigned char>(Rgb[i + 2])};
   }
