@@ -24,6 +24,7 @@ void TRenderThread::Render(TScanPlan plan) {
   Waiting = std::move(plan);
   Rows.clear();
   Result.reset();
+  Posted = false; // a Ready still queued may find its taker gone
   Wake.notify_all();
 }
 
@@ -34,6 +35,7 @@ void TRenderThread::Cancel() {
   Waiting.reset();
   Rows.clear();
   Result.reset();
+  Posted = false;
 }
 
 void TRenderThread::Quit() {

@@ -159,7 +159,7 @@ private slots:
     QTest::qWait(100);
     QVERIFY(Pixels(Panel->Draw2D().Image1) == stopped);
     // No row after the stop: no progress mark below the rows drawn.
-    QCOMPARE(stopped[3 * 500 * (rows + 1) + 2], std::uint8_t(255));
+    QCOMPARE(stopped[static_cast<std::size_t>(3 * 500 * (rows + 1) + 2)], std::uint8_t(255));
     // A stopped curve stays in the list.
     QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1));
 
@@ -204,6 +204,35 @@ private slots:
     setrlimit(RLIMIT_CPU, &before);
     QVERIFY(thread.Settled());
     QVERIFY(!thread.TakeResult());
+  }
+
+  // A Ready that reaches a taker which has already let its curve go (a Stop
+  // between the post and the slot) is not taken; the next curve's rows must
+  // still be announced, or the next drawing never ends.
+  void NextCurveIsAnnouncedAfterAnUntakenReady() {
+    TDraw2D plane;
+    plane.SetPlaneSize(40, 40);
+    TCurve curve;
+    curve.Equation = "x^2+y^2-2";
+    const TScanPlan plan = PrepareScan(plane, curve, TWindow{});
+    TRenderThread thread;
+    int ready = 0;
+    bool taking = false;
+    connect(&thread, &TRenderThread::Ready, this, [&] {
+      ++ready;
+      if (taking) thread.TakeRows();
+    });
+    thread.Render(plan);
+    while (ready == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    thread.Cancel();
+    taking = true;
+    thread.Render(plan);
+    std::optional<TScanResult> result;
+    while (!result) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      result = thread.TakeResult();
+    }
+    QCOMPARE(result->End, TScanEnd::Finished);
   }
 
   // A curve stopped by Esc stays as drawn so far; a redraw draws only the
