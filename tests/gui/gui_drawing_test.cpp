@@ -186,7 +186,7 @@ private slots:
     const TScanPlan plan = PrepareScan(plane, curve, TWindow{});
     TRenderThread thread;
     int batches = 0;
-    connect(&thread, &TRenderThread::Ready, this, [&] {
+    connect(&thread, &TRenderThread::Ready, &thread, [&] {
       ++batches;
       thread.TakeRows();
     });
@@ -218,7 +218,9 @@ private slots:
     TRenderThread thread;
     int ready = 0;
     bool taking = false;
-    connect(&thread, &TRenderThread::Ready, this, [&] {
+    // The thread is the context: a Ready still queued when it goes is
+    // dropped with it, instead of reaching a later test with these locals gone.
+    connect(&thread, &TRenderThread::Ready, &thread, [&] {
       ++ready;
       if (taking) thread.TakeRows();
     });
