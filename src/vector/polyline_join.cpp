@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 
 namespace {
 
 using TKey = std::uint64_t;
 
+// Row-major: a row's squares side by side, rows in order. The sign bit is
+// flipped so that the order of the keys is the order of the numbers.
 TKey KeyOf(int column, int row) {
-  return (static_cast<TKey>(static_cast<std::uint32_t>(column)) << 32) | static_cast<std::uint32_t>(row);
+  const auto biased = [](int value) { return static_cast<std::uint32_t>(value) ^ 0x80000000u; };
+  return (static_cast<TKey>(biased(row)) << 32) | biased(column);
 }
 
 const TVectorPoint& End(const TSquareSegment& segment, int end) { return end == 0 ? segment.From : segment.To; }
@@ -19,6 +23,22 @@ bool InSquare(const TVectorPoint& p, int column, int row) {
   return p.X >= column && p.X <= column + 1.0 && p.Y >= row && p.Y <= row + 1.0;
 }
 
+double Distance2(const TVectorPoint& p, const TVectorPoint& q) {
+  const double dx = p.X - q.X, dy = p.Y - q.Y;
+  return dx * dx + dy * dy;
+}
+
+// A cell that sees the curve only near one of its corners, as the cells of
+// a curve through a row of pixel corners do, holds a dot: a piece shorter
+// than this. Its free ends are bridged by a straight piece to the nearest
+// free end in a touching square, if one is this close: the next such corner
+// is √2 away. Half a bridge, the way from an end to its pixel's centre and
+// the simplifying together stay within 1.5 pixels.
+constexpr double DotLength = 1.0 / 8;
+constexpr double BridgeLength = 1.45;
+
+bool IsDot(const TSquareSegment& s) { return Distance2(s.From, s.To) <= DotLength * DotLength; }
+
 struct TEndRef {
   int Segment = -1;
   int End = 0;
@@ -26,43 +46,60 @@ struct TEndRef {
 
 struct TCandidate {
   double Distance2 = 0;
-  TEndRef A, B;
+  TEndRef A, B; // A of the lower segment
 };
 
-// Every pair of ends of segments in distinct, touching squares that lie on
-// both squares, nearest first.
-std::vector<TCandidate> Candidates(const std::vector<TSquareSegment>& segments) {
-  std::vector<std::pair<TKey, int>> bySquare; // sorted: the segments of a square side by side
+bool Before(const TCandidate& x, const TCandidate& y) {
+  return std::tie(x.Distance2, x.A.Segment, x.A.End, x.B.Segment, x.B.End) <
+         std::tie(y.Distance2, y.A.Segment, y.A.End, y.B.Segment, y.B.End);
+}
+
+// The pairs of ends of segments in distinct, touching squares: Shared when
+// both ends lie on both squares, Near when one is a dot a bridge apart.
+struct TCandidates {
+  std::vector<TCandidate> Shared, Near;
+};
+
+void AddPair(TCandidates& found, const std::vector<TSquareSegment>& segments, int i, int j) {
+  if (j < i) std::swap(i, j);
+  const TSquareSegment &s = segments[static_cast<std::size_t>(i)], &t = segments[static_cast<std::size_t>(j)];
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      const TVectorPoint &p = End(s, a), &q = End(t, b);
+      const TCandidate candidate{Distance2(p, q), {i, a}, {j, b}};
+      if (InSquare(p, t.Column, t.Row) && InSquare(q, s.Column, s.Row))
+        found.Shared.push_back(candidate);
+      else if (candidate.Distance2 <= BridgeLength * BridgeLength && (IsDot(s) || IsDot(t)))
+        found.Near.push_back(candidate);
+    }
+}
+
+// Each pair of touching squares is met once, from the earlier of the two in
+// row-major order: its right neighbour and the three below it. The scan
+// hands its cells over in that order already, so the sort is rarely needed.
+TCandidates Candidates(const std::vector<TSquareSegment>& segments) {
+  std::vector<std::pair<TKey, int>> bySquare;
   bySquare.reserve(segments.size());
-  for (int i = 0; i < static_cast<int>(segments.size()); ++i)
-    bySquare.push_back(
-        {KeyOf(segments[static_cast<std::size_t>(i)].Column, segments[static_cast<std::size_t>(i)].Row), i});
-  std::sort(bySquare.begin(), bySquare.end());
-  std::vector<TCandidate> candidates;
-  for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
-    const TSquareSegment& s = segments[static_cast<std::size_t>(i)];
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (dx == 0 && dy == 0) continue;
-        const int column = s.Column + dx, row = s.Row + dy;
-        const TKey key = KeyOf(column, row);
-        auto it = std::lower_bound(bySquare.begin(), bySquare.end(), std::pair<TKey, int>{key, 0});
-        for (; it != bySquare.end() && it->first == key; ++it) {
-          const int j = it->second;
-          if (j < i) continue; // each pair once
-          for (int a = 0; a < 2; ++a)
-            for (int b = 0; b < 2; ++b) {
-              const TVectorPoint &p = End(s, a), &q = End(segments[static_cast<std::size_t>(j)], b);
-              if (!InSquare(p, column, row) || !InSquare(q, s.Column, s.Row)) continue;
-              const double ex = p.X - q.X, ey = p.Y - q.Y;
-              candidates.push_back({ex * ex + ey * ey, {i, a}, {j, b}});
-            }
-        }
-      }
+  for (std::size_t i = 0; i < segments.size(); ++i)
+    bySquare.push_back({KeyOf(segments[i].Column, segments[i].Row), static_cast<int>(i)});
+  if (!std::is_sorted(bySquare.begin(), bySquare.end())) std::sort(bySquare.begin(), bySquare.end());
+  TCandidates found;
+  const std::size_t count = bySquare.size();
+  std::size_t below = 0; // the first entry at or after the current square's lower-left neighbour
+  for (std::size_t p = 0; p < count; ++p) {
+    const TSquareSegment& s = segments[static_cast<std::size_t>(bySquare[p].second)];
+    std::size_t q = p + 1;
+    while (q < count && bySquare[q].first == bySquare[p].first) ++q;
+    for (const TKey right = KeyOf(s.Column + 1, s.Row); q < count && bySquare[q].first == right; ++q)
+      AddPair(found, segments, bySquare[p].second, bySquare[q].second);
+    const TKey first = KeyOf(s.Column - 1, s.Row + 1), last = KeyOf(s.Column + 1, s.Row + 1);
+    while (below < count && bySquare[below].first < first) ++below;
+    for (q = below; q < count && bySquare[q].first <= last; ++q)
+      AddPair(found, segments, bySquare[p].second, bySquare[q].second);
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const TCandidate& x, const TCandidate& y) { return x.Distance2 < y.Distance2; });
-  return candidates;
+  std::sort(found.Shared.begin(), found.Shared.end(), Before);
+  std::sort(found.Near.begin(), found.Near.end(), Before);
+  return found;
 }
 
 TVectorPoint Halfway(const TVectorPoint& p, const TVectorPoint& q) { return {(p.X + q.X) / 2, (p.Y + q.Y) / 2}; }
@@ -70,14 +107,12 @@ TVectorPoint Halfway(const TVectorPoint& p, const TVectorPoint& q) { return {(p.
 class TJoiner {
 public:
   explicit TJoiner(const std::vector<TSquareSegment>& segments)
-      : Segments(segments), Partner(2 * segments.size()), Used(segments.size(), false) {
-    for (const TCandidate& c : Candidates(segments)) {
-      TEndRef& a = PartnerOf(c.A);
-      TEndRef& b = PartnerOf(c.B);
-      if (a.Segment >= 0 || b.Segment >= 0) continue;
-      a = c.B;
-      b = c.A;
-    }
+      : Segments(segments), Partner(2 * segments.size()), Bridged(2 * segments.size(), false), Chain(segments.size()),
+        Used(segments.size(), false) {
+    for (std::size_t i = 0; i < Chain.size(); ++i) Chain[i] = static_cast<int>(i);
+    const TCandidates candidates = Candidates(segments);
+    for (const TCandidate& c : candidates.Shared) Link(c, false);
+    for (const TCandidate& c : candidates.Near) Link(c, true);
   }
 
   std::vector<TPolyline> Polylines() {
@@ -94,30 +129,55 @@ public:
 private:
   const std::vector<TSquareSegment>& Segments;
   std::vector<TEndRef> Partner; // by 2 * segment + end; Segment -1: a free end
+  std::vector<bool> Bridged;    // by 2 * segment + end: a bridge, not a shared point, leads to the partner
+  std::vector<int> Chain;       // by segment: another segment of its chain, up to the chain's own
   std::vector<bool> Used;
 
-  TEndRef& PartnerOf(const TEndRef& ref) { return Partner[static_cast<std::size_t>(2 * ref.Segment + ref.End)]; }
+  static std::size_t Index(const TEndRef& ref) { return static_cast<std::size_t>(2 * ref.Segment + ref.End); }
+
+  TEndRef& PartnerOf(const TEndRef& ref) { return Partner[Index(ref)]; }
+
+  int ChainOf(int segment) {
+    while (Chain[static_cast<std::size_t>(segment)] != segment)
+      segment = Chain[static_cast<std::size_t>(segment)] =
+          Chain[static_cast<std::size_t>(Chain[static_cast<std::size_t>(segment)])];
+    return segment;
+  }
+
+  // Both ends still free: they are partners from now on. A bridge never
+  // closes a chain into a loop: two dots would make one of nothing.
+  void Link(const TCandidate& c, bool bridge) {
+    TEndRef& a = PartnerOf(c.A);
+    TEndRef& b = PartnerOf(c.B);
+    if (a.Segment >= 0 || b.Segment >= 0) return;
+    const int chainA = ChainOf(c.A.Segment), chainB = ChainOf(c.B.Segment);
+    if (bridge && chainA == chainB) return;
+    Chain[static_cast<std::size_t>(chainA)] = chainB;
+    a = c.B;
+    b = c.A;
+    Bridged[Index(c.A)] = Bridged[Index(c.B)] = bridge;
+  }
 
   TVectorPoint Point(const TEndRef& ref) const { return End(Segments[static_cast<std::size_t>(ref.Segment)], ref.End); }
 
-  // The chain entered at `start`: from a free end, or around a loop.
+  // The chain entered at `start`: from a free end, or around a loop. Ends
+  // that share a point meet halfway; a bridge keeps both its ends.
   TPolyline Walk(TEndRef start) {
     TPolyline line;
     const TEndRef before = PartnerOf(start);
-    line.Points.push_back(before.Segment < 0 ? Point(start) : Halfway(Point(before), Point(start)));
+    const bool meet = before.Segment >= 0 && !Bridged[Index(start)];
+    line.Points.push_back(meet ? Halfway(Point(before), Point(start)) : Point(start));
     for (TEndRef in = start;;) {
       Used[static_cast<std::size_t>(in.Segment)] = true;
       const TEndRef out{in.Segment, 1 - in.End};
       const TEndRef next = PartnerOf(out);
-      if (next.Segment < 0) {
-        line.Points.push_back(Point(out));
-        return line;
-      }
+      if (next.Segment < 0 || Bridged[Index(out)]) line.Points.push_back(Point(out));
+      if (next.Segment < 0) return line;
       if (Used[static_cast<std::size_t>(next.Segment)]) { // back at the start of a loop
         line.Closed = true;
         return line;
       }
-      line.Points.push_back(Halfway(Point(out), Point(next)));
+      line.Points.push_back(Bridged[Index(out)] ? Point(next) : Halfway(Point(out), Point(next)));
       in = next;
     }
   }

@@ -3,7 +3,11 @@
 // of each lies on the border their pixels' squares share (an edge, or a
 // corner for squares that touch diagonally); the nearest such ends join
 // first, each end at most once, and meet halfway between them, which is on
-// that border too. So every point of a polyline stays on a marked pixel.
+// that border too. A dot, the piece of a cell that sees the curve only near
+// a corner, then joins its nearest free neighbour in a touching square less
+// than 1.45 away by a straight bridge, so a curve through a row of pixel
+// corners is one line and not a row of dots. So every point of a polyline
+// lies within 1.5 pixels of a marked pixel's centre.
 #include <vector>
 
 #include "vector/cell_crossing.h"
