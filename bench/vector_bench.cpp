@@ -47,6 +47,23 @@ void Picture(benchmark::State& state, TOutput output) {
   state.SetLabel(curve.Equation + (curve.Mode == TDrawMode::Certified ? " certified" : ""));
 }
 
+// The writing alone, of a picture recorded once.
+void Encode(benchmark::State& state, TVectorFormat format) {
+  const TCurve curve = CurveOf(state.range(0));
+  TDraw2D Draw2D;
+  Draw2D.SetPlaneSize(500, 500);
+  Draw2D.FillPlane(255, 255, 255);
+  TPictureRecorder recorder;
+  recorder.Draw(Draw2D, curve, {}, 1);
+  std::size_t bytes = 0;
+  for (auto _ : state) bytes = EncodeVectorPicture(recorder.Picture(), format).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetLabel(curve.Equation + (curve.Mode == TDrawMode::Certified ? " certified" : ""));
+}
+
+void WriteSvg(benchmark::State& state) { Encode(state, TVectorFormat::Svg); }
+void WritePdf(benchmark::State& state) { Encode(state, TVectorFormat::Pdf); }
+
 void ScanOnly(benchmark::State& state) { Picture(state, TOutput::ScanOnly); }
 void ScanAndPng(benchmark::State& state) { Picture(state, TOutput::Png); }
 void ScanAndSvg(benchmark::State& state) { Picture(state, TOutput::Svg); }
@@ -58,5 +75,7 @@ BENCHMARK(ScanOnly)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAndPng)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAndSvg)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScanAndPdf)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteSvg)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(WritePdf)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -28,16 +28,24 @@ double Distance2(const TVectorPoint& p, const TVectorPoint& q) {
   return dx * dx + dy * dy;
 }
 
-// A cell that sees the curve only near one of its corners, as the cells of
-// a curve through a row of pixel corners do, holds a dot: a piece shorter
-// than this. Its free ends are bridged by a straight piece to the nearest
-// free end in a touching square, if one is this close: the next such corner
-// is √2 away. Half a bridge, the way from an end to its pixel's centre and
-// the simplifying together stay within 1.5 pixels.
-constexpr double DotLength = 1.0 / 8;
+// Ends left free after that are bridged by a straight piece to the nearest
+// free end in a touching square, if one is this close. The sign test never
+// sees a curve that only clips a cell's unchecked corner, so a curve often
+// steps from a pixel to its diagonal neighbour with its pieces apart; and a
+// curve through a row of pixel corners leaves each cell only a dot at its
+// corner, √2 from the next. Half a bridge, the way from an end to its
+// pixel's centre and the simplifying together stay within 1.5 pixels.
 constexpr double BridgeLength = 1.45;
 
-bool IsDot(const TSquareSegment& s) { return Distance2(s.From, s.To) <= DotLength * DotLength; }
+// A piece this short has no direction to speak of.
+constexpr double DotLength = 1.0 / 8;
+
+// A bridge from end `end` of s to q goes on beyond that end, not back over s.
+bool GoesOn(const TSquareSegment& s, int end, const TVectorPoint& q) {
+  const TVectorPoint &p = End(s, end), &other = End(s, 1 - end);
+  if (Distance2(p, other) <= DotLength * DotLength) return true;
+  return (q.X - p.X) * (p.X - other.X) + (q.Y - p.Y) * (p.Y - other.Y) > 0;
+}
 
 struct TEndRef {
   int Segment = -1;
@@ -55,7 +63,7 @@ bool Before(const TCandidate& x, const TCandidate& y) {
 }
 
 // The pairs of ends of segments in distinct, touching squares: Shared when
-// both ends lie on both squares, Near when one is a dot a bridge apart.
+// both ends lie on both squares, Near when a bridge could join them.
 struct TCandidates {
   std::vector<TCandidate> Shared, Near;
 };
@@ -69,7 +77,7 @@ void AddPair(TCandidates& found, const std::vector<TSquareSegment>& segments, in
       const TCandidate candidate{Distance2(p, q), {i, a}, {j, b}};
       if (InSquare(p, t.Column, t.Row) && InSquare(q, s.Column, s.Row))
         found.Shared.push_back(candidate);
-      else if (candidate.Distance2 <= BridgeLength * BridgeLength && (IsDot(s) || IsDot(t)))
+      else if (candidate.Distance2 <= BridgeLength * BridgeLength && GoesOn(s, a, q) && GoesOn(t, b, p))
         found.Near.push_back(candidate);
     }
 }
@@ -108,7 +116,7 @@ class TJoiner {
 public:
   explicit TJoiner(const std::vector<TSquareSegment>& segments)
       : Segments(segments), Partner(2 * segments.size()), Bridged(2 * segments.size(), false), Chain(segments.size()),
-        Used(segments.size(), false) {
+        ChainSize(segments.size(), 1), Used(segments.size(), false) {
     for (std::size_t i = 0; i < Chain.size(); ++i) Chain[i] = static_cast<int>(i);
     const TCandidates candidates = Candidates(segments);
     for (const TCandidate& c : candidates.Shared) Link(c, false);
@@ -131,6 +139,7 @@ private:
   std::vector<TEndRef> Partner; // by 2 * segment + end; Segment -1: a free end
   std::vector<bool> Bridged;    // by 2 * segment + end: a bridge, not a shared point, leads to the partner
   std::vector<int> Chain;       // by segment: another segment of its chain, up to the chain's own
+  std::vector<int> ChainSize;   // by a chain's own segment: its segments
   std::vector<bool> Used;
 
   static std::size_t Index(const TEndRef& ref) { return static_cast<std::size_t>(2 * ref.Segment + ref.End); }
@@ -144,15 +153,20 @@ private:
     return segment;
   }
 
-  // Both ends still free: they are partners from now on. A bridge never
-  // closes a chain into a loop: two dots would make one of nothing.
+  // Both ends still free: they are partners from now on. A bridge closes a
+  // chain into a loop only around four squares at least: two dots a
+  // diagonal apart would make a loop of nothing.
   void Link(const TCandidate& c, bool bridge) {
     TEndRef& a = PartnerOf(c.A);
     TEndRef& b = PartnerOf(c.B);
     if (a.Segment >= 0 || b.Segment >= 0) return;
     const int chainA = ChainOf(c.A.Segment), chainB = ChainOf(c.B.Segment);
-    if (bridge && chainA == chainB) return;
-    Chain[static_cast<std::size_t>(chainA)] = chainB;
+    if (chainA == chainB) {
+      if (bridge && ChainSize[static_cast<std::size_t>(chainA)] < 4) return;
+    } else {
+      Chain[static_cast<std::size_t>(chainA)] = chainB;
+      ChainSize[static_cast<std::size_t>(chainB)] += ChainSize[static_cast<std::size_t>(chainA)];
+    }
     a = c.B;
     b = c.A;
     Bridged[Index(c.A)] = Bridged[Index(c.B)] = bridge;

@@ -3,11 +3,12 @@
 // of each lies on the border their pixels' squares share (an edge, or a
 // corner for squares that touch diagonally); the nearest such ends join
 // first, each end at most once, and meet halfway between them, which is on
-// that border too. A dot, the piece of a cell that sees the curve only near
-// a corner, then joins its nearest free neighbour in a touching square less
-// than 1.45 away by a straight bridge, so a curve through a row of pixel
-// corners is one line and not a row of dots. So every point of a polyline
-// lies within 1.5 pixels of a marked pixel's centre.
+// that border too. Ends left free then join the nearest free end in a
+// touching square less than 1.45 away, by a straight bridge that goes on
+// beyond both ends: where a curve steps to a diagonal neighbour without
+// touching the corner between, or runs through a row of pixel corners that
+// leaves each cell only a dot. So every point of a polyline lies within 1.5
+// pixels of a marked pixel's centre.
 #include <vector>
 
 #include "vector/cell_crossing.h"
