@@ -1,7 +1,6 @@
 #include "vector/polyline_join.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <tuple>
 
@@ -57,10 +56,11 @@ struct TCandidate {
   TEndRef A, B; // A of the lower segment
 };
 
-bool Before(const TCandidate& x, const TCandidate& y) {
+// Nearest first; ties in a fixed order, whatever order the squares came in.
+constexpr auto Before = [](const TCandidate& x, const TCandidate& y) {
   return std::tie(x.Distance2, x.A.Segment, x.A.End, x.B.Segment, x.B.End) <
          std::tie(y.Distance2, y.A.Segment, y.A.End, y.B.Segment, y.B.End);
-}
+};
 
 // The pairs of ends of segments in distinct, touching squares: Shared when
 // both ends lie on both squares, Near when a bridge could join them.
@@ -105,8 +105,6 @@ TCandidates Candidates(const std::vector<TSquareSegment>& segments) {
     for (q = below; q < count && bySquare[q].first <= last; ++q)
       AddPair(found, segments, bySquare[p].second, bySquare[q].second);
   }
-  std::sort(found.Shared.begin(), found.Shared.end(), Before);
-  std::sort(found.Near.begin(), found.Near.end(), Before);
   return found;
 }
 
@@ -118,8 +116,13 @@ public:
       : Segments(segments), Partner(2 * segments.size()), Bridged(2 * segments.size(), false), Chain(segments.size()),
         ChainSize(segments.size(), 1), Used(segments.size(), false) {
     for (std::size_t i = 0; i < Chain.size(); ++i) Chain[i] = static_cast<int>(i);
-    const TCandidates candidates = Candidates(segments);
+    TCandidates candidates = Candidates(segments);
+    std::sort(candidates.Shared.begin(), candidates.Shared.end(), Before);
     for (const TCandidate& c : candidates.Shared) Link(c, false);
+    // Most ends have a partner by now: only the free ones are sorted.
+    std::erase_if(candidates.Near,
+                  [&](const TCandidate& c) { return PartnerOf(c.A).Segment >= 0 || PartnerOf(c.B).Segment >= 0; });
+    std::sort(candidates.Near.begin(), candidates.Near.end(), Before);
     for (const TCandidate& c : candidates.Near) Link(c, true);
   }
 
@@ -205,11 +208,13 @@ std::vector<TPolyline> JoinSegments(const std::vector<TSquareSegment>& segments)
 
 namespace {
 
-// The distance from p to the line through a and b (to a, when they meet).
-double LineDistance(const TVectorPoint& p, const TVectorPoint& a, const TVectorPoint& b) {
-  const double dx = b.X - a.X, dy = b.Y - a.Y, length = std::hypot(dx, dy);
-  if (length == 0) return std::hypot(p.X - a.X, p.Y - a.Y);
-  return std::abs(dx * (p.Y - a.Y) - dy * (p.X - a.X)) / length;
+// The square of the distance from p to the line through a and b (to a,
+// when they meet).
+double LineDistance2(const TVectorPoint& p, const TVectorPoint& a, const TVectorPoint& b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y, length2 = dx * dx + dy * dy;
+  if (length2 == 0) return Distance2(p, a);
+  const double cross = dx * (p.Y - a.Y) - dy * (p.X - a.X);
+  return cross * cross / length2;
 }
 
 } // namespace
@@ -223,10 +228,10 @@ void Simplify(TPolyline& line, double tolerance) {
   while (!spans.empty()) {
     const auto [first, last] = spans.back();
     spans.pop_back();
-    double farthest = tolerance;
+    double farthest = tolerance * tolerance;
     std::size_t at = 0;
     for (std::size_t k = first + 1; k < last; ++k)
-      if (const double d = LineDistance(points[k], points[first], points[last]); d > farthest) {
+      if (const double d = LineDistance2(points[k], points[first], points[last]); d > farthest) {
         farthest = d;
         at = k;
       }
