@@ -27,6 +27,7 @@
 #include "gui/plotter.h"
 #include "gui/render_thread.h"
 #include "plane/draw2d.h"
+#include "reference/long_curve.h"
 #include "scan/view.h"
 
 namespace {
@@ -148,11 +149,7 @@ double TimeStop(TControl_Panel& panel, const QString& slow) {
 // The plotter's render thread asked to quit inside a long curve, to its join.
 double TimeQuit() {
   TDraw2D plane;
-  plane.SetPlaneSize(500, 16000);
-  TCurve curve;
-  curve.Equation = "x*y";
-  for (int i = 0; i < 20; ++i) curve.Equation = "sin(" + curve.Equation + ")";
-  const TScanPlan plan = PrepareScan(plane, curve, TWindow{});
+  const TScanPlan plan = LongCurvePlan(plane);
   TRenderThread thread;
   int batches = 0;
   QObject::connect(&thread, &TRenderThread::Ready, &thread, [&] {

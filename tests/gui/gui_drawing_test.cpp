@@ -17,6 +17,7 @@
 #include "gui/render_thread.h"
 #include "gui_support.h"
 #include "plane/draw2d.h"
+#include "reference/long_curve.h"
 #include "scan/certified_scan.h"
 
 class DrawingTest : public TPanelTest {
@@ -179,11 +180,7 @@ private slots:
   // it ends the tests instead of hanging them.
   void RenderThreadQuitsWhileACurveRuns() {
     TDraw2D plane;
-    plane.SetPlaneSize(500, 16000);
-    TCurve curve;
-    curve.Equation = "x*y";
-    for (int i = 0; i < 20; ++i) curve.Equation = "sin(" + curve.Equation + ")";
-    const TScanPlan plan = PrepareScan(plane, curve, TWindow{});
+    const TScanPlan plan = LongCurvePlan(plane);
     TRenderThread thread;
     int batches = 0;
     connect(&thread, &TRenderThread::Ready, &thread, [&] {
