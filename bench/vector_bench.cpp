@@ -1,8 +1,9 @@
 // The default 500 x 500 picture of each preset with its axes, and the first
 // preset certified, written four ways on one thread: the scan alone, the
-// scan and its PNG, the scan recorded and written as SVG, and as PDF. The
-// vector picture should cost at most the scan's time again over the scan.
-// Each run's counter "bytes" is the file's size.
+// scan and its PNG, the scan recorded and written as SVG, and as PDF; and
+// the writing alone of a picture recorded once. The vector picture should
+// cost at most the scan's time again over the scan. Each run's counter
+// "bytes" is the file's size.
 #include <benchmark/benchmark.h>
 
 #include <string>
