@@ -4,9 +4,9 @@
 
 TBandPool::TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, TWorkerPool& workers, int ahead,
                      TClaim claim)
-    : Bands_(bands), Ahead_(ahead > 0 ? ahead : std::max(bands, 1)), Decide_(std::move(decide)),
-      Claim_(std::move(claim)), Workers_(workers), Done_(static_cast<std::size_t>(std::max(bands, 0)), 0),
-      End_(std::max(bands, 0)), HaltOnStop_(std::move(stop), THaltOnStop{this}) {
+    : Ahead_(ahead > 0 ? ahead : std::max(bands, 1)), Decide_(std::move(decide)), Claim_(std::move(claim)),
+      Workers_(workers), Done_(static_cast<std::size_t>(std::max(bands, 0)), 0), End_(std::max(bands, 0)),
+      HaltOnStop_(std::move(stop), THaltOnStop{this}) {
   const int wanted = std::clamp(helpers, 0, Workers_.Threads());
   try {
     for (int thread = 1; thread <= wanted; ++thread) {

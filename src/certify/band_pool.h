@@ -59,7 +59,6 @@ private:
   // Halts, and returns once no helper is in the pool any more.
   void Leave();
 
-  const int Bands_;
   const int Ahead_;
   const TDecide Decide_;
   const TClaim Claim_;
