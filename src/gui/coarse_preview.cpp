@@ -28,12 +28,8 @@ void Enlarge(const TRaster& small, TRaster& large, int shrink) {
 void PreviewParameters(const TPlotter& plotter, TDraw2D& plane, const TParameters& values) {
   // With no curves a change of the values redraws nothing either.
   if (plotter.Drawing() || plotter.Listed().empty() || plane.Image1.Width() == 0 || plane.Image1.Height() == 0) return;
-  TCurveList curves;
-  for (const TPlotter::TListed& listed : plotter.Listed()) {
-    if (listed.Stopped) continue;
-    curves.push_back(listed.Curve);
-    curves.back().Params = values;
-  }
+  TCurveList curves = plotter.Session().Curves;
+  for (TCurve& curve : curves) curve.Params = values;
   TDraw2D small;
   small.SetPlaneSize((plane.Image1.Width() + PreviewShrink - 1) / PreviewShrink,
                      (plane.Image1.Height() + PreviewShrink - 1) / PreviewShrink);

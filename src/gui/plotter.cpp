@@ -43,7 +43,7 @@ void TPlotter::Start(const TCurve& curve, const TWindow& window) {
   // reports it; the picture and the view stay.
   const bool drawable = WindowProblem(window, Plane.Image1.Width(), Plane.Image1.Height()).empty();
   if (drawable && !List.empty() && (window != View_ || incomplete)) {
-    if (window != View_) SetView(window, true);
+    if (window != View_) SetView(window);
     return DrawList(window, std::move(queue));
   }
   if (drawable) {
@@ -59,7 +59,7 @@ bool TPlotter::ShowWindow(const TWindow& window) {
     emit Status(QStringLiteral("Not zoomed: %1.").arg(QString::fromStdString(problem)));
     return false;
   }
-  SetView(window, true);
+  SetView(window);
   emit ViewChanged(window);
   DrawList(window);
   return true;
@@ -203,9 +203,8 @@ void TPlotter::Load(const TSession& session) {
   emit ListChanged();
 }
 
-void TPlotter::SetView(const TWindow& window, bool record) {
+void TPlotter::SetView(const TWindow& window) {
   View_ = window;
-  if (!record) return;
   Views.Record(window);
 }
 
@@ -247,7 +246,6 @@ void TPlotter::RunNext() {
     Current = item;
     // A certified curve shows coarse looks at once, over what is drawn now.
     if (plan.Mode != TDrawMode::SignChange) plan.Under = RasterColours(Plane);
-    ++JobNumber;
     Thread->Render(std::move(plan));
     if (CurrentListed) emit ListChanged();
     return;
@@ -260,7 +258,7 @@ void TPlotter::RunNext() {
 
 void TPlotter::TakeRows() {
   if (!Current) return;
-  const std::uint64_t job = JobNumber;
+  const std::uint64_t job = Thread->CurrentJob();
   int last = -1;
   bool looked = false;
   for (const TRowMarks& row : Thread->TakeRows()) {
@@ -269,7 +267,7 @@ void TPlotter::TakeRows() {
     if (!row.Complete || row.Preview) continue;
     last = row.Row;
     emit RowCommitted(row.Row + 1);
-    if (JobNumber != job) return; // stopped or redrawn from the signal
+    if (Thread->CurrentJob() != job) return; // stopped or redrawn from the signal
   }
   if (looked && last < 0) Plane.Repaint();
   if (last >= 0) {
@@ -286,7 +284,7 @@ void TPlotter::TakeRows() {
   QMetaObject::invokeMethod(
       this,
       [this, job, ended = std::move(*result)] {
-        if (JobNumber == job) EndCurve(ended);
+        if (Thread->CurrentJob() == job) EndCurve(ended);
       },
       Qt::QueuedConnection);
 }
@@ -324,10 +322,7 @@ void TPlotter::ReportMessage(const TQueued& item, const std::string& message, co
 // The render thread stops the curve and drops its rows; it takes the next
 // curve once that one has left, so nothing waits for it here.
 void TPlotter::Abandon() {
-  if (Current) {
-    Thread->Cancel();
-    ++JobNumber;
-  }
+  if (Current) Thread->Cancel();
   Current.reset();
   CurrentListed = false;
 }

@@ -5,7 +5,6 @@
 // on the plotter's one render thread (render_thread.h), helped by the
 // program's workers; the GUI thread writes the finished rows into the raster
 // and repaints, so no evaluation ever holds up the windows.
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -131,7 +130,8 @@ private:
   void Report(const TQueued& item, const QString& text, bool fault);
   void ReportMessage(const TQueued& item, const std::string& message, const TVariables& at);
   void Abandon();
-  void SetView(const TWindow& window, bool record);
+  // The window drawn from now on, recorded in the history.
+  void SetView(const TWindow& window);
   void Restart(const TWindow& window);
 
   TDraw2D& Plane;
@@ -144,7 +144,6 @@ private:
   std::optional<TQueued> Current;
   bool CurrentListed = false; // Current is a Start's curve, the last of List
   std::unique_ptr<TRenderThread> Thread;
-  std::uint64_t JobNumber = 0; // a new curve or an abandoned one changes it
   int CurveNumber = 0, CurveCount = 0;
   QString JobNote;       // the first message of a redrawn curve
   bool BoxShown = false; // a Start's box was shown: its note stays on the status line

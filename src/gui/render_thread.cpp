@@ -13,48 +13,49 @@ private:
   std::uint64_t Job;
 };
 
-TRenderThread::TRenderThread(QObject* parent) : QObject(parent), Thread([this] { Run(); }) {}
+TRenderThread::TRenderThread() : Thread([this] { Run(); }) {}
 
 TRenderThread::~TRenderThread() { Quit(); }
 
 void TRenderThread::Render(TScanPlan plan) {
   std::lock_guard lock(Mutex);
-  Stop.request_stop();
-  ++Job;
+  DropLocked();
   Waiting = std::move(plan);
-  Rows.clear();
-  Result.reset();
-  Posted = false; // a Ready still queued may find its taker gone
   Wake.notify_all();
 }
 
 void TRenderThread::Cancel() {
   std::lock_guard lock(Mutex);
-  Stop.request_stop();
-  ++Job;
-  Waiting.reset();
-  Rows.clear();
-  Result.reset();
-  Posted = false;
+  DropLocked();
 }
 
 void TRenderThread::Quit() {
   {
     std::lock_guard lock(Mutex);
     Abort = true;
-    Stop.request_stop();
-    ++Job;
-    Waiting.reset();
-    Rows.clear();
-    Result.reset();
+    DropLocked();
   }
   Wake.notify_all();
   if (Thread.joinable()) Thread.join();
 }
 
+void TRenderThread::DropLocked() {
+  Stop.request_stop();
+  ++Job;
+  Waiting.reset();
+  Rows.clear();
+  Result.reset();
+  Posted = false; // a Ready still queued may find its taker gone
+}
+
 bool TRenderThread::Settled() const {
   std::lock_guard lock(Mutex);
   return Running == 0 || Running == Job;
+}
+
+std::uint64_t TRenderThread::CurrentJob() const {
+  std::lock_guard lock(Mutex);
+  return Job;
 }
 
 std::deque<TRowMarks> TRenderThread::TakeRows() {

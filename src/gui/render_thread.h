@@ -19,7 +19,7 @@
 class TRenderThread : public QObject {
   Q_OBJECT
 public:
-  explicit TRenderThread(QObject* parent = nullptr);
+  TRenderThread();
   // Quit.
   ~TRenderThread() override;
 
@@ -33,6 +33,8 @@ public:
   void Quit();
   // True while no stopped curve is still running on the thread.
   bool Settled() const;
+  // The curve wanted now: each Render, Cancel and Quit moves it on.
+  std::uint64_t CurrentJob() const;
 
   // Takes the rows finished so far, in order.
   std::deque<TRowMarks> TakeRows();
@@ -47,6 +49,8 @@ private:
   class TSink;
 
   void Run();
+  // Under the lock: stops the curve under way and drops all it left here.
+  void DropLocked();
   // Under the lock: hands over `rows` and `result` of `job` unless it was stopped.
   void Hand(std::uint64_t job, const TRowMarks* row, const TScanResult* result);
 
