@@ -9,7 +9,7 @@
 #include "certify/exact_corners.h"
 #include "certify/pixel_edges.h"
 #include "certify/region_decider.h"
-#include "engine/worker_threads.h"
+#include "certify/worker_pool.h"
 #include "interval/interval_program.h"
 
 namespace {
@@ -135,7 +135,7 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
   std::vector<TPixelClass> classes(width * static_cast<std::size_t>(request.Height));
   // Room for the corner signs of one band per thread, made here so that no
   // thread allocates.
-  const int threads = ThreadsFor(request.Threads, bands);
+  const int threads = PoolThreads(request.Threads, bands, workers);
   const std::size_t cornersPerBand = decider.CornerCount(0, BandRows);
   std::vector<unsigned char> corners(cornersPerBand * static_cast<std::size_t>(threads));
   TBandPool pool(

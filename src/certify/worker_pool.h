@@ -2,6 +2,7 @@
 // Threads that live as long as the program and run the tasks handed to them,
 // first come first run. The ordered pools of the scans (band_pool.h) take
 // their helpers from here instead of starting threads of their own.
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -43,6 +44,13 @@ private:
   bool Quit_ = false;
   std::vector<std::jthread> Workers_; // last: joined before the rest goes
 };
+
+// The threads a job of `units` gets from `workers`: as many as asked for and
+// the units allow, but no more than the workers and the thread that waits on
+// them, so that no room is made for threads that never come.
+inline int PoolThreads(int requested, int units, const TWorkerPool& workers) {
+  return std::min(ThreadsFor(requested, units), workers.Threads() + 1);
+}
 
 // The program's pool, started at its first use: a worker for every core but
 // the one whose thread waits on the pool and helps it meanwhile; at least one.

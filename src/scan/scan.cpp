@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 
+#include "certify/worker_pool.h"
 #include "engine/compiler.h"
 #include "engine/extended.h"
 #include "engine/messages.h"
@@ -41,7 +42,7 @@ public:
     Columns = TColumnPlan::Make(plan);
     if (!Columns) return;
     Rows.emplace(Program, Columns->Corners);
-    const int threads = ThreadsFor(plan.Threads, plan.Height);
+    const int threads = PoolThreads(plan.Threads, plan.Height, workers);
     if (threads > 1) {
       Pool.emplace(plan, *Columns, *Rows, threads, Stop, workers);
       if (!Pool->Running()) Pool.reset();
