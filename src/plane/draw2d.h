@@ -37,8 +37,8 @@ public:
 
   // --- the state a Start leaves on the plane as it is described ---
   // The panel keeps the next curve's colour in CurveRed, CurveGreen and
-  // CurveBlue. Only ReadInputs and the described Start that the tests keep
-  // write the rest: the programs draw from a scan plan (scan/scan.h) and
+  // CurveBlue. Only the described Start that the tests keep (with its
+  // ReadInputs) writes the rest: the programs draw from a scan plan (scan/scan.h) and
   // leave these fields as they are.
   TWorldPoint CurPoint;
   double XMin = 0.0, XMax = 0.0, YMin = 0.0, YMax = 0.0;

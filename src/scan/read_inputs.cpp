@@ -7,7 +7,6 @@
 #include "engine/decimal.h"
 #include "engine/error_position.h"
 #include "engine/extended.h"
-#include "plane/draw2d.h"
 
 namespace {
 
@@ -46,47 +45,23 @@ int FirstBadBound(const TPanelInputs& inputs) {
   return -1;
 }
 
-namespace {
-
-// Every text is checked before anything is stored, so a refused Start leaves
-// the window as it was. The bounds are stored one by one: an overflow leaves
-// the earlier ones stored.
-bool StoreStart(const TPanelInputs& inputs, TWindow& window, std::string& equation) {
+bool StoreStart(const TPanelInputs& inputs, double& xMin, double& xMax, double& yMin, double& yMax,
+                std::string& equation) {
   const std::array<std::optional<long double>, 4> bounds = {ReadBound(inputs.EditX1), ReadBound(inputs.EditX2),
                                                             ReadBound(inputs.EditY1), ReadBound(inputs.EditY2)};
   for (const auto& bound : bounds)
     if (!bound) return false;
-  window.XMin = StoreDouble(*bounds[0]);
-  window.XMax = StoreDouble(*bounds[1]);
-  window.YMin = StoreDouble(*bounds[2]);
-  window.YMax = StoreDouble(*bounds[3]);
+  xMin = StoreDouble(*bounds[0]);
+  xMax = StoreDouble(*bounds[1]);
+  yMin = StoreDouble(*bounds[2]);
+  yMax = StoreDouble(*bounds[3]);
   equation = inputs.Equation;
   return true;
 }
 
-} // namespace
-
 std::optional<TStartText> ReadStart(const TPanelInputs& inputs) {
   TStartText start;
-  if (!StoreStart(inputs, start.Window, start.Equation)) return std::nullopt;
+  TWindow& w = start.Window;
+  if (!StoreStart(inputs, w.XMin, w.XMax, w.YMin, w.YMax, start.Equation)) return std::nullopt;
   return start;
-}
-
-bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {
-  TWindow window{Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax};
-  const auto store = [&] {
-    Draw2D.XMin = window.XMin;
-    Draw2D.XMax = window.XMax;
-    Draw2D.YMin = window.YMin;
-    Draw2D.YMax = window.YMax;
-  };
-  bool read = false;
-  try {
-    read = StoreStart(inputs, window, EquationText);
-  } catch (const TArithFault&) {
-    store();
-    throw;
-  }
-  if (read) store();
-  return read;
 }

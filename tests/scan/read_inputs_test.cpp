@@ -7,6 +7,7 @@
 
 #include "engine/arith_fault.h"
 #include "plane/draw2d.h"
+#include "reference/construction.h"
 #include "scan/read_inputs.h"
 
 namespace {

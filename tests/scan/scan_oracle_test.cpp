@@ -11,6 +11,7 @@
 #include "engine/arith_fault.h"
 #include "engine/evaluator.h"
 #include "engine/extended.h"
+#include "reference/construction.h"
 #include "scan/read_inputs.h"
 #include "scan_fixture.h"
 

@@ -40,6 +40,10 @@ void StoreResult(TDraw2D& Draw2D, const TScanResult& result) {
 
 } // namespace
 
+bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {
+  return StoreStart(inputs, Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax, EquationText);
+}
+
 void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host, int threads) {
   const TPanelInputs inputs = host.ReadPanel();
   if (!ReadInputs(inputs, Draw2D, EquationText)) {

@@ -7,8 +7,15 @@
 // as the tests compare them.
 #include <string>
 
+#include "scan/panel_inputs.h"
+
 class TDraw2D;
 class TScanHost;
+
+// The Start's reading of the panel into the plane: stores XMin, XMax, YMin,
+// YMax and EquationText as StoreStart (scan/read_inputs.h) does, with its
+// refusal and its fault.
+bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText);
 
 // Runs one Start on the plane. Ends after the last row, after showing an
 // error box through the host, or by a TArithFault thrown to the caller (the
