@@ -35,20 +35,10 @@ void TPlaneGestures::ConnectHistory() {
 
 QSize TPlaneGestures::RasterSize() const { return {Plane.Draw2D.Image1.Width(), Plane.Draw2D.Image1.Height()}; }
 
-// One raster pixel per device pixel of the plane's screen. Under equal
-// aspect a raster of a new size has the view widened for its ratio, in the
-// view's place in the history, so that Back does not step through every size
-// of a drag of the window's edge. A raster already so sized (a session
-// opened, drawn over its own window) and a plane with nothing drawn yet,
-// whose edits hold what the user typed for the next Start, keep their window.
+// One raster pixel per device pixel of the plane's screen.
 void TPlaneGestures::Fit(QSize size) {
-  const QSize before = RasterSize();
-  Plotter.Resize(size.width(), size.height(), Plane.devicePixelRatioF());
+  Plotter.Resize(size.width(), size.height(), Plane.devicePixelRatioF(), Aspect);
   Plane.SetRasterRatio(Plotter.PixelRatio());
-  const QSize raster = RasterSize();
-  if (Aspect != TAspect::Equal || raster == before || (Plotter.Listed().empty() && !Plotter.Drawing())) return;
-  const TWindow widened = EqualAspectWindow(Plotter.View(), raster.width(), raster.height());
-  if (widened != Plotter.View()) Plotter.ReplaceView(widened);
 }
 
 // A zoomed window is drawn, and shown, with its bounds rounded to short

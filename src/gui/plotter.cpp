@@ -84,11 +84,6 @@ void TPlotter::Home() {
   ShowWindow(*home);
 }
 
-void TPlotter::ReplaceView(const TWindow& window) {
-  Views.ReplaceCurrent(window);
-  Restart(window);
-}
-
 void TPlotter::Restart(const TWindow& window) {
   View_ = window;
   emit ViewChanged(window);
@@ -97,15 +92,24 @@ void TPlotter::Restart(const TWindow& window) {
 
 void TPlotter::Redraw() { DrawList(View_); }
 
-void TPlotter::Resize(int width, int height, double ratio) {
+void TPlotter::Resize(int width, int height, double ratio, TAspect aspect) {
   ScreenRatio = ratio;
   const TRasterScale scale = ScaleForRatio(width, height, ratio);
-  if (scale.Width == Plane.Image1.Width() && scale.Height == Plane.Image1.Height() && scale.Ratio == Ratio) return;
+  const bool resized = scale.Width != Plane.Image1.Width() || scale.Height != Plane.Image1.Height();
+  if (!resized && scale.Ratio == Ratio) return;
   Abandon();
   Queue.clear();
   Plane.SetPlaneSize(scale.Width, scale.Height);
   Ratio = scale.Ratio;
   Plane.MarkScale = scale.Marks;
+  if (resized && aspect == TAspect::Equal && !List.empty()) {
+    const TWindow widened = EqualAspectWindow(View_, scale.Width, scale.Height);
+    if (widened != View_) {
+      Views.ReplaceCurrent(widened);
+      View_ = widened;
+      emit ViewChanged(widened);
+    }
+  }
   Redraw();
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/variables.h"
 #include "gui/view_history.h"
+#include "scan/aspect.h"
 #include "scan/curve.h"
 #include "session/session.h"
 #include "translation/message_language.h"
@@ -66,14 +67,15 @@ public:
   // resize of the raster, or a change of the curves' settings). A curve that
   // Stop ended before its Start had drawn it whole is not drawn again.
   void Redraw();
-  // Shows the window in the current view's place in the history, and draws
-  // the list again over it (the view widened for a new raster's ratio).
-  void ReplaceView(const TWindow& window);
   // Sizes the raster to the window's client area (logical pixels) times the
   // screen's device pixel ratio, with the axes' marks and texts at the
   // ratio rounded, and draws the list again over the same window of the
-  // plane. A raster side that would pass 16384 pixels takes ratio 1.
-  void Resize(int width, int height, double ratio = 1.0);
+  // plane. A raster side that would pass 16384 pixels takes ratio 1. Under
+  // equal aspect a drawn list has its view widened for a raster of a new
+  // size, in the view's place in the history, so that Back does not step
+  // through every size of a drag of the window's edge; with nothing drawn
+  // the edits hold what the user typed for the next Start, and the view stays.
+  void Resize(int width, int height, double ratio = 1.0, TAspect aspect = TAspect::Free);
   // Raster pixels per logical pixel, as the last Resize chose.
   double PixelRatio() const { return Ratio; }
   // Ends the running drawing; what was drawn stays. A Start's curve stopped
