@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,10 @@ void WaitDrawn(TControl_Panel& panel) {
   QCoreApplication::processEvents();
 }
 
-void StartList(TControl_Panel& panel) {
+// Clear, then a Start of each equation, each drawn to its end.
+void StartList(TControl_Panel& panel, std::span<const char* const> equations) {
   panel.Plotter().Clear();
-  for (const char* equation : ParameterPresets) {
+  for (const char* equation : equations) {
     Form(panel).ComboBoxEq->setEditText(QString::fromLatin1(equation));
     Form(panel).Button1->click();
     WaitDrawn(panel);
@@ -180,27 +182,21 @@ int main(int argc, char* argv[]) {
 
   // --redraw: only the redraw of the three presets, for the scale comparison.
   if (argc > 1 && std::string(argv[1]) == "--redraw") {
-    StartList(panel);
+    StartList(panel, ParameterPresets);
     std::printf("%.1f\n", median([&](int) { return TimeRedraw(panel); }));
     return 0;
   }
 
   const double start = median([&](int) { return TimeStart(panel); });
 
-  panel.Plotter().Clear();
-  for (const char* equation : {PresetEquations[0], PresetEquations[1], PresetEquations[2]}) {
-    Form(panel).ComboBoxEq->setEditText(QString::fromLatin1(equation));
-    Form(panel).Button1->click();
-    WaitDrawn(panel);
-  }
+  StartList(panel, std::span(PresetEquations).first(3));
   const double zoom = median([&](int run) { return TimeZoom(panel, run); });
 
-  StartList(panel);
+  StartList(panel, ParameterPresets);
   const double redraw = median([&](int) { return TimeRedraw(panel); });
-  std::vector<TSliderTimes> slides;
-  for (int run = 0; run < Runs; ++run) slides.push_back(TimeSlider(panel, run));
   std::vector<double> moves, rests;
-  for (const TSliderTimes& times : slides) {
+  for (int run = 0; run < Runs; ++run) {
+    const TSliderTimes times = TimeSlider(panel, run);
     moves.push_back(times.Move);
     rests.push_back(times.Rest);
   }
@@ -211,8 +207,7 @@ int main(int argc, char* argv[]) {
   panel.Plotter().Clear();
   const double stop = median([&](int) { return TimeStop(panel, QString::fromStdString(slow)); });
 
-  std::vector<double> quits;
-  for (int run = 0; run < Runs; ++run) quits.push_back(TimeQuit());
+  const double quit = median([](int) { return TimeQuit(); });
 
   std::printf("%-62s %8s\n", "figure (median of 7)", "ms");
   std::printf("%-62s %8.1f\n", "Start with the defaults, to the last row on screen", start);
@@ -222,6 +217,6 @@ int main(int argc, char* argv[]) {
   std::printf("%-62s %8.1f\n", "slider released, to the exact picture's last row", Median(rests));
   std::printf("%-62s %8.1f\n", "undo of Clear redrawing them", undo);
   std::printf("%-62s %8.2f\n", "Esc inside 80 nested sin, to the end of the scan thread", stop);
-  std::printf("%-62s %8.2f\n", "render thread's quit inside a long curve, to its join", Median(quits));
+  std::printf("%-62s %8.2f\n", "render thread's quit inside a long curve, to its join", quit);
   return 0;
 }
