@@ -44,8 +44,8 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
 void TPreparedPostfix::Finish(std::size_t depth, std::uint16_t top) {
   Ending_ = depth == 1 ? TEnding::Value : TEnding::Surplus;
   Result_ = top;
-  RunsInBlocks_ = Ending_ == TEnding::Value && TemporaryBase + StepCount_ + ConstantCount_ <= BlockRows;
-  for (std::size_t i = 0; i < StepCount_; ++i) RunsInBlocks_ = RunsInBlocks_ && IsBlockOperation(Steps_[i].Opcode);
+  RunsInBlocks_ = Ending_ == TEnding::Value && TemporaryBase + Steps_.size() + ConstantCount_ <= BlockRows;
+  for (const TStep& step : Steps_) RunsInBlocks_ = RunsInBlocks_ && IsBlockOperation(step.Opcode);
 }
 
 std::uint16_t TPreparedPostfix::UseVariable(int variable) {
@@ -84,15 +84,13 @@ std::uint16_t TPreparedPostfix::AddStep(TStep step) {
     } catch (const TArithFault&) { passed = false; }
     if (passed) return AddConstant(value);
   }
-  for (std::size_t i = 0; i < StepCount_; ++i) {
-    const TStep& earlier = Steps_[i];
+  for (const TStep& earlier : Steps_) {
     if (earlier.Opcode == step.Opcode && earlier.Left == step.Left && earlier.Right == step.Right &&
         earlier.Count == step.Count)
       return earlier.Target;
   }
-  step.Target = static_cast<std::uint16_t>(TemporaryBase + StepCount_);
+  step.Target = static_cast<std::uint16_t>(TemporaryBase + Steps_.size());
   Steps_.push_back(step);
-  ++StepCount_;
   return step.Target;
 }
 
@@ -105,7 +103,7 @@ std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t le
     const TOp op = OperationTable::ByTag(tag)->Op;
     return AddStep(TStep{op == TOp::Sqr ? TOp::Multiply : op, tag, 0, left, right, 0}); // x * x, rounded once
   }
-  if (n >= 0 && n <= UnrolledPowerLimit && StepCount_ + static_cast<std::size_t>(n) <= PostfixSlots)
+  if (n >= 0 && n <= UnrolledPowerLimit && Steps_.size() + static_cast<std::size_t>(n) <= PostfixSlots)
     return AddPowerProducts(left, n);
   return AddStep(TStep{TOpcode::WholePower, tag, 0, left, left, n});
 }
@@ -142,7 +140,7 @@ double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMe
     std::copy_n(Constants_.data(), SmallConstantPool, r + ConstantBase);
   else
     std::copy_n(Constants_.data(), ConstantCount_, r + ConstantBase);
-  const TStep* const end = Steps_.data() + StepCount_;
+  const TStep* const end = Steps_.data() + Steps_.size();
   for (const TStep* step = Steps_.data(); step != end; ++step) {
     double& target = r[step->Target];
     const double& left = r[step->Left];

@@ -107,8 +107,7 @@ private:
   // As many as the program needs: a preparation costs nothing per slot it
   // does not use. Constants_ holds ConstantCount_ constants and is never
   // shorter than SmallConstantPool, which Run copies as one block.
-  std::vector<TStep> Steps_; // StepCount_ of them
-  std::size_t StepCount_ = 0;
+  std::vector<TStep> Steps_;
   std::vector<double> Constants_ = std::vector<double>(SmallConstantPool);
   std::size_t ConstantCount_ = 0;
   std::array<std::uint8_t, 8> UsedVariables_{}; // slots of VariableTable

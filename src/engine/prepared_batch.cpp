@@ -24,7 +24,7 @@ bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) { return OperationTable:
 int TPreparedPostfix::RowOf(std::uint16_t reg) const {
   return reg < ConstantBase
              ? reg
-             : static_cast<int>(TemporaryBase + StepCount_ + (reg - ConstantBase)); // below RegisterCount
+             : static_cast<int>(TemporaryBase + Steps_.size() + (reg - ConstantBase)); // below RegisterCount
 }
 
 std::size_t TPreparedPostfix::EvaluateMany(std::span<const TVariables> points, std::span<double> values,
@@ -51,7 +51,7 @@ std::size_t TPreparedPostfix::EvaluateEach(std::span<const TVariables> points, s
   // Only the slots of the steps are ever read.
   TMemo memo;
   const TStepMemo unset{std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0.0};
-  std::fill_n(memo.begin(), StepCount_, unset);
+  std::fill_n(memo.begin(), Steps_.size(), unset);
   for (std::size_t i = 0; i < points.size(); ++i) {
     values[i] = Run<true>(points[i], ErrorText, &memo);
     if (!ErrorText.empty()) return i + 1;
@@ -71,8 +71,7 @@ bool TPreparedPostfix::EvaluateBlock(std::span<const TVariables> points, std::sp
   for (std::size_t k = 0; k < ConstantCount_; ++k)
     std::fill_n(rows[RowOf(static_cast<std::uint16_t>(ConstantBase + k))], count, Constants_[k]);
   bool passed = true;
-  for (std::size_t i = 0; i < StepCount_; ++i) {
-    const TStep& step = Steps_[i];
+  for (const TStep& step : Steps_) {
     double* const target = rows[RowOf(step.Target)];
     const double* const left = rows[RowOf(step.Left)];
     const double* const right = rows[RowOf(step.Right)];

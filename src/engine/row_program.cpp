@@ -43,7 +43,7 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
   if (p.Ending_ != TPreparedPostfix::TEnding::Value || corners.empty()) return false;
   for (const TVariables& corner : corners)
     if (!SameParameters(corner, corners[0])) return false;
-  const std::size_t registers = TPreparedPostfix::TemporaryBase + p.StepCount_ + p.ConstantCount_;
+  const std::size_t registers = TPreparedPostfix::TemporaryBase + p.Steps_.size() + p.ConstantCount_;
   Base_.assign(registers, 0.0);
   for (int v = FirstParameter; v < Evaluation::VariableCount; ++v)
     Base_[static_cast<std::size_t>(TPreparedPostfix::VariableBase + v)] =
@@ -59,7 +59,7 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
   Depends_[TPreparedPostfix::VariableBase + Y] = OnY;
 
   std::vector<std::int16_t> rows(registers, -1);
-  for (std::size_t i = 0; i < p.StepCount_; ++i) {
+  for (std::size_t i = 0; i < p.Steps_.size(); ++i) {
     const TStep& step = p.Steps_[i];
     const std::uint8_t depends = Depends_[Packed(step.Target)] =
         Depends_[Packed(step.Left)] | Depends_[Packed(step.Right)];
