@@ -59,38 +59,37 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
   Depends_[TPreparedPostfix::VariableBase + Y] = OnY;
 
   std::vector<std::int16_t> rows(registers, -1);
-  for (std::size_t i = 0; i < p.Steps_.size(); ++i) {
-    const TStep& step = p.Steps_[i];
-    const std::uint8_t depends = Depends_[Packed(step.Target)] =
-        Depends_[Packed(step.Left)] | Depends_[Packed(step.Right)];
+  for (TStep step : p.Steps_) {
+    step.Left = static_cast<std::uint16_t>(Packed(step.Left));
+    step.Right = static_cast<std::uint16_t>(Packed(step.Right));
+    step.Target = static_cast<std::uint16_t>(Packed(step.Target));
+    const std::uint8_t depends = Depends_[step.Target] = Depends_[step.Left] | Depends_[step.Right];
     if (depends == 0) {
       // Computed now; a failure fails every point, and EvaluateRow leaves
       // all of them to the program.
-      const std::vector<std::uint16_t> alone{static_cast<std::uint16_t>(i)};
-      if (!RunSteps(alone, Base_.data())) {
+      if (!RunSteps({&step, 1}, Base_.data())) {
         UniformFailed_ = true;
         return true;
       }
     } else if (depends == OnX) {
-      XSteps_.push_back(static_cast<std::uint16_t>(i));
+      XSteps_.push_back(step);
     } else if (depends == OnY) {
-      YSteps_.push_back(static_cast<std::uint16_t>(i));
+      YSteps_.push_back(step);
     } else {
       TStep inBlock = step;
       inBlock.Left = static_cast<std::uint16_t>(BlockRow(step.Left, rows));
       inBlock.Right = static_cast<std::uint16_t>(BlockRow(step.Right, rows));
-      inBlock.Target = static_cast<std::uint16_t>(rows[Packed(step.Target)] = static_cast<std::int16_t>(RowCount_++));
+      inBlock.Target = static_cast<std::uint16_t>(rows[step.Target] = static_cast<std::int16_t>(RowCount_++));
       BlockSteps_.push_back(inBlock);
     }
   }
-  ResultRow_ = static_cast<std::uint16_t>(BlockRow(p.Result_, rows));
+  ResultRow_ = static_cast<std::uint16_t>(BlockRow(Packed(p.Result_), rows));
   return RowCount_ <= MaxRows;
 }
 
 // The block row holding a register, given one on first use: a step on both
 // has its row already; a hoisted value is gathered into one.
-int TRowProgram::BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows) {
-  const std::size_t at = Packed(reg);
+int TRowProgram::BlockRow(std::size_t at, std::vector<std::int16_t>& rows) {
   if (rows[at] >= 0) return rows[at];
   TGather gather{TGather::TSource::Uniform, static_cast<std::uint16_t>(RowCount_), 0, Base_[at]};
   std::vector<std::uint16_t>* hoisted = Depends_[at] == OnX   ? &XRegisters_
@@ -106,15 +105,12 @@ int TRowProgram::BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows) {
   return RowCount_++;
 }
 
-// The given steps of the program on a full set of packed registers; false at
-// the first that fails its domain test or raises.
-bool TRowProgram::RunSteps(const std::vector<std::uint16_t>& steps, double* r) const {
+// Steps on packed registers over a full set of them; false at the first
+// that fails its domain test or raises.
+bool TRowProgram::RunSteps(std::span<const TStep> steps, double* r) const {
   try {
-    for (const std::uint16_t i : steps) {
-      const TStep& step = Program_.Steps_[i];
-      if (!TPreparedPostfix::Apply(step, r[Packed(step.Left)], r[Packed(step.Right)], r[Packed(step.Target)]))
-        return false;
-    }
+    for (const TStep& step : steps)
+      if (!TPreparedPostfix::Apply(step, r[step.Left], r[step.Right], r[step.Target])) return false;
   } catch (const TArithFault&) { return false; }
   return true;
 }

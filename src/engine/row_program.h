@@ -70,12 +70,12 @@ private:
 
   bool Plan(std::span<const TVariables> corners);
   void PlanLines();
-  int BlockRow(std::uint16_t reg, std::vector<std::int16_t>& rows);
+  int BlockRow(std::size_t at, std::vector<std::int16_t>& rows);
   // A register of the program among the packed registers the hoisting runs
   // on: the variables and steps, then the constants, as many as the program
   // has.
   std::size_t Packed(std::uint16_t reg) const { return static_cast<std::size_t>(Program_.RowOf(reg)); }
-  bool RunSteps(const std::vector<std::uint16_t>& steps, double* registers) const;
+  bool RunSteps(std::span<const TStep> steps, double* registers) const;
   void PlanColumns(std::span<const TVariables> corners);
   bool HoistY(double y, double* values) const;
   void CopyBase(double* registers) const;
@@ -85,9 +85,9 @@ private:
   bool Hoists_ = false;
   bool UniformFailed_ = false;
   bool ReadsX_ = false;
-  std::vector<std::uint8_t> Depends_;          // by packed register
-  std::vector<std::uint16_t> XSteps_, YSteps_; // indices into the program's steps, in order
-  std::vector<TStep> BlockSteps_;              // the steps on both, their registers as block rows
+  std::vector<std::uint8_t> Depends_;  // by packed register
+  std::vector<TStep> XSteps_, YSteps_; // the steps on X or Y alone, in order, on packed registers
+  std::vector<TStep> BlockSteps_;      // the steps on both, their registers as block rows
   std::vector<TGather> Gathers_;
   std::uint16_t ResultRow_ = 0;
   int RowCount_ = 0;
