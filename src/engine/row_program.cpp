@@ -26,19 +26,20 @@ bool SameParameters(const TVariables& a, const TVariables& b) {
 } // namespace
 
 TRowProgram::TRowProgram(const TPreparedPostfix& program, std::span<const TVariables> corners) : Program_(program) {
-  Hoists_ = Plan(corners);
-  if (Hoists_ && !UniformFailed_) {
-    PlanColumns(corners);
-    PlanLines();
-  }
+  TPlanning planning;
+  Lines_ = Plan(corners, planning);
+  if (!Lines_) return;
+  const std::vector<double> columns = PlanColumns(corners, planning);
+  if (!ColumnFailed_) PlanLines(columns, planning.XRegisters.size());
 }
 
 // Splits the steps by what they depend on, computes those on constants and
 // parameters alone, and lays out the rows of a block: the steps on both X
 // and Y, and the hoisted values they read. False when the program is not
 // worth it or cannot be split (it ends without a single value, the corners'
-// parameters differ, a block would need too many rows).
-bool TRowProgram::Plan(std::span<const TVariables> corners) {
+// parameters differ, a block would need too many rows) and when a step on
+// constants and parameters fails, which fails every point.
+bool TRowProgram::Plan(std::span<const TVariables> corners, TPlanning& planning) {
   const TPreparedPostfix& p = Program_;
   if (p.Ending_ != TPreparedPostfix::TEnding::Value || corners.empty()) return false;
   for (const TVariables& corner : corners)
@@ -49,54 +50,47 @@ bool TRowProgram::Plan(std::span<const TVariables> corners) {
     Base_[static_cast<std::size_t>(TPreparedPostfix::VariableBase + v)] =
         corners[0].*Evaluation::VariableFields[static_cast<std::size_t>(v)];
   std::copy_n(p.Constants_.begin(), p.ConstantCount_, Base_.data() + Packed(TPreparedPostfix::ConstantBase));
-  const auto reads = [&](int v) {
-    return std::find(p.UsedVariables_.begin(), p.UsedVariables_.begin() + p.UsedVariableCount_, v) !=
-           p.UsedVariables_.begin() + p.UsedVariableCount_;
-  };
-  ReadsX_ = reads(X);
-  Depends_.assign(registers, 0);
-  Depends_[TPreparedPostfix::VariableBase + X] = OnX;
-  Depends_[TPreparedPostfix::VariableBase + Y] = OnY;
-
-  std::vector<std::int16_t> rows(registers, -1);
+  std::vector<std::uint8_t>& depends = planning.Depends;
+  depends.assign(registers, 0);
+  depends[TPreparedPostfix::VariableBase + X] = OnX;
+  depends[TPreparedPostfix::VariableBase + Y] = OnY;
+  planning.Rows.assign(registers, -1);
   for (TStep step : p.Steps_) {
     step.Left = static_cast<std::uint16_t>(Packed(step.Left));
     step.Right = static_cast<std::uint16_t>(Packed(step.Right));
     step.Target = static_cast<std::uint16_t>(Packed(step.Target));
-    const std::uint8_t depends = Depends_[step.Target] = Depends_[step.Left] | Depends_[step.Right];
-    if (depends == 0) {
-      // Computed now; a failure fails every point, and EvaluateRow leaves
-      // all of them to the program.
-      if (!RunSteps({&step, 1}, Base_.data())) {
-        UniformFailed_ = true;
-        return true;
-      }
-    } else if (depends == OnX) {
-      XSteps_.push_back(step);
-    } else if (depends == OnY) {
+    const std::uint8_t on = depends[step.Target] = depends[step.Left] | depends[step.Right];
+    if (on == 0) {
+      // Computed now; a failure fails every point, which EvaluateRow leaves
+      // to the program, and no line is taken.
+      if (!RunSteps({&step, 1}, Base_.data())) return false;
+    } else if (on == OnX) {
+      planning.XSteps.push_back(step);
+    } else if (on == OnY) {
       YSteps_.push_back(step);
     } else {
       TStep inBlock = step;
-      inBlock.Left = static_cast<std::uint16_t>(BlockRow(step.Left, rows));
-      inBlock.Right = static_cast<std::uint16_t>(BlockRow(step.Right, rows));
-      inBlock.Target = static_cast<std::uint16_t>(rows[step.Target] = static_cast<std::int16_t>(RowCount_++));
+      inBlock.Left = static_cast<std::uint16_t>(BlockRow(step.Left, planning));
+      inBlock.Right = static_cast<std::uint16_t>(BlockRow(step.Right, planning));
+      inBlock.Target = static_cast<std::uint16_t>(planning.Rows[step.Target] = static_cast<std::int16_t>(RowCount_++));
       BlockSteps_.push_back(inBlock);
     }
   }
-  ResultRow_ = static_cast<std::uint16_t>(BlockRow(Packed(p.Result_), rows));
+  ResultRow_ = static_cast<std::uint16_t>(BlockRow(Packed(p.Result_), planning));
   return RowCount_ <= MaxRows;
 }
 
 // The block row holding a register, given one on first use: a step on both
 // has its row already; a hoisted value is gathered into one.
-int TRowProgram::BlockRow(std::size_t at, std::vector<std::int16_t>& rows) {
+int TRowProgram::BlockRow(std::size_t at, TPlanning& planning) {
+  std::vector<std::int16_t>& rows = planning.Rows;
   if (rows[at] >= 0) return rows[at];
   TGather gather{TGather::TSource::Uniform, static_cast<std::uint16_t>(RowCount_), 0, Base_[at]};
-  std::vector<std::uint16_t>* hoisted = Depends_[at] == OnX   ? &XRegisters_
-                                        : Depends_[at] == OnY ? &YRegisters_
-                                                              : nullptr;
+  std::vector<std::uint16_t>* hoisted = planning.Depends[at] == OnX   ? &planning.XRegisters
+                                        : planning.Depends[at] == OnY ? &YRegisters_
+                                                                      : nullptr;
   if (hoisted) {
-    gather.Source = hoisted == &XRegisters_ ? TGather::TSource::Column : TGather::TSource::Y;
+    gather.Source = hoisted == &planning.XRegisters ? TGather::TSource::Column : TGather::TSource::Y;
     gather.Index = static_cast<std::uint16_t>(hoisted->size());
     hoisted->push_back(static_cast<std::uint16_t>(at));
   }
@@ -117,15 +111,20 @@ bool TRowProgram::RunSteps(std::span<const TStep> steps, double* r) const {
 
 void TRowProgram::CopyBase(double* registers) const { std::copy(Base_.begin(), Base_.end(), registers); }
 
-// The steps on X alone for each distinct x of the corners, once per scan.
+// The steps on X alone for each distinct x of the corners, once per scan;
+// returns the values of the planned XRegisters, column after column.
 // Neighbouring corners share their x, so a repeat of one of the last two is
-// the same column.
-void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
+// the same column. Once a column fails every line fails, and only where the
+// columns lie is still wanted.
+std::vector<double> TRowProgram::PlanColumns(std::span<const TVariables> corners, const TPlanning& planning) {
+  const TPreparedPostfix& p = Program_;
+  const auto used = std::span(p.UsedVariables_).first(p.UsedVariableCount_);
+  const bool readsX = std::find(used.begin(), used.end(), X) != used.end();
   ColumnOf_.resize(corners.size());
   std::vector<std::uint64_t> xs;
-  std::vector<double> r(Base_.size());
+  std::vector<double> r(Base_.size()), columns;
   for (std::size_t i = 0; i < corners.size(); ++i) {
-    const std::uint64_t bits = ReadsX_ ? std::bit_cast<std::uint64_t>(corners[i].VarX) : 0;
+    const std::uint64_t bits = readsX ? std::bit_cast<std::uint64_t>(corners[i].VarX) : 0;
     const std::size_t n = xs.size();
     if (n >= 1 && xs[n - 1] == bits) {
       ColumnOf_[i] = static_cast<std::uint32_t>(n - 1);
@@ -137,29 +136,29 @@ void TRowProgram::PlanColumns(std::span<const TVariables> corners) {
     }
     ColumnOf_[i] = static_cast<std::uint32_t>(n);
     xs.push_back(bits);
+    if (ColumnFailed_) continue;
     CopyBase(r.data());
     r[TPreparedPostfix::VariableBase + X] = corners[i].VarX;
-    const bool passed = RunSteps(XSteps_, r.data());
-    ColumnFailed_.push_back(!passed);
-    for (const std::uint16_t reg : XRegisters_) ColumnTable_.push_back(passed ? r[reg] : 0.0);
+    ColumnFailed_ = !RunSteps(planning.XSteps, r.data());
+    for (const std::uint16_t reg : planning.XRegisters) columns.push_back(r[reg]);
   }
   ColumnCount_ = xs.size();
-  AnyColumnFailed_ = std::find(ColumnFailed_.begin(), ColumnFailed_.end(), 1) != ColumnFailed_.end();
+  return columns;
 }
 
 // The hoisted rows of a line's blocks on X and constants, ChunkCorners
-// columns to a block, laid out once.
-void TRowProgram::PlanLines() {
-  const std::size_t columnWidth = XRegisters_.size();
+// columns to a block, laid out once from the columns' values, columnWidth
+// to a column.
+void TRowProgram::PlanLines(const std::vector<double>& columns, std::size_t columnWidth) {
   const std::size_t parts = (ColumnCount_ + ChunkCorners - 1) / ChunkCorners;
   LineRows_.assign(parts * Gathers_.size() * ChunkCorners, 0.0);
   for (std::size_t part = 0; part < parts; ++part) {
     for (std::size_t g = 0; g < Gathers_.size(); ++g) {
       double* const row = LineRows_.data() + (part * Gathers_.size() + g) * ChunkCorners;
       if (Gathers_[g].Source == TGather::TSource::Uniform) std::fill_n(row, ChunkCorners, Gathers_[g].Value);
-      if (Gathers_[g].Source != TGather::TSource::Column || AnyColumnFailed_) continue;
+      if (Gathers_[g].Source != TGather::TSource::Column) continue;
       for (std::size_t c = 0; c < ChunkCorners && part * ChunkCorners + c < ColumnCount_; ++c)
-        row[c] = ColumnTable_[(part * ChunkCorners + c) * columnWidth + Gathers_[g].Index];
+        row[c] = columns[(part * ChunkCorners + c) * columnWidth + Gathers_[g].Index];
     }
   }
 }
@@ -191,7 +190,7 @@ bool TRowProgram::HoistY(double y, double* values) const {
 }
 
 bool TRowProgram::EvaluateLine(double y, std::span<double> values, const std::stop_token& stop) const {
-  if (!TakesLines() || AnyColumnFailed_ || values.size() != ColumnCount_) return false;
+  if (!Lines_ || ColumnFailed_ || values.size() != ColumnCount_) return false;
   double yValues[MaxRows];
   if (!HoistY(y, yValues)) return false;
   alignas(64) double block[MaxRows][ChunkCorners];

@@ -47,7 +47,7 @@ public:
   // request (looked at between parts of the line), or when the program takes
   // no lines. Raises nothing.
   bool EvaluateLine(double y, std::span<double> values, const std::stop_token& stop = {}) const;
-  bool TakesLines() const { return Hoists_ && !UniformFailed_; }
+  bool TakesLines() const { return Lines_; }
 
 private:
   using TStep = TPreparedPostfix::TStep;
@@ -68,35 +68,38 @@ private:
     double Value = 0.0;      // the value of a uniform register
   };
 
-  bool Plan(std::span<const TVariables> corners);
-  void PlanLines();
-  int BlockRow(std::size_t at, std::vector<std::int16_t>& rows);
+  // What planning works out on the way that running the lines never reads.
+  struct TPlanning {
+    std::vector<std::uint8_t> Depends;     // by packed register
+    std::vector<std::int16_t> Rows;        // by packed register: its block row, -1 before it has one
+    std::vector<TStep> XSteps;             // the steps on X alone, in order, on packed registers
+    std::vector<std::uint16_t> XRegisters; // the registers on X alone the block reads, packed
+  };
+
+  bool Plan(std::span<const TVariables> corners, TPlanning& planning);
+  int BlockRow(std::size_t at, TPlanning& planning);
   // A register of the program among the packed registers the hoisting runs
   // on: the variables and steps, then the constants, as many as the program
   // has.
   std::size_t Packed(std::uint16_t reg) const { return static_cast<std::size_t>(Program_.RowOf(reg)); }
   bool RunSteps(std::span<const TStep> steps, double* registers) const;
-  void PlanColumns(std::span<const TVariables> corners);
+  std::vector<double> PlanColumns(std::span<const TVariables> corners, const TPlanning& planning);
+  void PlanLines(const std::vector<double>& columns, std::size_t columnWidth);
   bool HoistY(double y, double* values) const;
   void CopyBase(double* registers) const;
   bool RunBlock(int count, const double* const* in, double* const* out) const;
 
   const TPreparedPostfix& Program_;
-  bool Hoists_ = false;
-  bool UniformFailed_ = false;
-  bool ReadsX_ = false;
-  std::vector<std::uint8_t> Depends_;  // by packed register
-  std::vector<TStep> XSteps_, YSteps_; // the steps on X or Y alone, in order, on packed registers
-  std::vector<TStep> BlockSteps_;      // the steps on both, their registers as block rows
+  bool Lines_ = false;
+  std::vector<TStep> YSteps_;     // the steps on Y alone, in order, on packed registers
+  std::vector<TStep> BlockSteps_; // the steps on both, their registers as block rows
   std::vector<TGather> Gathers_;
   std::uint16_t ResultRow_ = 0;
   int RowCount_ = 0;
-  std::vector<std::uint16_t> XRegisters_, YRegisters_; // the hoisted registers the block reads, packed
-  std::vector<double> Base_;                           // packed: constants, parameters, uniform steps
-  std::vector<std::uint32_t> ColumnOf_;                // corner -> distinct x
-  std::vector<std::uint8_t> ColumnFailed_;
-  std::vector<double> ColumnTable_; // [XRegisters_ row][column]
+  std::vector<std::uint16_t> YRegisters_; // the registers on Y alone the block reads, packed
+  std::vector<double> Base_;              // packed: constants, parameters, uniform steps
+  std::vector<std::uint32_t> ColumnOf_;   // corner -> distinct x
   std::size_t ColumnCount_ = 0;
-  bool AnyColumnFailed_ = false;
+  bool ColumnFailed_ = false;    // a step on X alone fails at some column, so every line fails
   std::vector<double> LineRows_; // [part of a line][gather][column], Column and Uniform gathers only
 };
