@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "engine/messages.h"
 
@@ -111,22 +112,20 @@ inline constexpr std::size_t Count = std::size(Entries);
 
 constexpr const TOperation& Of(TOp op) { return Entries[static_cast<std::size_t>(op)]; }
 
-constexpr bool Has(TOp op, unsigned flag) { return (Of(op).Flags & flag) != 0; }
-
-// The operations that have a flag, one bit per TOp (WholePower has none): a
-// test that a hot loop makes without reading the table.
+// The operations that have any of the flags, one bit per TOp. Written as one
+// expression rather than a loop, so that the compiler reduces it to a
+// constant for a flag known where it is called.
 constexpr std::uint32_t FlagMask(unsigned flag) {
-  std::uint32_t mask = 0;
-  for (std::size_t i = 0; i < Count; ++i)
-    if ((Entries[i].Flags & flag) != 0) mask |= 1u << i;
-  return mask;
+  const auto bits = [flag]<std::size_t... I>(std::index_sequence<I...>) {
+    return (((Entries[I].Flags & flag) != 0 ? 1u << I : 0u) | ...);
+  };
+  return bits(std::make_index_sequence<Count>{});
 }
 
-template <unsigned Flag>
-constexpr bool HasFlag(TOp op) {
-  constexpr std::uint32_t mask = FlagMask(Flag);
-  return ((mask >> static_cast<unsigned>(op)) & 1u) != 0;
-}
+// Whether the operation has any of the flags: a shift of the mask, which a
+// hot loop makes without reading the table. WholePower, past the table's
+// last row, has none.
+constexpr bool Has(TOp op, unsigned flag) { return ((FlagMask(flag) >> static_cast<unsigned>(op)) & 1u) != 0; }
 
 // For each tag, 1 + the index of its operation, or 0 for a tag that is none.
 inline constexpr std::array<std::uint8_t, 256> TagIndex = [] {

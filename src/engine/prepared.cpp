@@ -122,7 +122,7 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
   return Run<false>(vars, ErrorText, nullptr);
 }
 
-bool TPreparedPostfix::IsCostly(TOpcode opcode) { return OperationTable::HasFlag<OpFlag::Costly>(opcode); }
+bool TPreparedPostfix::IsCostly(TOpcode opcode) { return OperationTable::Has(opcode, OpFlag::Costly); }
 
 template <bool Remember>
 double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const {

@@ -17,7 +17,7 @@
 
 using namespace BlockKernels;
 
-bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) { return OperationTable::HasFlag<OpFlag::Block>(opcode); }
+bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) { return OperationTable::Has(opcode, OpFlag::Block); }
 
 // Variables and steps keep their register numbers as rows; the constants
 // follow the last step.

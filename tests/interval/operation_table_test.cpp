@@ -76,6 +76,17 @@ TEST(OperationTable, EveryRowReachesEveryStage) {
   }
 }
 
+// Has answers from the rows' flags, whichever flag is asked for; WholePower,
+// which has no row, has none of them.
+TEST(OperationTable, HasAnswersFromTheRowsFlags) {
+  for (const unsigned flag : {OpFlag::Costly, OpFlag::Block, OpFlag::IntervalForm, OpFlag::Rational}) {
+    for (const TOperation& operation : OperationTable::Entries)
+      EXPECT_EQ(OperationTable::Has(operation.Op, flag), (operation.Flags & flag) != 0)
+          << Written(operation) << ", flag " << flag;
+    EXPECT_FALSE(OperationTable::Has(TOp::WholePower, flag)) << "flag " << flag;
+  }
+}
+
 // Each variable is read by the normalizer, the compiler and the evaluator
 // from its row.
 TEST(VariableTable, EveryLetterReadsItsField) {
