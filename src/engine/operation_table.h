@@ -126,6 +126,7 @@ constexpr std::uint32_t FlagMask(unsigned flag) {
 // hot loop makes without reading the table. WholePower, past the table's
 // last row, has none.
 constexpr bool Has(TOp op, unsigned flag) { return ((FlagMask(flag) >> static_cast<unsigned>(op)) & 1u) != 0; }
+static_assert(static_cast<unsigned>(TOp::WholePower) < 32, "one bit of the mask per TOp");
 
 // For each tag, 1 + the index of its operation, or 0 for a tag that is none.
 inline constexpr std::array<std::uint8_t, 256> TagIndex = [] {
