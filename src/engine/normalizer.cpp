@@ -20,8 +20,8 @@ const std::array<std::string_view, 2 + OperationTable::NamedCount> FunctionNames
   std::array<std::string_view, 2 + OperationTable::NamedCount> names{};
   std::size_t next = 0;
   names[next++] = NeverMatched;
-  for (const TOperation& entry : OperationTable::Entries)
-    if (!entry.Name.empty()) names[next++] = entry.Name;
+  for (std::size_t i = 0; i < OperationTable::DescribedCount; ++i)
+    if (!OperationTable::Entries[i].Name.empty()) names[next++] = OperationTable::Entries[i].Name;
   names[next] = PiName;
   return names;
 }();
@@ -49,8 +49,8 @@ struct TWordLetters {
 constexpr TWordLetters WordLetters = [] {
   TWordLetters letters;
   for (const TVariableEntry& variable : VariableTable) letters.Add(std::string_view(&variable.Letter, 1));
-  for (const TOperation& entry : OperationTable::Entries)
-    if (!entry.Name.empty()) letters.Add(entry.Name);
+  for (std::size_t i = 0; i < OperationTable::DescribedCount; ++i)
+    if (!OperationTable::Entries[i].Name.empty()) letters.Add(OperationTable::Entries[i].Name);
   letters.Add(NeverMatched);
   letters.Add(PiName);
   return letters;
@@ -73,13 +73,19 @@ std::string_view WordAt(std::string_view text, std::size_t start) {
   return text.substr(start, end - start);
 }
 
+// A name of the described rows of the table, not PI.
+const TOperation* DescribedByName(std::string_view word) {
+  const TOperation* operation = OperationTable::ByName(word);
+  return operation && static_cast<std::size_t>(operation->Op) < OperationTable::DescribedCount ? operation : nullptr;
+}
+
 // A name of the table, not PI: only these are followed by "(".
-bool IsLookedUpName(std::string_view word) { return OperationTable::ByName(word) != nullptr; }
+bool IsLookedUpName(std::string_view word) { return DescribedByName(word) != nullptr; }
 
 // The token of an admitted name of two or more letters.
 unsigned char NameToken(std::string_view word) {
   if (word == PiName) return Token::Pi;
-  const TOperation* operation = OperationTable::ByName(word);
+  const TOperation* operation = DescribedByName(word);
   return operation ? operation->Tag : 0; // 0 is unreachable for a text that passed the structure walk
 }
 

@@ -67,6 +67,7 @@ inline constexpr unsigned Costly = 1u << 0;       // a call into the mathematics
 inline constexpr unsigned Block = 1u << 1;        // runs over a block of points at once (block_kernels.h)
 inline constexpr unsigned IntervalForm = 1u << 2; // has an interval form (interval/interval_program.cpp)
 inline constexpr unsigned Rational = 1u << 3;     // exact on fractions (certify/exact_corners.cpp)
+inline constexpr unsigned Variadic = 1u << 4;     // a function of two or more arguments, a left chain of its row
 } // namespace OpFlag
 
 struct TOperation {
@@ -148,12 +149,52 @@ constexpr const TOperation* ByName(std::string_view name) {
   return nullptr;
 }
 
-// The number of named operations (the functions).
+// The rows of the described language end with FA. The described normalizer
+// knows only their names (normalizer.h); the rows after them are read by the
+// front end alone.
+inline constexpr std::size_t DescribedCount = static_cast<std::size_t>(TOp::Factorial) + 1;
+
+// The number of named operations (the functions) of the described language.
 inline constexpr std::size_t NamedCount = [] {
   std::size_t named = 0;
-  for (const TOperation& entry : Entries) named += entry.Name.empty() ? 0u : 1u;
+  for (std::size_t i = 0; i < DescribedCount; ++i) named += Entries[i].Name.empty() ? 0u : 1u;
   return named;
 }();
+
+// Further names of functions, in capitals, read by the front end only.
+struct TAlias {
+  std::string_view Name;
+  TOp Op;
+};
+inline constexpr TAlias Aliases[] = {{"ASIN", ArcSin}, {"ACOS", ArcCos}, {"ATAN", ArcTan}};
+
+// The name of a function, in capitals, with an alias read as its row's name.
+constexpr std::string_view CanonicalName(std::string_view name) {
+  for (const TAlias& alias : Aliases)
+    if (alias.Name == name) return Of(alias.Op).Name;
+  return name;
+}
+
+// Whether the name (in capitals) is a function's, of any arity.
+constexpr bool IsFunctionName(std::string_view name) {
+  name = CanonicalName(name);
+  for (const TOperation& entry : Entries)
+    if (!entry.Name.empty() && entry.Name == name) return true;
+  return false;
+}
+
+// The function written as this name (in capitals, or an alias) that takes
+// this many arguments, nullptr if there is none. Rows that share a name
+// differ in their arity; a Variadic row takes its arity or more, applied as a
+// chain from the left.
+constexpr const TOperation* FunctionByName(std::string_view name, int arguments) {
+  name = CanonicalName(name);
+  for (const TOperation& entry : Entries) {
+    if (entry.Name.empty() || entry.Name != name) continue;
+    if (entry.Arity == arguments || ((entry.Flags & Variadic) != 0 && arguments > entry.Arity)) return &entry;
+  }
+  return nullptr;
+}
 
 constexpr bool Consistent() {
   for (std::size_t i = 0; i < Count; ++i)
