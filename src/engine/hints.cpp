@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/messages.h"
+#include "engine/relation.h"
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -35,18 +35,6 @@ struct TSlip {
   const char* Hint;
 };
 
-// A number right before a name, a variable or "(": "2x", "3sin(x)", "2(x+1)".
-std::size_t ProductWithoutStar(std::string_view text, std::size_t at) {
-  const bool follows = at + 1 < text.size() && (IsLetter(text[at + 1]) || text[at + 1] == '(');
-  return IsDigit(text[at]) && follows ? 2 : 0;
-}
-
-// "e" standing alone before "^".
-std::size_t PowerOfE(std::string_view text, std::size_t at) {
-  const bool alone = at == 0 || !IsLetter(text[at - 1]);
-  return alone && text.substr(at, 2) == "E^" ? 2 : 0;
-}
-
 std::size_t DoubleStar(std::string_view text, std::size_t at) { return text.substr(at, 2) == "**" ? 2 : 0; }
 
 std::size_t Log(std::string_view text, std::size_t at) {
@@ -56,8 +44,6 @@ std::size_t Log(std::string_view text, std::size_t at) {
 
 // One table: a new slip is one more line.
 constexpr TSlip Slips[] = {
-    {ProductWithoutStar, "write 2*x, not 2x"},
-    {PowerOfE, "write exp(x), not e^x"},
     {DoubleStar, "write x^2, not x**2"},
     {Log, "write ln(, not log("},
 };
@@ -85,6 +71,8 @@ const char* SlipAt(std::string_view typed, int column) {
 std::string HintFor(std::string_view typed, const std::string& message, int column) {
   if (IsAvoidableDomainMessage(message)) return "tick Certified (--certified) to draw only where f is defined";
   if (!IsTextMessage(message) || column < 0) return {};
-  const char* hint = SlipAt(typed, column);
-  return hint ? hint : std::string();
+  if (const char* hint = SlipAt(typed, column)) return hint;
+  // Else the reading's own advice, when it refused the text there.
+  const TRelation relation = ReadRelation(typed);
+  return relation.Column == column && message == MessageText(relation.Code) ? relation.Hint : std::string();
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Advice for the common slips of people new to the equation language, shown
-// after a message and where it points: "write 2*x, not 2x".
+// after a message and where it points: "write x^2, not x**2".
 #include <string>
 #include <string_view>
 
 // The hint for a Start that ended with message, its caret at column of the
 // typed text (TypedCompileErrorColumn, relation.h); empty when none applies.
 // A text message gets the hint of the first slip in the table whose
-// characters hold the caret; a domain message (but the factorial's) the
+// characters hold the caret, else the reading's advice for the refusal at
+// the caret ("write sin(x)"); a domain message (but the factorial's) the
 // advice to draw certified. In English, without the "hint: " prefix.
 std::string HintFor(std::string_view typed, const std::string& message, int column);

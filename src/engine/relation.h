@@ -1,56 +1,38 @@
 #pragma once
-// What people type in the equation box, read once per Start into the
-// engine's language: blanks (spaces and tabs) anywhere are dropped; "A = B"
-// becomes (A)-(B); "A < B", "A <= B", "A > B", "A >= B", "A ≤ B" and "A ≥ B"
-// become (A)-(B) with the sign the region must have. Every byte of the
-// rewritten text is traced back to the character of the typed text it came
-// from, so that a caret counts the text as typed.
+// What people type in the equation box, read once per Start: the text as
+// typed (blanks, implicit products, bars, Unicode signs; parser.h) with at
+// most one relation sign. "A = B" is the curve (A)-(B) = 0; "A < B", "A <= B",
+// "A > B", "A >= B", "A ≤ B" and "A ≥ B" the region where (A)-(B) has the
+// sign. One reading gives the program, the sign, the message with its caret
+// and hint, and the variables the text names.
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/parser.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
 
-enum class TRelationSign {
-  None,    // a plain f: the curve f = 0
-  Equal,   // A = B: the curve (A)-(B) = 0
-  Less,    // A < B or A <= B: the region (A)-(B) < 0
-  Greater, // A > B or A >= B: the region (A)-(B) > 0
-};
-
-struct TRelation {
-  TRelationSign Sign = TRelationSign::None; // the first sign, also of a refused text
-  // f in the engine's language; empty when the text is refused here.
-  std::string Expression;
-  // For each byte of Expression, and one past its end: the column (in
-  // characters from 0) of the typed character it stands for.
-  std::vector<int> Columns;
-  // Set when the relation itself is refused (an empty side, a side that is
-  // no expression on its own, a second sign): the message and its column.
-  const char* Refusal = nullptr;
-  int RefusalColumn = -1;
-
+struct TRelation : TParse {
   bool IsRegion() const { return Sign == TRelationSign::Less || Sign == TRelationSign::Greater; }
+  // Refused before anything runs: "Chybny vyraz" or "Chybne cislo".
+  bool Refused() const { return Code == TMessageCode::BadExpression || Code == TMessageCode::BadNumber; }
 };
 
-// Reads the typed text. A text without a sign is only stripped of its blanks
-// (the compiler then decides), and without blanks either it is Expression
-// unchanged. With one sign, each side must compile on its own (surplus
-// operands such as '2x' are left to the evaluator, as for (A)-(B)); the first
-// failure in reading order is refused with the side's own message and its
-// column: an empty side at the sign after it (or one past the text), a side
-// that ends too early at the sign that ends it, a second sign at itself.
+// Reads the typed text; raises nothing.
 TRelation ReadRelation(std::string_view typed);
 
-// CompilePostfix of the relation's Expression, or for a refused relation its
-// Refusal with a program of end tags only.
+// The program of the relation with its compile message, which stays empty
+// for a program the evaluator refuses itself ("x2"). A refused relation gives
+// its message and end tags only. A number beyond the doubles raises
+// TArithFault (overflow) when stored here, as the described compiler does.
 TPostfixProgram CompileRelation(const TRelation& relation, std::string& ErrorText);
 
-// The typed column of a column of Expression (-1 stays -1).
-int TypedColumn(const TRelation& relation, int column);
+// For each variable of VariableTable, whether the relation names it.
+std::array<bool, VariableCount> VariablesUsed(const TRelation& relation);
 
-// CompileErrorColumn and EvaluationErrorColumn (error_position.h) for the
-// text as typed, in its characters.
+// Where the messages about the typed text point, in its characters: a text
+// message's caret (-1 for a text that draws), and the step that raised a
+// domain message when evaluating at `at` (-1 when none does). Raise nothing.
 int TypedCompileErrorColumn(std::string_view typed);
 int TypedEvaluationErrorColumn(std::string_view typed, const TVariables& at);

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/messages.h"
-#include "engine/normalizer.h"
 #include "engine/relation.h"
 #include "scan/read_inputs.h"
 
@@ -43,12 +41,11 @@ double RawSteps(double low, double high, double step) { return std::round((high 
 std::optional<std::array<bool, ParameterCount>> UsedParameters(const std::string& equation) {
   if (equation.empty()) return std::array<bool, ParameterCount>{};
   const TRelation relation = ReadRelation(equation);
-  if (relation.Refusal) return std::nullopt;
-  const std::string tokens = NormalizeExpression(relation.Expression);
-  if (tokens == Messages::BadExpression) return std::nullopt;
-  // Names and PI have become codes, so a parameter's letter stands only for it.
+  if (relation.Refused()) return std::nullopt;
+  const std::array<bool, VariableCount> variables = VariablesUsed(relation);
   std::array<bool, ParameterCount> used{};
-  for (std::size_t i = 0; i < ParameterCount; ++i) used[i] = tokens.find(ParameterNames[i]) != std::string::npos;
+  for (std::size_t i = 0; i < ParameterCount; ++i)
+    used[i] = variables[static_cast<std::size_t>(VariableSlot(static_cast<unsigned char>(ParameterNames[i])))];
   return used;
 }
 

@@ -4,7 +4,6 @@
 #include <span>
 
 #include "certify/worker_pool.h"
-#include "engine/compiler.h"
 #include "engine/extended.h"
 #include "engine/messages.h"
 #include "engine/operations.h"
@@ -226,7 +225,7 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   plan.Start.VarY = plan.YMax;
   // A failed compilation is not looked at here: the first evaluation
   // leaves its message in place and the scan shows it. The typed text is
-  // read once here: blanks dropped, A = B and the inequalities as (A)-(B).
+  // read once here: its program, its sign and whether it is well formed.
   const TRelation relation = ReadRelation(curve.Equation);
   plan.Program = CompileRelation(relation, plan.CompileMessage);
   plan.Colour = curve.Colour;
@@ -234,7 +233,7 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   plan.Mode = DrawnMode(curve.Mode, relation);
   if (plan.Mode == TDrawMode::Region) plan.RegionSign = relation.Sign == TRelationSign::Less ? -1 : 1;
   if (plan.Mode != TDrawMode::SignChange && plan.CompileMessage.empty())
-    plan.WellFormed = IsEquation(relation.Expression);
+    plan.WellFormed = relation.Code == TMessageCode::None;
   return plan;
 }
 

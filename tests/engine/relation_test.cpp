@@ -20,7 +20,7 @@ struct TReadCase {
 };
 
 // The rewriting the compiler then reads: blanks dropped, sides parenthesised.
-TEST(ReadRelation, RewritesWhatPeopleType) {
+TEST(ReadRelationOld, RewritesWhatPeopleType) {
   using enum TRelationSign;
   const TReadCase cases[] = {
       {"x^2+y^2-2", None, "x^2+y^2-2"},      {"x^2 + y^2 - 2", None, "x^2+y^2-2"},

@@ -1,0 +1,58 @@
+#pragma once
+// Holds the front end to the described normalizer and compiler: a text the
+// described engine draws without a message reads to the same program; a text
+// both refuse gets the same message at the same column, unless the front end
+// reads further into it (a product, a name or a notation the described
+// language lacks) or names an unknown function at its first letter. Shared by
+// the engine tests and the differential fuzz target.
+#include <string>
+
+#include "engine/arith_fault.h"
+#include "engine/compiler.h"
+#include "engine/error_position.h"
+#include "engine/messages.h"
+#include "engine/normalizer.h"
+#include "engine/program_shape.h"
+#include "engine/relation.h"
+
+namespace DescribedReading {
+
+// Empty when the front end agrees with the described engine on text, else
+// what differs.
+inline std::string Difference(const std::string& text) {
+  std::string described, read;
+  TPostfixProgram expected{}, program{};
+  try {
+    expected = CompilePostfix(text, described);
+  } catch (const TArithFault&) {
+    return {}; // a number beyond the doubles: both raise, as compile_test and relation_test show
+  }
+  const TRelation relation = ReadRelation(text);
+  try {
+    program = CompileRelation(relation, read);
+  } catch (const TArithFault&) { return "the front end raised a fault the described compiler did not"; }
+  if (described.empty() && !LeavesOneValue(expected)) described = Messages::EvalBadExpression;
+  if (described.empty()) {
+    if (relation.Code != TMessageCode::None) return "refused: " + std::string(MessageText(relation.Code));
+    for (std::size_t slot = 0; slot < expected.size(); ++slot) {
+      if (!(program[slot] == expected[slot])) return "slot " + std::to_string(slot) + " differs";
+      if (expected[slot].Tag == Token::End) break;
+    }
+    return {};
+  }
+  if (relation.Code == TMessageCode::None) return {}; // newly accepted
+  const int column = CompileErrorColumn(text);
+  if (relation.Column > column) return {};
+  if (relation.Column < column) {
+    if (relation.Hint.starts_with("unknown function")) return {};
+    return "column " + std::to_string(relation.Column) + ", described " + std::to_string(column);
+  }
+  // Where the described normalizer refused a word or sign the front end
+  // reads ("e2", "1..2+|x|"), its message is no guide.
+  if (!NormalizeTokens(text) && relation.Code != TMessageCode::BadExpression) return {};
+  if (described != MessageText(relation.Code))
+    return std::string("message ") + MessageText(relation.Code) + ", described " + described;
+  return {};
+}
+
+} // namespace DescribedReading
