@@ -2,7 +2,7 @@
 # Runs the fuzz targets for a bounded time each, starting from the seed
 # corpora in fuzz/corpus (new inputs go to a scratch folder).
 # Usage: scripts/fuzz.sh [build-dir] [equation-seconds] [bounds-seconds] [error-position-seconds]
-#                       [session-seconds]
+#                       [session-seconds] [reading-seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-fuzz}
@@ -27,3 +27,4 @@ run equation_fuzz "${2:-40}"
 run bounds_fuzz "${3:-20}"
 run error_position_fuzz "${4:-20}" equation
 run session_fuzz "${5:-10}"
+run reading_fuzz "${6:-10}" equation

@@ -27,6 +27,6 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzzing"
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIMPLICURVE_FUZZ=ON \
   -DIMPLICURVE_GUI=OFF -DIMPLICURVE_TESTS=OFF -DIMPLICURVE_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target equation_fuzz bounds_fuzz error_position_fuzz session_fuzz
+cmake --build build-fuzz -j"$jobs" --target equation_fuzz bounds_fuzz error_position_fuzz session_fuzz reading_fuzz
 bash scripts/fuzz.sh build-fuzz "${FUZZ_SECONDS:-40}" "${FUZZ_BOUNDS_SECONDS:-20}" "${FUZZ_POSITION_SECONDS:-20}" \
-  "${FUZZ_SESSION_SECONDS:-10}"
+  "${FUZZ_SESSION_SECONDS:-10}" "${FUZZ_READING_SECONDS:-10}"

@@ -46,12 +46,21 @@ constexpr std::string_view EName = "E";
 
 } // namespace
 
+// Columns count the characters as typed: a byte that continues a UTF-8
+// character has its character's column, and a text that starts with a stray
+// continuation byte still starts at column 0. One past the last character is
+// where a text that ends too early is refused.
 int TLexer::ColumnAt(std::size_t at) const {
-  // Counted as the characters that begin before at; a text that starts with
-  // a stray continuation byte still starts at column 0.
-  int column = -1;
-  for (std::size_t i = 0; i <= at && i < Text_.size(); ++i)
-    if (BeginsCharacter(Text_[i]) || column < 0) ++column;
+  std::size_t from = At_;
+  int column = Column_;
+  if (at < At_) {
+    from = 0;
+    column = 0;
+  }
+  if (from >= Text_.size()) return column;
+  const std::size_t last = std::min(at, Text_.size() - 1);
+  for (std::size_t i = from + 1; i <= last; ++i)
+    if (BeginsCharacter(Text_[i])) ++column;
   return at >= Text_.size() ? column + 1 : column;
 }
 
@@ -60,9 +69,8 @@ int TLexer::EndColumn() const { return ColumnAt(Text_.size()); }
 void TLexer::Advance(std::size_t bytes) {
   for (std::size_t i = 0; i < bytes && At_ < Text_.size(); ++i) {
     ++At_;
-    if (At_ < Text_.size() && BeginsCharacter(Text_[At_])) ++Column_;
+    if (At_ == Text_.size() || BeginsCharacter(Text_[At_])) ++Column_;
   }
-  if (At_ >= Text_.size()) Column_ = EndColumn();
 }
 
 TLexer::TChar TLexer::Peek(std::size_t at) const {

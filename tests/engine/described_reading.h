@@ -38,6 +38,15 @@ inline std::string Difference(const std::string& text) {
       if (!(program[slot] == expected[slot])) return "slot " + std::to_string(slot) + " differs";
       if (expected[slot].Tag == Token::End) break;
     }
+    // As the right side of a relation, the program of (y)-(text).
+    std::string ignored;
+    const TPostfixProgram difference = CompilePostfix("(y)-(" + text + ")", ignored);
+    const TRelation equation = ReadRelation("y = " + text);
+    if (!ignored.empty() || equation.Code != TMessageCode::None) return {}; // beyond the capacity with the sign
+    const TPostfixProgram relationProgram = CompileRelation(equation, ignored);
+    for (std::size_t slot = 0; slot < difference.size() && difference[slot].Tag != Token::End; ++slot)
+      if (!(relationProgram[slot] == difference[slot]))
+        return "as a relation, slot " + std::to_string(slot) + " differs";
     return {};
   }
   if (relation.Code == TMessageCode::None) return {}; // newly accepted

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/compiler.h"
 #include "engine/evaluator.h"
 #include "engine/hints.h"
 #include "engine/messages.h"
@@ -16,29 +17,31 @@ using Messages::BadNumber;
 struct TReadCase {
   std::string Typed;
   TRelationSign Sign;
-  std::string Expression;
+  std::string Described; // the described language's text of the same program
 };
 
-// The rewriting the compiler then reads: blanks dropped, sides parenthesised.
-TEST(ReadRelationOld, RewritesWhatPeopleType) {
+// The program is that of (A)-(B), blanks and all, as the described compiler
+// makes it.
+TEST(ReadRelation, ReadsWhatPeopleType) {
   using enum TRelationSign;
   const TReadCase cases[] = {
       {"x^2+y^2-2", None, "x^2+y^2-2"},      {"x^2 + y^2 - 2", None, "x^2+y^2-2"},
-      {"\tsin (x) ", None, "sin(x)"},        {"x y", None, "xy"}, // still refused, as "xy" is
+      {"\tsin (x) ", None, "sin(x)"},        {"x y", None, "x*y"},
       {"y = sin(x)", Equal, "(y)-(sin(x))"}, {"x^2+y^2=4", Equal, "(x^2+y^2)-(4)"},
       {"x = -1", Equal, "(x)-(-1)"},         {"x^2 + y^2 < 4", Less, "(x^2+y^2)-(4)"},
-      {"x <= y", Less, "(x)-(y)"},           {"x < = y", Less, "(x)-(y)"}, // blanks go first
+      {"x <= y", Less, "(x)-(y)"},           {"x < = y", Less, "(x)-(y)"},
       {"x \xE2\x89\xA4 y", Less, "(x)-(y)"}, {"1/x > 0", Greater, "(1/x)-(0)"},
       {"x>=-y", Greater, "(x)-(-y)"},        {"x \xE2\x89\xA5 y", Greater, "(x)-(y)"},
-      {"2x = y", Equal, "(2x)-(y)"}, // surplus operands: the evaluator refuses (2x)-(y) as it does 2x-y
+      {"2x = y", Equal, "(2*x)-(y)"},
   };
   for (const TReadCase& c : cases) {
     SCOPED_TRACE(c.Typed);
     const TRelation relation = ReadRelation(c.Typed);
-    EXPECT_EQ(relation.Refusal, nullptr);
+    EXPECT_EQ(relation.Code, TMessageCode::None);
     EXPECT_EQ(relation.Sign, c.Sign);
-    EXPECT_EQ(relation.Expression, c.Expression);
-    EXPECT_EQ(relation.Columns.size(), relation.Expression.size() + 1);
+    std::string message, described;
+    EXPECT_EQ(CompileRelation(relation, message), CompilePostfix(c.Described, described));
+    EXPECT_EQ(message, "");
   }
 }
 
@@ -72,11 +75,13 @@ TEST(ReadRelation, PointsAtTheOffendingCharacterAsTyped) {
       {"1..2 = x^^2", BadNumber, 2},
       // The compiler's messages on a text with blanks.
       {"x ^^ 2", BadExpression, 3},
-      {"x y", BadExpression, 2},
-      {" 1 .. 2", BadNumber, 4},
+      {"2 2y", BadExpression, 2},
+      {" 1..2", BadNumber, 3},
+      {" 1 .. 2", BadExpression, 3}, // blanks part tokens: ". 2" is no number
       {"x + ", BadExpression, 4},
       {"   ", BadExpression, 3},
-      {"(2 x) = y", Messages::EvalBadExpression, 3},
+      {"(x2) = y", Messages::EvalBadExpression, 2},
+      {"y = (x)2", Messages::EvalBadExpression, 7},
   };
   for (const TRefusalCase& c : cases) {
     SCOPED_TRACE(c.Typed);
@@ -114,16 +119,19 @@ std::string HintOf(const std::string& typed, const TVariables& at) {
 }
 
 TEST(HintFor, NamesTheSlipUnderTheCaret) {
-  const std::string product = "write 2*x, not 2x", exp = "write exp(x), not e^x", power = "write x^2, not x**2",
-                    ln = "write ln(, not log(",
+  const std::string power = "write x^2, not x**2", ln = "write ln(, not log(",
                     certified = "tick Certified (--certified) to draw only where f is defined";
   const THintCase cases[] = {
-      {"2x", {}, product},
-      {"y = 3 x", {}, product},
-      {"2sin(x)", {}, product},
-      {"2(x+1)", {}, product},
-      {"e^x - y", {}, exp},
-      {"y = 2*E^x", {}, exp},
+      // The reading's own advice for what it refused.
+      {"x2", {}, "write x^2 or 2*x"},
+      {"y = (x+1)3", {}, "write x^2 or 2*x"},
+      {"y = 1 2", {}, "write 12 or 1*2"},
+      {"sin x", {}, "write sin(x)"},
+      {"y = Ln x", {}, "write Ln(x)"},
+      {"y=sqrtx", {}, "write sqrt(x)"},
+      {"sec(x) = y", {}, "unknown function sec"},
+      {"y = 2 cot (x)", {}, "unknown function cot"},
+      // The table's slips.
       {"x**2 + y**2 - 4", {}, power},
       {"log(x) = y", {}, ln},
       {"y-LOG(x)", {}, ln},
@@ -134,13 +142,14 @@ TEST(HintFor, NamesTheSlipUnderTheCaret) {
       {"arccos(x)", {.VarX = 2}, certified},
       {"x^0.5", {.VarX = -1}, certified},
       {"tan(x)", {.VarX = 1.5707963267948966}, certified},
-      // No slip of the table, or one away from the caret.
+      // Texts that draw now, and slips away from the caret.
+      {"2x", {}, ""},
+      {"e^x - y", {}, ""},
+      {"y = 1e-3*x", {}, ""},
+      {"sin(x)+2x", {.VarX = 1}, ""},
       {"fa(x)", {.VarX = 0.5}, ""},
       {"x^^2", {}, ""},
-      {"xy", {}, ""},
-      {"2*x + e", {}, ""},
-      {"sin(x)+2x", {.VarX = 1}, product},
-      {"x^^2 + 2x", {}, ""},
+      {"x^^2 + x2", {}, ""},
       {"x + 1", {}, ""},
   };
   for (const THintCase& c : cases) {

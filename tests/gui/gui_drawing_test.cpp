@@ -290,8 +290,8 @@ private slots:
                                  << "5" << 6 << QStringLiteral("Chybny vyraz: column 7");
     QTest::newRow("blanks") << "x ^^ 2"
                             << "5" << 3 << QStringLiteral("Chybny vyraz: column 4");
-    QTest::newRow("slip") << "2x + y"
-                          << "5" << 1 << QStringLiteral("Chybný výraz: column 2; hint: write 2*x, not 2x");
+    QTest::newRow("slip") << "x2 + y"
+                          << "5" << 1 << QStringLiteral("Chybný výraz: column 2; hint: write x^2 or 2*x");
     QTest::newRow("bound") << "x-y"
                            << "5a" << -1 << QStringLiteral("Chybne cislo: x to, column 2");
   }

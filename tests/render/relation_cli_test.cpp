@@ -50,7 +50,7 @@ public:
 TEST_F(RelationCliTest, HintFollowsTheCaretAndThePoint) {
   const std::string out = (Dir / "out.ppm").string();
   const std::pair<std::string, std::string> cases[] = {
-      {"2x + y", "Chybn\xC3\xBD v\xC3\xBDraz\n  2x + y\n   ^\n  hint: write 2*x, not 2x\n"},
+      {"x2 + y", "Chybn\xC3\xBD v\xC3\xBDraz\n  x2 + y\n   ^\n  hint: write x^2 or 2*x\n"},
       {"x**2 = y", "Chybny vyraz\n  x**2 = y\n    ^\n  hint: write x^2, not x**2\n"},
       {"y = ln(x)", "Nep\xC5\x99\xC3\xADpustn\xC3\xBD argument logaritmu\n  y = ln(x)\n      ^\n  at x = -5, y = 5\n"
                     "  hint: tick Certified (--certified) to draw only where f is defined\n"},

@@ -128,10 +128,10 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       {{}, 0, ""},
       {{"-e", "x^2+y^2-2", "--equation", "y-sin(x)", "--no-axes"}, 0, ""},
       // A message, then the text it points into and a caret under the cause.
-      {{"-e", "sinx"}, 1, "Chybny vyraz\n  sinx\n     ^\n"},
+      {{"-e", "sinx"}, 1, "Chybny vyraz\n  sinx\n     ^\n  hint: write sin(x)\n"},
       {{"-e", "1..2"}, 1, "Chybne cislo\n  1..2\n    ^\n"},
       {{"-e", "sin(x"}, 1, "Chybny vyraz\n  sin(x\n       ^\n"},
-      {{"-e", "x", "-e", "2x"}, 1, "Chybný výraz\n  2x\n   ^\n  hint: write 2*x, not 2x\n"},
+      {{"-e", "x", "-e", "x2"}, 1, "Chybný výraz\n  x2\n   ^\n  hint: write x^2 or 2*x\n"},
       {{"--x1", "abc"}, 1, "Chybne cislo\n  --x1 abc\n       ^\n"},
       {{"--y2", "\t5,5"}, 1, "Chybne cislo\n  --y2 \t5,5\n       \t ^\n"},
       // A domain error also names the corner whose evaluation raised it, and

@@ -33,7 +33,7 @@ TEST_F(ScanTest, CertifiedCurvesDrawWithoutMarksOrMessages) {
       {"x+2^1024", "", false},      // beyond the doubles: no fault
       {"sinx", "Chybny vyraz", false},
       {"1..2", "Chybne cislo", false},
-      {"2x", "Chybný výraz", false},
+      {"x2", "Chybný výraz", false},
   };
   for (const TCase& c : cases) {
     Draw2D.FillPlane(255, 255, 255);

@@ -51,7 +51,7 @@ TEST_F(RelationScanTest, TwoSidesDrawExactlyAsTheirDifference) {
   const std::pair<const char*, const char*> pairs[] = {
       {"y = sin(x)", "(y)-(sin(x))"}, {"x^2 + y^2 = 4", "(x^2+y^2)-(4)"},
       {"y = x - 1", "(y)-(x-1)"},     {"y = ln(x)", "(y)-(ln(x))"}, // the described scan stops at x <= 0
-      {"y*x = 1", "(y*x)-(1)"},       {"2x = y", "(2x)-(y)"},       // "Chybný výraz"
+      {"y*x = 1", "(y*x)-(1)"},       {"x2 = y", "(x2)-(y)"},       // "Chybný výraz"
       {"x ^^ 2 = y", "x^^2"},                                       // "Chybny vyraz"
       {"x^2 + y^2 - 2", "x^2+y^2-2"}, {"\tsin (x) - y ", "sin(x)-y"},
   };
@@ -85,7 +85,7 @@ TEST_F(RelationScanTest, RegionsEndWithTheMessagesOfTheTextOnly) {
       {"y < ln(x)", ""},
       {"1/x > 0", ""},
       {"x^^2 < 4", "Chybny vyraz"},
-      {"2x < y", "Chybný výraz"},
+      {"x2 < y", "Chybný výraz"},
       {"x < 1..2", "Chybne cislo"},
       {"x < y < 2", "Chybny vyraz"},
   };
