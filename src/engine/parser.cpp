@@ -110,7 +110,7 @@ private:
     case K::Square:
       if (OperandExpected_) return Fail(token.Column, Previous_ == TPrevious::Operator, {});
       PushOperator('^', Power, token.Column);
-      Append({TNodeKind::Number, Token::Number, token.Symbol == '2' ? 2.0L : 3.0L, token.Column});
+      Append({TTreeNodeKind::Number, Token::Number, token.Symbol == '2' ? 2.0L : 3.0L, token.Column});
       EndsWithNumber_ = true;
       OperandExpected_ = false;
       Previous_ = TPrevious::Operand;
@@ -165,7 +165,7 @@ private:
     EndsWithNumber_ = false;
     switch (token.Kind) {
     case K::Number:
-      Append({TNodeKind::Number, Token::Number, token.Value, token.Column});
+      Append({TTreeNodeKind::Number, Token::Number, token.Value, token.Column});
       EndsWithNumber_ = true;
       break;
     case K::BadNumber:
@@ -174,13 +174,13 @@ private:
         SideHint_.clear();
       }
       if (!SideBadNumber_) SideBadNumber_ = token.Column;
-      Append({TNodeKind::Number, Token::Number, 0.0L, token.Column});
+      Append({TTreeNodeKind::Number, Token::Number, 0.0L, token.Column});
       EndsWithNumber_ = true;
       break;
     case K::Variable:
-      Append({TNodeKind::Variable, static_cast<unsigned char>(token.Symbol), 0.0L, token.Column});
+      Append({TTreeNodeKind::Variable, static_cast<unsigned char>(token.Symbol), 0.0L, token.Column});
       break;
-    case K::Constant: Append({TNodeKind::Number, Token::Number, token.Value, token.Column}); break;
+    case K::Constant: Append({TTreeNodeKind::Number, Token::Number, token.Value, token.Column}); break;
     case K::Function:
       ++SideParens_;
       return OpenGroup({TEntryKind::Call, 0, OpenParen, token.Column, token.Canonical, 1});
@@ -389,10 +389,10 @@ private:
     if (Pending_ > MaxPendingOperators || needed > static_cast<std::size_t>(MaxProgramEntries)) Fail(column, false, {});
   }
 
-  void Append(const TNode& node) { Nodes_.push_back(node); }
+  void Append(const TTreeNode& node) { Nodes_.push_back(node); }
 
   void Emit(const TEntry& entry) {
-    const TNodeKind kind = entry.Kind == TEntryKind::Relation ? TNodeKind::Relation : TNodeKind::Operation;
+    const TTreeNodeKind kind = entry.Kind == TEntryKind::Relation ? TTreeNodeKind::Relation : TTreeNodeKind::Operation;
     Append({kind, entry.Tag, 0.0L, entry.Column});
   }
 
@@ -411,7 +411,7 @@ private:
   }
 
   TLexer Lexer_;
-  std::vector<TNode> Nodes_;
+  std::vector<TTreeNode> Nodes_;
   std::vector<TEntry> Stack_;
   std::vector<std::size_t> Openers_; // indices into Stack_ of the open groups
   int Pending_ = 0;

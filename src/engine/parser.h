@@ -17,22 +17,22 @@ enum class TRelationSign {
   Greater, // A > B or A >= B: the region (A)-(B) > 0
 };
 
-enum class TNodeKind : std::uint8_t {
+enum class TTreeNodeKind : std::uint8_t {
   Number,    // Value
   Variable,  // Tag is its letter
   Operation, // Tag is the operation's tag; its operands are the subtrees before it
   Relation,  // its two sides are the subtrees before it; run as their difference
 };
 
-struct TNode {
-  TNodeKind Kind = TNodeKind::Number;
+struct TTreeNode {
+  TTreeNodeKind Kind = TTreeNodeKind::Number;
   unsigned char Tag = 0;
   long double Value = 0.0L; // a number as read, before it is stored as a double
   int Column = 0;           // where it was typed: an operation's sign or a function's first letter
 };
 
 struct TParse {
-  std::vector<TNode> Nodes;
+  std::vector<TTreeNode> Nodes;
   TRelationSign Sign = TRelationSign::None; // the first sign, also of a refused text
   // None, a compile message (BadExpression, BadNumber), or EvalBadExpression
   // for a text whose operands stand side by side where no product may be

@@ -7,10 +7,10 @@
 
 namespace {
 
-TPostfixSlot SlotOf(const TNode& node) {
+TPostfixSlot SlotOf(const TTreeNode& node) {
   switch (node.Kind) {
-  case TNodeKind::Number: return {Token::Number, StoreDouble(node.Value)};
-  case TNodeKind::Relation: return {'-', 0.0};
+  case TTreeNodeKind::Number: return {Token::Number, StoreDouble(node.Value)};
+  case TTreeNodeKind::Relation: return {'-', 0.0};
   default: return {node.Tag, 0.0};
   }
 }
@@ -35,8 +35,8 @@ TPostfixProgram CompileRelation(const TRelation& relation, std::string& ErrorTex
 
 std::array<bool, VariableCount> VariablesUsed(const TRelation& relation) {
   std::array<bool, VariableCount> used{};
-  for (const TNode& node : relation.Nodes)
-    if (node.Kind == TNodeKind::Variable) used[static_cast<std::size_t>(VariableSlot(node.Tag))] = true;
+  for (const TTreeNode& node : relation.Nodes)
+    if (node.Kind == TTreeNodeKind::Variable) used[static_cast<std::size_t>(VariableSlot(node.Tag))] = true;
   return used;
 }
 

@@ -17,6 +17,15 @@
 
 namespace DescribedReading {
 
+// The described engine counts bytes; a typed text's columns count characters
+// (a byte that continues a UTF-8 character shares its column).
+inline int CharacterColumn(const std::string& text, int byte) {
+  int column = -1;
+  for (std::size_t i = 0; i < text.size() && i <= static_cast<std::size_t>(byte); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 || column < 0) ++column;
+  return static_cast<std::size_t>(byte) >= text.size() ? column + 1 : column;
+}
+
 // Empty when the front end agrees with the described engine on text, else
 // what differs.
 inline std::string Difference(const std::string& text) {
@@ -50,7 +59,7 @@ inline std::string Difference(const std::string& text) {
     return {};
   }
   if (relation.Code == TMessageCode::None) return {}; // newly accepted
-  const int column = CompileErrorColumn(text);
+  const int column = CharacterColumn(text, CompileErrorColumn(text));
   if (relation.Column > column) return {};
   if (relation.Column < column) {
     if (relation.Hint.starts_with("unknown function")) return {};
