@@ -348,7 +348,7 @@ void ArCosh(const TInterval& x, TPieceList& out) {
   if (x.Lo < 1) out.Undefined();
   if (x.Hi < 1) return;
   const Extended lo = std::max(x.Lo, 1.0L);
-  out.Add({std::max(0.0L, Lower(std::acosh(lo), AtOne(lo))), Up(std::acosh(x.Hi))});
+  out.Add({std::max(0.0L, Lower(std::acosh(lo), AtOne(lo))), Upper(std::acosh(x.Hi), AtOne(x.Hi))});
 }
 
 // Inside -1..1 only, running off to the infinities at its ends.
@@ -456,8 +456,18 @@ void PositiveMod(const TInterval& a, const TInterval& b, bool negate, TPieceList
   }
 }
 
-// mod(a, b) = -mod(-a, -b) for the negative divisors.
+// mod(a, b) = -mod(-a, -b) for the negative divisors. At points the
+// remainder of the truncated quotient is exact, and b is added to it at most
+// once, as in the point kernel.
 void Mod(const TInterval& a, const TInterval& b, TPieceList& out) {
+  if (a.Lo == a.Hi && b.Lo == b.Hi && b.Lo != 0) {
+    const Extended rest = std::fmod(a.Lo, b.Lo);
+    if (rest == 0 || (rest < 0) == (b.Lo < 0))
+      out.Add(Point(rest));
+    else
+      out.Add({SumDown(rest, b.Lo), SumUp(rest, b.Lo)});
+    return;
+  }
   if (b.Lo <= 0 && b.Hi >= 0) out.Undefined();
   if (b.Hi > 0) PositiveMod(a, {std::max(b.Lo, 0.0L), b.Hi}, false, out);
   if (b.Lo < 0) PositiveMod(Negate(a), {std::max(-b.Hi, 0.0L), -b.Lo}, true, out);
