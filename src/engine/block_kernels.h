@@ -69,7 +69,7 @@ bool RunSimpleStep(TOpcode opcode, int count, double* target, const double* left
   // Any other block operation of the table: its kernel at each point, which
   // never raises; a failed domain test marks the block.
   if (!OperationTable::Has(opcode, OpFlag::Block)) return false;
-  for (int p = 0; p < count; ++p) passed &= Apply(opcode, left[p], right[p], 0, target[p]);
+  passed &= ApplyEach(opcode, count, target, left, right);
   return true;
 }
 

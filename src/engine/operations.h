@@ -382,4 +382,27 @@ inline bool Apply(TOp op, const double& a, const double& b, std::int32_t count, 
   return false;
 }
 
+// The kernel at every point of a block, for a block operation of the table
+// (one that never raises): the operation chosen once, not at each point.
+// False when some point fails its domain test (its target untouched).
+template <class TKernel>
+inline bool EachPoint(int count, double* target, const double* left, const double* right, TKernel kernel) {
+  bool passed = true;
+  for (int p = 0; p < count; ++p) passed &= kernel(left[p], right[p], target[p]);
+  return passed;
+}
+
+inline bool ApplyEach(TOp op, int count, double* target, const double* left, const double* right) {
+  const auto each = [&](auto kernel) { return EachPoint(count, target, left, right, kernel); };
+  switch (op) {
+  case TOp::Sign: return each([](const double& a, const double&, double& r) { return r = Sign(a), true; });
+  case TOp::Floor: return each([](const double& a, const double&, double& r) { return r = Floor(a), true; });
+  case TOp::Ceil: return each([](const double& a, const double&, double& r) { return r = Ceil(a), true; });
+  case TOp::Min: return each([](const double& a, const double& b, double& r) { return r = Min(a, b), true; });
+  case TOp::Max: return each([](const double& a, const double& b, double& r) { return r = Max(a, b), true; });
+  case TOp::Mod: return each([](const double& a, const double& b, double& r) { return Mod(a, b, r); });
+  default: return each([op](const double& a, const double& b, double& r) { return Apply(op, a, b, 0, r); });
+  }
+}
+
 } // namespace Operations
