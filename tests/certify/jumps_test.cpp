@@ -140,7 +140,7 @@ TEST(CertifiedJumps, AcrossTheCutOfAtan2NothingIsProven) {
 }
 
 // y < floor(x) shades below each step: whole pixels under a step are inside,
-// and no line is proven up a riser.
+// those under a riser too, and no line is proven up a riser.
 TEST(CertifiedJumps, TheRegionUnderAStaircaseHasNoRisers) {
   const TClasses classes = Certified(ProgramOf("Y X FLOOR -"), -1);
   int inside = 0;
@@ -153,7 +153,8 @@ TEST(CertifiedJumps, TheRegionUnderAStaircaseHasNoRisers) {
       const long double n = std::floor(b.X1);
       const bool onRiser = b.X0 < n && b.Y0 > n - 1 && b.Y1 < n;
       if (onRiser) { EXPECT_NE(k, TPixelClass::Proven) << c << "," << r; }
-      const bool under = b.Y1 < std::floor(b.X0) && std::floor(b.X0) == std::floor(b.X1);
+      // Below the lower of the steps the box reaches, across a riser too.
+      const bool under = b.Y1 < std::floor(b.X0);
       if (under) {
         EXPECT_EQ(k, TPixelClass::Inside) << c << "," << r;
         ++inside;
