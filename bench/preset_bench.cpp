@@ -5,10 +5,14 @@
 // scan / muParser per preset.
 #include <benchmark/benchmark.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/compiler.h"
 #include "engine/operations.h"
+#include "engine/prepared.h"
+#include "engine/row_program.h"
 #include "native_presets.h"
 #include "plane/draw2d.h"
 #include "preset_scan.h"
@@ -94,6 +98,73 @@ void MuParser(benchmark::State& state) {
 }
 #endif
 
+// The presets of the functions after the described ones. Until the front end
+// reads their texts, the whole scan runs the stand-in, written in the
+// described syntax with functions of similar cost; the line benchmarks run the
+// scan's lines on the program itself, written in postfix with the table's
+// names, and on the stand-in's program side by side.
+struct TFunctionPreset {
+  const char* Text;    // what the preset stands for
+  const char* StandIn; // the same shape in the described syntax
+  const char* Postfix; // the preset's program: X, Y, numbers and the table's names
+};
+const TFunctionPreset FunctionPresets[] = {
+    {"y = 2x^3 - 3|x|", "y-(2*x^3-3*abs(x))", "Y 2 X 3 ^ * 3 X ABS * - -"},
+    {"y = floor(x) + sinh(x/3)", "y-(abs(x)+exp(x/3))", "Y X FLOOR X 3 / SINH + -"},
+    {"max(|x|, |y|) = 2 + mod(x, 1)", "abs(x)+abs(y)-(2+abs(x-1))", "X ABS Y ABS MAX 2 X 1 MOD + -"},
+};
+
+TPostfixProgram PostfixOf(const char* notation) {
+  TPostfixProgram program;
+  program.fill({Token::End, 0.0});
+  std::istringstream words(notation);
+  std::string word;
+  for (std::size_t slot = 0; words >> word; ++slot) {
+    if (const TOperation* operation = OperationTable::FunctionByName(word, 1))
+      program[slot] = {operation->Tag, 0.0};
+    else if (const TOperation* binary = OperationTable::FunctionByName(word, 2))
+      program[slot] = {binary->Tag, 0.0};
+    else if (word.size() == 1 && !(word[0] >= '0' && word[0] <= '9'))
+      program[slot] = {static_cast<unsigned char>(word[0]), 0.0};
+    else
+      program[slot] = {Token::Number, std::stod(word)};
+  }
+  return program;
+}
+
+void FunctionPresetScan(benchmark::State& state) {
+  TPanelInputs inputs;
+  inputs.Equation = FunctionPresets[static_cast<std::size_t>(state.range(0))].StandIn;
+  THeadlessHost host(inputs);
+  TDraw2D Draw2D;
+  std::string EquationText;
+  Draw2D.SetPlaneSize(500, 500);
+  Draw2D.FillPlane(255, 255, 255);
+  for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
+  state.SetLabel(std::string(inputs.Equation) + " standing for " + FunctionPresets[state.range(0)].Text);
+}
+
+// The 501 lines of a scan of the default window on the row program: the
+// preset's own program (range 1 = 0) or its stand-in's (1).
+void FunctionPresetLines(benchmark::State& state) {
+  const TFunctionPreset& preset = FunctionPresets[static_cast<std::size_t>(state.range(0))];
+  std::string message;
+  const TPostfixProgram program =
+      state.range(1) == 0 ? PostfixOf(preset.Postfix) : CompilePostfix(preset.StandIn, message);
+  const TPreparedPostfix prepared(program);
+  const TCorners corners;
+  const TRowProgram rows(prepared, corners.Points);
+  std::vector<double> values(rows.LineLength());
+  for (auto _ : state) {
+    for (int line = 0; line <= RowCount; ++line) {
+      const bool passed = rows.EvaluateLine(High - line * corners.Step, values);
+      benchmark::DoNotOptimize(passed);
+    }
+    benchmark::DoNotOptimize(values.data());
+  }
+  state.SetLabel(state.range(1) == 0 ? preset.Text : preset.StandIn);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +175,18 @@ int main(int argc, char** argv) {
 #ifdef IMPLICURVE_HAVE_MUPARSER
     benchmark::RegisterBenchmark((name + " muparser").c_str(), MuParser)->Arg(preset)->Unit(benchmark::kMillisecond);
 #endif
+  }
+  for (int preset = 0; preset < 3; ++preset) {
+    const std::string name = "function preset " + std::to_string(preset + 1);
+    benchmark::RegisterBenchmark((name + " scan").c_str(), FunctionPresetScan)
+        ->Arg(preset)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + " lines").c_str(), FunctionPresetLines)
+        ->Args({preset, 0})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + " stand-in lines").c_str(), FunctionPresetLines)
+        ->Args({preset, 1})
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -21,15 +21,17 @@ std::array<TBox, 4> Quarters(const TBox& box) {
 TRegionDecider::TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program)
     : Program_(program), Zeros_(program), Corners_(request), Sign_(request.Region < 0 ? -1 : 1) {}
 
-// The enclosure's hull holds every value f takes where it is defined; the
-// mean value form narrows it where f is continuous with bounded derivatives.
+// The enclosure's hull holds every value f takes where it is defined, so a
+// sign it shows holds on the whole box where f is defined all over it, jumps
+// or not; the mean value form narrows it where f is continuous with bounded
+// derivatives.
 TRegionDecider::TSide TRegionDecider::SideOf(const TBox& box) const {
   const TEnclosure f = Program_.Evaluate(box.X, box.Y);
   if (f.Count == 0) return TSide::Fails; // defined nowhere in the box
   TInterval values = f.Hull();
   const auto side = [&] {
     const bool below = values.Hi<0, above = values.Lo> 0;
-    if ((Sign_ < 0 ? below : above) && f.Continuous) return TSide::Holds;
+    if ((Sign_ < 0 ? below : above) && f.Defined) return TSide::Holds;
     if (Sign_ < 0 ? above : below) return TSide::Fails;
     return TSide::Unknown;
   };

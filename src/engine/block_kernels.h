@@ -40,8 +40,8 @@ inline bool AllDivisors(int count, const double* right) {
   return passed;
 }
 
-// The four operators, negation and ABS over a block: false when the opcode
-// is none of them. passed turns false when a point's result would raise.
+// The four operators, negation, ABS and the other block operations over a
+// block: false when the opcode is none of them. passed turns false when a point's result would raise.
 template <class TOpcode>
 bool RunSimpleStep(TOpcode opcode, int count, double* target, const double* left, const double* right, bool& passed) {
   using namespace Operations;
@@ -64,8 +64,13 @@ bool RunSimpleStep(TOpcode opcode, int count, double* target, const double* left
     std::transform(left, left + count, target, [](const double& x) { return Negate(x); });
     return true;
   case TOpcode::Abs: std::transform(left, left + count, target, [](const double& x) { return Abs(x); }); return true;
-  default: return false;
+  default: break;
   }
+  // Any other block operation of the table: its kernel at each point, which
+  // never raises; a failed domain test marks the block.
+  if (!OperationTable::Has(opcode, OpFlag::Block)) return false;
+  passed &= ApplyEach(opcode, count, target, left, right);
+  return true;
 }
 
 // WholePower(x[p], n) at every point for |n| up to ExactPowerProducts, the

@@ -23,6 +23,10 @@ inline constexpr const char* NegativeSqrtArgument = "Záporný argument odmocnin
 inline constexpr const char* BadArcsinArgument = "Nepřípustný argument arcsin";
 inline constexpr const char* BadArccosArgument = "Nepřípustný argument arccos";
 inline constexpr const char* BadFactorialArgument = "Nepřípustný argument faktoriálu";
+inline constexpr const char* BadAcoshArgument = "Nepřípustný argument acosh";
+inline constexpr const char* BadAtanhArgument = "Nepřípustný argument atanh";
+inline constexpr const char* BadLogBase = "Nepřípustný základ nebo argument logaritmu";
+inline constexpr const char* BadAtan2Argument = "Nepřípustný argument atan2";
 
 // Arithmetic faults; the fault box adds a full stop.
 inline constexpr const char* FaultOverflow = "Floating point overflow";
@@ -46,6 +50,10 @@ enum class TMessageCode : std::uint8_t {
   BadArcsinArgument,
   BadArccosArgument,
   BadFactorialArgument,
+  BadAcoshArgument,
+  BadAtanhArgument,
+  BadLogBase,
+  BadAtan2Argument,
   FaultOverflow,
   FaultDivisionByZero,
   FaultInvalidOperation,
@@ -79,6 +87,10 @@ inline constexpr TMessageEntry MessageTable[] = {
     {TMessageCode::BadArcsinArgument, Messages::BadArcsinArgument, TMessageKind::Domain, true},
     {TMessageCode::BadArccosArgument, Messages::BadArccosArgument, TMessageKind::Domain, true},
     {TMessageCode::BadFactorialArgument, Messages::BadFactorialArgument, TMessageKind::Domain, false},
+    {TMessageCode::BadAcoshArgument, Messages::BadAcoshArgument, TMessageKind::Domain, true},
+    {TMessageCode::BadAtanhArgument, Messages::BadAtanhArgument, TMessageKind::Domain, true},
+    {TMessageCode::BadLogBase, Messages::BadLogBase, TMessageKind::Domain, true},
+    {TMessageCode::BadAtan2Argument, Messages::BadAtan2Argument, TMessageKind::Domain, true},
     {TMessageCode::FaultOverflow, Messages::FaultOverflow, TMessageKind::Fault, false},
     {TMessageCode::FaultDivisionByZero, Messages::FaultDivisionByZero, TMessageKind::Fault, false},
     {TMessageCode::FaultInvalidOperation, Messages::FaultInvalidOperation, TMessageKind::Fault, false},

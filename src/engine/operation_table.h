@@ -4,10 +4,10 @@
 // arity and precedence, the evaluators their domain messages, the preparation
 // which ones are costly or run in blocks, the interval and exact forms which
 // ones they know). Adding an operation is a row here; its point kernel and its
-// case in Operations::Apply (operations.h); where it can fail, its message
-// (messages.h) and that message's translation; its interval kernel
-// (interval/elementary.h) with its case in ApplyOperation and its derivative
-// (interval/gradient.cpp).
+// case in Operations::Apply (operations.h); its interval kernel, continuity and
+// operand slopes with their cases in the kernel tables of
+// interval/elementary.cpp; and its tests. Only a new kind of domain failure
+// adds a message (messages.h) and that message's translation.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,22 @@ inline constexpr unsigned char Abs = 0xD0;
 inline constexpr unsigned char ArcSin = 0xD1;
 inline constexpr unsigned char ArcCos = 0xD2;
 inline constexpr unsigned char Fa = 0xD3;
+inline constexpr unsigned char Sinh = 0xD4;
+inline constexpr unsigned char Cosh = 0xD5;
+inline constexpr unsigned char Tanh = 0xD6;
+inline constexpr unsigned char ArSinh = 0xD7;
+inline constexpr unsigned char ArCosh = 0xD8;
+inline constexpr unsigned char ArTanh = 0xD9;
+inline constexpr unsigned char Log = 0xDA;
+inline constexpr unsigned char LogBase = 0xDB;
+inline constexpr unsigned char Cbrt = 0xDC;
+inline constexpr unsigned char Sign = 0xDD;
+inline constexpr unsigned char Floor = 0xDE;
+inline constexpr unsigned char Ceil = 0xDF;
+inline constexpr unsigned char Mod = 0xE0;
+inline constexpr unsigned char Min = 0xE1;
+inline constexpr unsigned char Max = 0xE2;
+inline constexpr unsigned char ArcTan2 = 0xE3;
 } // namespace Token
 
 // The operations in the order of the table. WholePower is no operation of the
@@ -56,6 +72,22 @@ enum class TOp : std::uint8_t {
   ArcSin,
   ArcCos,
   Factorial,
+  Sinh,
+  Cosh,
+  Tanh,
+  ArSinh,
+  ArCosh,
+  ArTanh,
+  Log,
+  LogBase,
+  Cbrt,
+  Sign,
+  Floor,
+  Ceil,
+  Mod,
+  Min,
+  Max,
+  ArcTan2,
   WholePower,
 };
 
@@ -63,8 +95,8 @@ enum class TOp : std::uint8_t {
 enum class TPrecedence : std::uint8_t { OpenParen, Additive, Multiplicative, Power, Negation, Function };
 
 namespace OpFlag {
-inline constexpr unsigned Costly = 1u << 0;       // a call into the mathematics library: its result is remembered
-inline constexpr unsigned Block = 1u << 1;        // runs over a block of points at once (block_kernels.h)
+inline constexpr unsigned Costly = 1u << 0; // a one-operand call into the mathematics library: its result is remembered
+inline constexpr unsigned Block = 1u << 1;  // runs over a block of points at once (block_kernels.h); never raises
 inline constexpr unsigned IntervalForm = 1u << 2; // has an interval form (interval/interval_program.cpp)
 inline constexpr unsigned Rational = 1u << 3;     // exact on fractions (certify/exact_corners.cpp)
 inline constexpr unsigned Variadic = 1u << 4;     // a function of two or more arguments, a left chain of its row
@@ -107,6 +139,22 @@ inline constexpr TOperation Entries[] = {
     {ArcSin, "ARCSIN", Token::ArcSin, 1, P::Function, M::BadArcsinArgument, Costly | IntervalForm},
     {ArcCos, "ARCCOS", Token::ArcCos, 1, P::Function, M::BadArccosArgument, Costly | IntervalForm},
     {Factorial, "FA", Token::Fa, 1, P::Function, M::BadFactorialArgument, IntervalForm | Rational},
+    {Sinh, "SINH", Token::Sinh, 1, P::Function, M::None, Costly | IntervalForm},
+    {Cosh, "COSH", Token::Cosh, 1, P::Function, M::None, Costly | IntervalForm},
+    {Tanh, "TANH", Token::Tanh, 1, P::Function, M::None, Costly | IntervalForm},
+    {ArSinh, "ASINH", Token::ArSinh, 1, P::Function, M::None, Costly | IntervalForm},
+    {ArCosh, "ACOSH", Token::ArCosh, 1, P::Function, M::BadAcoshArgument, Costly | IntervalForm},
+    {ArTanh, "ATANH", Token::ArTanh, 1, P::Function, M::BadAtanhArgument, Costly | IntervalForm},
+    {Log, "LOG", Token::Log, 1, P::Function, M::BadLogArgument, Costly | IntervalForm},
+    {LogBase, "LOG", Token::LogBase, 2, P::Function, M::BadLogBase, IntervalForm},
+    {Cbrt, "CBRT", Token::Cbrt, 1, P::Function, M::None, Costly | IntervalForm},
+    {Sign, "SGN", Token::Sign, 1, P::Function, M::None, Block | IntervalForm},
+    {Floor, "FLOOR", Token::Floor, 1, P::Function, M::None, Block | IntervalForm},
+    {Ceil, "CEIL", Token::Ceil, 1, P::Function, M::None, Block | IntervalForm},
+    {Mod, "MOD", Token::Mod, 2, P::Function, M::DivisionByZero, Block | IntervalForm},
+    {Min, "MIN", Token::Min, 2, P::Function, M::None, Block | IntervalForm | Variadic},
+    {Max, "MAX", Token::Max, 2, P::Function, M::None, Block | IntervalForm | Variadic},
+    {ArcTan2, "ATAN2", Token::ArcTan2, 2, P::Function, M::BadAtan2Argument, IntervalForm},
 };
 
 inline constexpr std::size_t Count = std::size(Entries);
@@ -116,9 +164,9 @@ constexpr const TOperation& Of(TOp op) { return Entries[static_cast<std::size_t>
 // The operations that have any of the flags, one bit per TOp. Written as one
 // expression rather than a loop, so that the compiler reduces it to a
 // constant for a flag known where it is called.
-constexpr std::uint32_t FlagMask(unsigned flag) {
+constexpr std::uint64_t FlagMask(unsigned flag) {
   const auto bits = [flag]<std::size_t... I>(std::index_sequence<I...>) {
-    return (((Entries[I].Flags & flag) != 0 ? 1u << I : 0u) | ...);
+    return (((Entries[I].Flags & flag) != 0 ? std::uint64_t{1} << I : std::uint64_t{0}) | ...);
   };
   return bits(std::make_index_sequence<Count>{});
 }
@@ -127,7 +175,7 @@ constexpr std::uint32_t FlagMask(unsigned flag) {
 // hot loop makes without reading the table. WholePower, past the table's
 // last row, has none.
 constexpr bool Has(TOp op, unsigned flag) { return ((FlagMask(flag) >> static_cast<unsigned>(op)) & 1u) != 0; }
-static_assert(static_cast<unsigned>(TOp::WholePower) < 32, "one bit of the mask per TOp");
+static_assert(static_cast<unsigned>(TOp::WholePower) < 64, "one bit of the mask per TOp");
 
 // For each tag, 1 + the index of its operation, or 0 for a tag that is none.
 inline constexpr std::array<std::uint8_t, 256> TagIndex = [] {
@@ -166,7 +214,8 @@ struct TAlias {
   std::string_view Name;
   TOp Op;
 };
-inline constexpr TAlias Aliases[] = {{"ASIN", ArcSin}, {"ACOS", ArcCos}, {"ATAN", ArcTan}};
+inline constexpr TAlias Aliases[] = {{"ASIN", ArcSin},   {"ACOS", ArcCos},   {"ATAN", ArcTan}, {"ARSINH", ArSinh},
+                                     {"ARCOSH", ArCosh}, {"ARTANH", ArTanh}, {"SIGN", Sign}};
 
 // The name of a function, in capitals, with an alias read as its row's name.
 constexpr std::string_view CanonicalName(std::string_view name) {
@@ -199,7 +248,7 @@ constexpr const TOperation* FunctionByName(std::string_view name, int arguments)
 constexpr bool Consistent() {
   for (std::size_t i = 0; i < Count; ++i)
     if (static_cast<std::size_t>(Entries[i].Op) != i || (Entries[i].Arity != 1 && Entries[i].Arity != 2)) return false;
-  return static_cast<std::size_t>(TOp::WholePower) == Count && Count < 32;
+  return static_cast<std::size_t>(TOp::WholePower) == Count && Count < 64;
 }
 static_assert(Consistent(), "the table's rows must follow TOp");
 

@@ -236,6 +236,107 @@ inline bool Factorial(const double& x, double& result) {
   return true;
 }
 
+inline double Sinh(const double& x) { return StoreDouble(std::sinh(Extended(x))); }
+inline double Cosh(const double& x) { return StoreDouble(std::cosh(Extended(x))); }
+inline double Tanh(const double& x) { return StoreDouble(std::tanh(Extended(x))); }
+inline double ArSinh(const double& x) { return StoreDouble(std::asinh(Extended(x))); }
+
+inline bool ArCosh(const double& x, double& result) {
+  if (!(x >= 1.0)) return false;
+  result = StoreDouble(std::acosh(Extended(x)));
+  return true;
+}
+
+inline bool ArTanh(const double& x, double& result) {
+  if (!(std::fabs(x) < 1.0)) return false;
+  result = StoreDouble(std::atanh(Extended(x)));
+  return true;
+}
+
+// b^n == a exactly for a whole n of at most 64 in size, b > 0: the products
+// are checked one by one for exactness with a fused multiply-add, so that a
+// power that only rounds to a is not taken for it.
+inline bool IsWholePowerOf(Extended b, Extended n, Extended a) {
+  if (!(std::fabs(n) <= 64.0L) || n != std::nearbyint(n)) return false;
+  // A fused remainder is exact only away from the ends of the range.
+  if (!(a > 0x1p-16000L && a < 0x1p16000L && b > 0x1p-250L && b < 0x1p250L)) return false;
+  const Extended target = n < 0 ? 1.0L / a : a;
+  if (n < 0 && std::fma(target, a, -1.0L) != 0.0L) return false;
+  Extended power = 1.0L;
+  for (Extended k = 0; k < std::fabs(n); ++k) {
+    const Extended next = power * b;
+    if (std::fma(power, b, -next) != 0.0L) return false;
+    power = next;
+  }
+  return power == target;
+}
+
+// A logarithm's quotient, or the whole number next to it where a is that
+// whole power of b (log(10, 1000) is 3, not a neighbour of it).
+inline Extended WholeIfExact(Extended b, Extended a, Extended quotient) {
+  const Extended whole = std::nearbyint(quotient);
+  if (std::fabs(quotient - whole) < 0x1p-50L && IsWholePowerOf(b, whole, a)) return whole;
+  return quotient;
+}
+
+inline Extended LogarithmOf(Extended b, Extended a) { return WholeIfExact(b, a, std::log(a) / std::log(b)); }
+inline Extended DecimalLogarithmOf(Extended a) { return WholeIfExact(10.0L, a, std::log10(a)); }
+
+// Base 10, as ln tests its argument.
+inline bool Log(const double& x, double& result) {
+  if (Extended(x) <= DomainThreshold) return false;
+  result = StoreDouble(DecimalLogarithmOf(x));
+  return true;
+}
+
+// log(b, a): the argument a as ln tests it, then a base above 0 and not 1.
+inline bool LogBase(const double& b, const double& a, double& result) {
+  if (Extended(a) <= DomainThreshold || !(b > 0.0) || b == 1.0) return false;
+  result = StoreDouble(LogarithmOf(b, a));
+  return true;
+}
+
+// The real cube root, with the root itself where x is an exact cube: such a
+// root of a double has at most 18 significant bits, so the library's result
+// rounded to 24 of them is that root, which its cube then confirms exactly.
+inline Extended CubeRoot(Extended x) {
+  const Extended root = std::cbrt(x);
+  int exponent = 0;
+  std::frexp(root, &exponent);
+  const Extended near = std::ldexp(std::nearbyint(std::ldexp(root, 24 - exponent)), exponent - 24);
+  const Extended square = near * near; // at most 48 bits: exact
+  const bool ranged = std::fabs(x) > 0x1p-16000L && std::fabs(x) < 0x1p16000L;
+  return ranged && std::fma(square, near, -x) == 0.0L ? near : root;
+}
+
+inline double Cbrt(const double& x) { return StoreDouble(CubeRoot(x)); }
+
+inline double Sign(const double& x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; }
+inline double Floor(const double& x) { return std::floor(x); }
+inline double Ceil(const double& x) { return std::ceil(x); }
+inline double Min(const double& a, const double& b) { return b < a ? b : a; }
+inline double Max(const double& a, const double& b) { return a < b ? b : a; }
+
+// a - b floor(a/b), with the sign of b, rounded once: the remainder of the
+// truncated quotient is exact, and where its sign differs from b's, b is
+// added once in double. A zero remainder takes b's sign. Never raises.
+inline bool Mod(const double& a, const double& b, double& result) {
+  if (b == 0.0) return false;
+  const double rest = std::fmod(a, b);
+  if (rest == 0.0)
+    result = std::copysign(0.0, b);
+  else
+    result = (rest < 0.0) != (b < 0.0) ? rest + b : rest;
+  return true;
+}
+
+// atan2(y, x) in (-pi, pi]: a y of -0 is 0, so the negative x axis gives pi.
+inline bool ArcTan2(const double& y, const double& x, double& result) {
+  if (y == 0.0 && x == 0.0) return false;
+  result = StoreDouble(std::atan2(Extended(y) + 0.0L, Extended(x)));
+  return true;
+}
+
 // The point kernel of an operation of the table on its operands into result:
 // a and b are the left and right operand of an operator, a alone the operand
 // of a one-operand code, count the exponent of a WholePower. False when the
@@ -261,8 +362,47 @@ inline bool Apply(TOp op, const double& a, const double& b, std::int32_t count, 
   case TOp::ArcSin: return ArcSin(a, result);
   case TOp::ArcCos: return ArcCos(a, result);
   case TOp::Factorial: return Factorial(a, result);
+  case TOp::Sinh: result = Sinh(a); return true;
+  case TOp::Cosh: result = Cosh(a); return true;
+  case TOp::Tanh: result = Tanh(a); return true;
+  case TOp::ArSinh: result = ArSinh(a); return true;
+  case TOp::ArCosh: return ArCosh(a, result);
+  case TOp::ArTanh: return ArTanh(a, result);
+  case TOp::Log: return Log(a, result);
+  case TOp::LogBase: return LogBase(a, b, result);
+  case TOp::Cbrt: result = Cbrt(a); return true;
+  case TOp::Sign: result = Sign(a); return true;
+  case TOp::Floor: result = Floor(a); return true;
+  case TOp::Ceil: result = Ceil(a); return true;
+  case TOp::Mod: return Mod(a, b, result);
+  case TOp::Min: result = Min(a, b); return true;
+  case TOp::Max: result = Max(a, b); return true;
+  case TOp::ArcTan2: return ArcTan2(a, b, result);
   }
   return false;
+}
+
+// The kernel at every point of a block, for a block operation of the table
+// (one that never raises): the operation chosen once, not at each point.
+// False when some point fails its domain test (its target untouched).
+template <class TKernel>
+inline bool EachPoint(int count, double* target, const double* left, const double* right, TKernel kernel) {
+  bool passed = true;
+  for (int p = 0; p < count; ++p) passed &= kernel(left[p], right[p], target[p]);
+  return passed;
+}
+
+inline bool ApplyEach(TOp op, int count, double* target, const double* left, const double* right) {
+  const auto each = [&](auto kernel) { return EachPoint(count, target, left, right, kernel); };
+  switch (op) {
+  case TOp::Sign: return each([](const double& a, const double&, double& r) { return r = Sign(a), true; });
+  case TOp::Floor: return each([](const double& a, const double&, double& r) { return r = Floor(a), true; });
+  case TOp::Ceil: return each([](const double& a, const double&, double& r) { return r = Ceil(a), true; });
+  case TOp::Min: return each([](const double& a, const double& b, double& r) { return r = Min(a, b), true; });
+  case TOp::Max: return each([](const double& a, const double& b, double& r) { return r = Max(a, b), true; });
+  case TOp::Mod: return each([](const double& a, const double& b, double& r) { return Mod(a, b, r); });
+  default: return each([op](const double& a, const double& b, double& r) { return Apply(op, a, b, 0, r); });
+  }
 }
 
 } // namespace Operations

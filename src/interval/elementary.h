@@ -6,6 +6,7 @@
 // here raises a fault.
 #include <cstdint>
 
+#include "engine/operation_table.h"
 #include "interval/enclosure.h"
 #include "interval/interval.h"
 
@@ -34,5 +35,21 @@ void ArcCos(const TInterval& x, TPieceList& out);
 void Sqrt(const TInterval& x, TPieceList& out);
 void Abs(const TInterval& x, TPieceList& out);
 void Factorial(const TInterval& x, TPieceList& out);
+
+// The interval form of an operation that the interval program and the
+// derivatives reach through this table alone: its kernel over one operand
+// (Unary) or two (Binary), and its slopes, the bounds of its partial
+// derivatives by each operand over the operands' values where the result is
+// continuous; false where one is unbounded or unknown there. For a
+// one-operand kernel b is a and db is left alone.
+struct TIntervalKernel {
+  void (*Unary)(const TInterval& a, TPieceList& out);
+  void (*Binary)(const TInterval& a, const TInterval& b, TPieceList& out);
+  bool (*Slopes)(const TInterval& a, const TInterval& b, const TInterval& value, TInterval& da, TInterval& db);
+};
+
+// The kernel of the operation, nullptr for one that interval_program.cpp
+// and gradient.cpp know by name.
+const TIntervalKernel* KernelOf(TOp op);
 
 } // namespace Interval

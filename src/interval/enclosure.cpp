@@ -47,6 +47,6 @@ TEnclosure TPieceList::Finish(bool operandsDefined, bool operandsContinuous) {
   TEnclosure result{{Interval::Entire, Interval::Entire}, Count_, false, false};
   for (std::size_t i = 0; i < Count_; ++i) result.Pieces[i] = Items_[i];
   result.Defined = Count_ > 0 && operandsDefined && Defined_;
-  result.Continuous = result.Defined && operandsContinuous;
+  result.Continuous = result.Defined && operandsContinuous && Continuous_;
   return result;
 }

@@ -25,14 +25,18 @@ struct TEnclosure {
 TEnclosure Enclose(const TInterval& values);
 
 // Up to a handful of intervals that an operation produces from its operands'
-// pieces, and whether it is defined on every point of them (where the
-// operations of the language are defined, they are continuous).
+// pieces, whether it is defined on every point of them, and whether it may
+// jump there (where the operations of the language are defined, they are
+// continuous but for the jumps their kernels report).
 class TPieceList {
 public:
   void Add(const TInterval& piece);
   void Undefined() { Defined_ = false; }
+  // The operation is not continuous on the operands' box.
+  void Jumps() { Continuous_ = false; }
   // Sorts, joins the overlapping pieces, and joins across the smallest gaps
-  // until two are left. Defined and Continuous follow the operands' flags.
+  // until two are left. Defined and Continuous follow the operands' flags
+  // and the operation's own.
   TEnclosure Finish(bool operandsDefined, bool operandsContinuous);
 
 private:
@@ -41,4 +45,5 @@ private:
   std::array<TInterval, Capacity> Items_;
   std::size_t Count_ = 0;
   bool Defined_ = true;
+  bool Continuous_ = true;
 };

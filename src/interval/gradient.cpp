@@ -70,6 +70,17 @@ bool ArcDerivativeFactor(const TInterval& a, TInterval& factor) {
   return rest.Lo > 0 && Inverse(Through(Sqrt, rest), factor);
 }
 
+// The chain rule over the slopes of an operation of the kernel table.
+bool ByKernel(TOp op, const TDual& a, const TDual& b, const TInterval& value, TDual& r) {
+  const TIntervalKernel* kernel = KernelOf(op);
+  TInterval da = Point(0.0L), db = Point(0.0L);
+  if (!kernel || !kernel->Slopes(a.Value, b.Value, value, da, db)) return false;
+  if (!kernel->Binary) return Chain(da, a, r);
+  r.Dx = Add(Multiply(da, a.Dx), Multiply(db, b.Dx));
+  r.Dy = Add(Multiply(da, a.Dy), Multiply(db, b.Dy));
+  return true;
+}
+
 } // namespace
 
 bool Differentiate(TOp op, const TDual& a, const TDual& b, const TInterval& value, TDual& r) {
@@ -120,7 +131,7 @@ bool Differentiate(TOp op, const TDual& a, const TDual& b, const TInterval& valu
   }
   // Continuous only where its argument is a single whole number.
   case TOp::Factorial: return Constant(r);
-  default: return false;
+  default: return ByKernel(op, a, b, value, r);
   }
 }
 

@@ -119,6 +119,8 @@ inline TInterval Negate(const TInterval& a) { return {-a.Hi, -a.Lo}; }
 inline Extended BoundProduct(Extended a, Extended b) { return a == 0 || b == 0 ? 0.0L : a * b; }
 
 inline TInterval Multiply(const TInterval& a, const TInterval& b) {
+  // 0 times anything is exactly 0, as sin(x) sin(y) on the line x = 0.
+  if ((a.Lo == 0 && a.Hi == 0) || (b.Lo == 0 && b.Hi == 0)) return {0.0L, 0.0L};
   // Exact products at points, such as 6 x at a pixel corner, keep no margin.
   if (a.Lo == a.Hi && b.Lo == b.Hi) {
     const Extended p = BoundProduct(a.Lo, b.Lo);

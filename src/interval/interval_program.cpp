@@ -75,8 +75,11 @@ TEnclosure ApplyOperation(TOp op, const TEnclosure& a, const TEnclosure& b) {
   case TOp::ArcSin: return Unary(ArcSin, a);
   case TOp::ArcCos: return Unary(ArcCos, a);
   case TOp::Factorial: return Unary(Factorial, a);
-  default: return TPieceList().Finish(false, false);
+  default: break;
   }
+  if (const TIntervalKernel* kernel = KernelOf(op))
+    return kernel->Binary ? Binary(kernel->Binary, a, b) : Unary(kernel->Unary, a);
+  return TPieceList().Finish(false, false);
 }
 
 TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosure& b) {

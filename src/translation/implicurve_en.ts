@@ -47,5 +47,21 @@
         <source>Nepřípustný argument faktoriálu</source>
         <translation>Invalid argument of factorial</translation>
     </message>
+    <message>
+        <source>Nepřípustný argument acosh</source>
+        <translation>Invalid argument of acosh</translation>
+    </message>
+    <message>
+        <source>Nepřípustný argument atanh</source>
+        <translation>Invalid argument of atanh</translation>
+    </message>
+    <message>
+        <source>Nepřípustný základ nebo argument logaritmu</source>
+        <translation>Invalid base or argument of logarithm</translation>
+    </message>
+    <message>
+        <source>Nepřípustný argument atan2</source>
+        <translation>Invalid argument of atan2</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #pragma once
 // Random programs and variables for holding the prepared forms against the
 // plain interpreter.
+#include <array>
 #include <cstddef>
 #include <numbers>
 #include <random>
@@ -41,11 +42,15 @@ const double Interesting[] = {0.0,
                               std::numbers::pi / 2,
                               1.0 / 3};
 
-const unsigned char OperationTags[] = {'+',  '-',  '*',  '/',  '^',  0xC7, 0xC8, 0xC9, 0xCA,
-                                       0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1, 0xD2, 0xD3};
+// Every operation of the table.
+const auto OperationTags = [] {
+  std::array<unsigned char, OperationTable::Count> tags{};
+  for (std::size_t i = 0; i < tags.size(); ++i) tags[i] = OperationTable::Entries[i].Tag;
+  return tags;
+}();
 
-// Tags no program may hold.
-const unsigned char Foreign[] = {'?', 'P', '(', '#', 0x00, 0x01, 0xC6, 0xD4, 'E'};
+// Tags no program may hold: the one before the first code and the one after the last.
+const unsigned char Foreign[] = {'?', 'P', '(', '#', 0x00, 0x01, 0xC6, 0xE4, 'E'};
 
 class TRandomPrograms {
 public:

@@ -12,84 +12,11 @@
 
 #include "engine/compiler.h"
 #include "engine/extended.h"
+#include "mpfr_reference.h"
 
 namespace {
 
-constexpr Extended Threshold = DomainThreshold;
-
-// A real number held at 256 bits.
-class TReal {
-public:
-  TReal() { mpfr_init2(Value, 256); }
-  ~TReal() { mpfr_clear(Value); }
-  TReal(const TReal&) = delete;
-  TReal& operator=(const TReal&) = delete;
-  mpfr_t Value;
-};
-
-// The engine's meaning of an operation at one point of the reals, at 256
-// bits; false where the point is outside its domain.
-bool Reference(unsigned char tag, Extended a, Extended b, TReal& result) {
-  TReal x, y;
-  mpfr_set_ld(x.Value, a, MPFR_RNDN); // exact
-  mpfr_set_ld(y.Value, b, MPFR_RNDN);
-  mpfr_ptr r = result.Value;
-  switch (tag) {
-  case '+': mpfr_add(r, x.Value, y.Value, MPFR_RNDN); return true;
-  case '-': mpfr_sub(r, x.Value, y.Value, MPFR_RNDN); return true;
-  case '*': mpfr_mul(r, x.Value, y.Value, MPFR_RNDN); return true;
-  case '/':
-    if (std::fabs(b) < Threshold) return false;
-    mpfr_div(r, x.Value, y.Value, MPFR_RNDN);
-    return true;
-  case '^': {
-    if (std::fabs(a) < Threshold && b < 0) return false;
-    const Extended n = std::nearbyint(b);
-    if (!(n >= -2147483648.0L && n <= 2147483647.0L)) return false;
-    if (n == b) {
-      mpfr_pow_si(r, x.Value, static_cast<long>(n), MPFR_RNDN);
-      return true;
-    }
-    if (!(a > Threshold)) return false;
-    mpfr_pow(r, x.Value, y.Value, MPFR_RNDN);
-    return true;
-  }
-  case Token::Negation: mpfr_neg(r, x.Value, MPFR_RNDN); return true;
-  case Token::Sin: mpfr_sin(r, x.Value, MPFR_RNDN); return true;
-  case Token::Cos: mpfr_cos(r, x.Value, MPFR_RNDN); return true;
-  case Token::Exp: mpfr_exp(r, x.Value, MPFR_RNDN); return true;
-  case Token::Ln:
-    if (!(a > Threshold)) return false;
-    mpfr_log(r, x.Value, MPFR_RNDN);
-    return true;
-  case Token::ArcTan: mpfr_atan(r, x.Value, MPFR_RNDN); return true;
-  case Token::Tan:
-    mpfr_cos(r, x.Value, MPFR_RNDN);
-    if (mpfr_cmpabs_ui(r, 0) > 0 && mpfr_get_ld(r, MPFR_RNDZ) <= Threshold && mpfr_get_ld(r, MPFR_RNDZ) >= -Threshold)
-      return false;
-    mpfr_tan(r, x.Value, MPFR_RNDN);
-    return true;
-  case Token::Sqr: mpfr_sqr(r, x.Value, MPFR_RNDN); return true;
-  case Token::Sqrt:
-    if (a < 0) return false;
-    mpfr_sqrt(r, x.Value, MPFR_RNDN);
-    return true;
-  case Token::Abs: mpfr_abs(r, x.Value, MPFR_RNDN); return true;
-  case Token::ArcSin:
-    if (std::fabs(a) > 1) return false;
-    mpfr_asin(r, x.Value, MPFR_RNDN);
-    return true;
-  case Token::ArcCos:
-    if (std::fabs(a) > 1) return false;
-    mpfr_acos(r, x.Value, MPFR_RNDN);
-    return true;
-  case Token::Fa:
-    if (a < 0 || a > 170 || a != std::floor(a)) return false;
-    mpfr_fac_ui(r, static_cast<unsigned long>(a), MPFR_RNDN);
-    return true;
-  default: return false;
-  }
-}
+using namespace Reference256;
 
 bool Holds(const TEnclosure& e, const TReal& v) {
   for (std::size_t i = 0; i < e.Count; ++i)
@@ -155,16 +82,12 @@ private:
 // Every value at a point of the operands' intervals is held, a point outside
 // the domain clears Defined, and a point interval's enclosure is narrow.
 TEST(Enclosure, HoldsEveryOperationAt256Bits) {
-  const std::string tags = std::string("+-*/^") + char(Token::Negation) + char(Token::Sin) + char(Token::Cos) +
-                           char(Token::Exp) + char(Token::Ln) + char(Token::ArcTan) + char(Token::Tan) +
-                           char(Token::Sqr) + char(Token::Sqrt) + char(Token::Abs) + char(Token::ArcSin) +
-                           char(Token::ArcCos) + char(Token::Fa);
   TSampler sampler(12);
   TReal value;
-  for (const char c : tags) {
-    const unsigned char tag = static_cast<unsigned char>(c);
-    const bool binary = std::string("+-*/^").find(c) != std::string::npos;
-    SCOPED_TRACE(binary ? std::string(1, c) : "code " + std::to_string(tag));
+  for (const TOperation& operation : OperationTable::Entries) {
+    const unsigned char tag = operation.Tag;
+    const bool binary = operation.Arity == 2;
+    SCOPED_TRACE(operation.Name.empty() ? std::string(1, char(tag)) : std::string(operation.Name));
     int faults = 0;
     for (int trial = 0; trial < 500 && faults < 5; ++trial) {
       const TInterval a = sampler.Box(), b = binary ? sampler.Box() : a;

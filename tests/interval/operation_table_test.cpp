@@ -32,10 +32,21 @@ TEST(OperationTable, EveryRowReachesEveryStage) {
   for (const TOperation& operation : OperationTable::Entries) {
     SCOPED_TRACE(Written(operation));
     EXPECT_EQ(OperationTable::ByTag(operation.Tag), &operation);
-    if (!operation.Name.empty()) { EXPECT_EQ(OperationTable::ByName(operation.Name), &operation); }
+    if (!operation.Name.empty()) {
+      EXPECT_EQ(OperationTable::FunctionByName(operation.Name, operation.Arity), &operation);
+    }
 
+    // The described language writes its own rows; the others are placed by hand.
     std::string message;
-    const TPostfixProgram program = CompilePostfix(Written(operation), message);
+    TPostfixProgram program;
+    if (&operation < OperationTable::Entries + OperationTable::DescribedCount) {
+      program = CompilePostfix(Written(operation), message);
+    } else {
+      program.fill({Token::End, 0.0});
+      program[0] = {static_cast<unsigned char>(VariableTable[0].Letter), 0.0};
+      program[1] = {static_cast<unsigned char>(VariableTable[1].Letter), 0.0};
+      program[static_cast<std::size_t>(operation.Arity)] = {operation.Tag, 0.0};
+    }
     ASSERT_EQ(message, "");
     EXPECT_EQ(program[static_cast<std::size_t>(operation.Arity)].Tag, operation.Tag); // x y op, or x op
 
