@@ -185,6 +185,11 @@ private:
     return {{box.X.Lo - dx, box.X.Hi + dx}, {box.Y.Lo - dy, box.Y.Hi + dy}};
   }
 
+  TPointBox Grown(const TPointBox& box) const {
+    const Extended dx = Grid.PixelWidth(), dy = Grid.PixelHeight();
+    return {{box.X.Lo - dx, box.X.Hi + dx}, {box.Y.Lo - dy, box.Y.Hi + dy}};
+  }
+
   bool Finest(const TPointBox& box) const {
     return Width(box.X) <= Grid.PixelWidth() * FinestShare && Width(box.Y) <= Grid.PixelHeight() * FinestShare;
   }
@@ -215,8 +220,9 @@ private:
       Found.Points.push_back({Name.Kind, Name.Curve, Name.Other, Name.Direction, true, box});
   }
 
-  // The boxes left joined where they touch: each cluster is one unproven
-  // point, unless the boxes spread along a piece of curve.
+  // The boxes left joined where they lie within a pixel of each other: each
+  // cluster is one unproven point, unless the boxes spread along a piece of
+  // curve. A tangency leaves a thin trail of boxes with gaps between them.
   void Unproven(const std::vector<TPointBox>& left) {
     if (left.empty()) return;
     TPointBox all = left[0];
@@ -233,7 +239,7 @@ private:
     };
     for (std::size_t i = 0; i < left.size(); ++i)
       for (std::size_t j = i + 1; j < left.size(); ++j)
-        if (Meets(Widened(Widened(left[i])), left[j])) parent[root(j)] = root(i);
+        if (Meets(Grown(left[i]), left[j])) parent[root(j)] = root(i);
     std::vector<std::optional<TPointBox>> clusters(left.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
       auto& cluster = clusters[root(i)];

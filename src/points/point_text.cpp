@@ -22,6 +22,30 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+// "1.50e+02" as "150", "-1.2e-03" as "-0.0012": the digits of a number in
+// scientific form written out, unless its exponent is far from 0.
+std::string Plain(const std::string& scientific) {
+  const std::size_t e = scientific.find('e');
+  const int exponent = std::atoi(scientific.c_str() + e + 1);
+  if (exponent < -8 || exponent > 20) return scientific;
+  const bool negative = scientific[0] == '-';
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+    if (scientific[i] != '.') digits += scientific[i];
+  // The point goes after digit 1 + exponent.
+  const int point = 1 + exponent;
+  std::string text;
+  if (point <= 0)
+    text = std::string("0.") + std::string(static_cast<std::size_t>(-point), '0') + digits;
+  else if (static_cast<std::size_t>(point) >= digits.size())
+    text = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  else
+    text = digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+  std::string written = negative ? "-" : "";
+  written += Trimmed(text);
+  return written;
+}
+
 Extended Centre(const TInterval& x) { return x.Lo + (x.Hi - x.Lo) / 2; }
 
 std::string Tabbed(const std::initializer_list<std::string>& fields) {
@@ -63,18 +87,23 @@ std::string JsonHead(TPointKind kind, int curve, int other, TDirection direction
 
 } // namespace
 
-// Fixed decimals from many down to none: the first count at which both ends
-// and the centre round alike is the most the box settles. A box wider than
-// 1 is shown by its centre's leading digit.
+// Fixed decimals from many down to none, then tens, hundreds and so on: the
+// first rounding at which every number of the box rounds alike is the finest
+// the box settles. A box too wide to settle its first digit is shown by the
+// shortest decimal inside it after a "~".
 std::string GuaranteedDigits(const TInterval& x) {
   const Extended centre = Centre(x);
-  for (int decimals = 30; decimals >= 0; --decimals) {
-    const std::string text = Format("%.*Lf", decimals, centre);
+  for (int decimals = 30; decimals >= -30; --decimals) {
+    const Extended unit = std::pow(10.0L, static_cast<Extended>(-decimals));
+    const std::string text =
+        decimals >= 0 ? Format("%.*Lf", decimals, centre) : Format("%.*Lf", 0, std::nearbyint(centre / unit) * unit);
     const Extended value = std::strtold(text.c_str(), nullptr);
-    const Extended half = 0.5L * std::pow(10.0L, static_cast<Extended>(-decimals));
-    if (value - half <= x.Lo && x.Hi <= value + half) return Trimmed(text);
+    if (!(value - unit / 2 <= x.Lo && x.Hi <= value + unit / 2)) continue;
+    // A box so wide that not even its first digit is settled.
+    if (value == 0 && !Interval::Contains(x, 0.0L)) break;
+    return Trimmed(text);
   }
-  return Format("%.*Lg", 1, centre);
+  return std::string("~").append(ShortestInside(x));
 }
 
 // A box that holds some decimal of p digits holds the decimal of p digits
@@ -83,11 +112,11 @@ std::string ShortestInside(const TInterval& x) {
   if (Interval::Contains(x, 0.0L)) return "0";
   const Extended centre = Centre(x);
   for (int digits = 1; digits <= 21; ++digits) {
-    const std::string text = Format("%.*Lg", digits, centre);
+    const std::string text = Format("%.*Le", digits - 1, centre);
     const Extended value = std::strtold(text.c_str(), nullptr);
-    if (Interval::Contains(x, value)) return text;
+    if (Interval::Contains(x, value)) return Plain(text);
   }
-  return Format("%.*Lg", 21, centre);
+  return Plain(Format("%.*Le", 20, centre));
 }
 
 double DoubleBelow(Extended x) {
@@ -117,11 +146,16 @@ const char* KindName(TPointKind kind) {
   return "";
 }
 
+TPointBox PrintedBox(const TPointBox& box) {
+  return {{DoubleBelow(box.X.Lo), DoubleAbove(box.X.Hi)}, {DoubleBelow(box.Y.Lo), DoubleAbove(box.Y.Hi)}};
+}
+
 std::string PointLine(const TFoundPoint& point) {
-  return Tabbed({KindName(point.Kind), ShortestInside(point.Box.X), ShortestInside(point.Box.Y),
-                 point.Proven ? "proven" : "unproven", RoundTrip(DoubleBelow(point.Box.X.Lo)),
-                 RoundTrip(DoubleAbove(point.Box.X.Hi)), RoundTrip(DoubleBelow(point.Box.Y.Lo)),
-                 RoundTrip(DoubleAbove(point.Box.Y.Hi))});
+  const TPointBox box = PrintedBox(point.Box);
+  return Tabbed({KindName(point.Kind), ShortestInside(box.X), ShortestInside(box.Y),
+                 point.Proven ? "proven" : "unproven", RoundTrip(static_cast<double>(box.X.Lo)),
+                 RoundTrip(static_cast<double>(box.X.Hi)), RoundTrip(static_cast<double>(box.Y.Lo)),
+                 RoundTrip(static_cast<double>(box.Y.Hi))});
 }
 
 std::string PieceLine(const TFoundPiece& piece) {
@@ -145,7 +179,8 @@ std::string PointsJson(const TPointsFound& found) {
   for (std::size_t i = 0; i < found.Points.size(); ++i) {
     const TFoundPoint& point = found.Points[i];
     json += (i ? ",\n  " : "\n  ") + JsonHead(point.Kind, point.Curve, point.Other, point.Direction) +
-            ", \"x\": " + ShortestInside(point.Box.X) + ", \"y\": " + ShortestInside(point.Box.Y) +
+            ", \"x\": " + ShortestInside(PrintedBox(point.Box).X) +
+            ", \"y\": " + ShortestInside(PrintedBox(point.Box).Y) +
             ", \"proven\": " + (point.Proven ? "true" : "false") + ", \"box\": " + JsonBox(point.Box) + "}";
   }
   json += found.Points.empty() ? "], \"pieces\": [" : "\n], \"pieces\": [";

@@ -7,7 +7,8 @@
 
 // The decimal that every number of x rounds to, with as many decimals as keep
 // that so ("1.41421356237", "0" for a box around 0): never a digit the box
-// does not settle. Trailing zeros are dropped.
+// does not settle. Trailing zeros are dropped. A box too wide to settle even
+// its first digit gives "~" and the shortest decimal inside it.
 std::string GuaranteedDigits(const TInterval& x);
 
 // The decimal inside x with the fewest significant digits ("0" when x holds
@@ -19,6 +20,9 @@ std::string ShortestInside(const TInterval& x);
 double DoubleBelow(Extended x);
 double DoubleAbove(Extended x);
 
+// The box with its bounds moved out to doubles, as it is printed.
+TPointBox PrintedBox(const TPointBox& box);
+
 // The shortest decimal that reads back to exactly this double.
 std::string RoundTrip(double value);
 
@@ -26,7 +30,8 @@ std::string RoundTrip(double value);
 const char* KindName(TPointKind kind);
 
 // One line without its newline: kind, x, y, proven or unproven, and the box's
-// four bounds, separated by tabs.
+// four bounds, separated by tabs. x and y are the shortest decimals inside
+// the printed box.
 std::string PointLine(const TFoundPoint& point);
 
 // A line telling of a piece of solutions, curves counted from 1.
