@@ -1,5 +1,9 @@
 #include "points/point_system.h"
 
+#include "engine/arith_fault.h"
+#include "engine/compiler.h"
+#include "engine/relation.h"
+
 namespace {
 
 // The equation's value and gradient taken from its curve's jet.
@@ -21,6 +25,19 @@ void Select(TPart part, const TJet& jet, TInterval& value, TPair& gradient) {
 }
 
 } // namespace
+
+std::optional<TCurveForms> FormsOf(const std::string& equation, const TVariables& params) {
+  try {
+    const TRelation relation = ReadRelation(equation);
+    std::string message;
+    const TPostfixProgram program = CompileRelation(relation, message);
+    if (!message.empty() || !IsEquation(relation.Expression)) return std::nullopt;
+    return TCurveForms(program, params);
+  } catch (const TArithFault&) {
+    // A number beyond the doubles: the curve's Start shows the fault.
+    return std::nullopt;
+  }
+}
 
 bool TPointSystem::MayVanish(const TEquation& equation, const TPointBox& box) const {
   if (equation.Part == TPart::Value) {

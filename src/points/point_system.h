@@ -3,6 +3,8 @@
 // and g = 0, a curve and an axis, or a curve and one of its partial
 // derivatives (f = 0, f_x = 0 where its tangent is horizontal).
 #include <array>
+#include <optional>
+#include <string>
 
 #include "interval/interval.h"
 #include "interval/interval_program.h"
@@ -21,6 +23,10 @@ struct TCurveForms {
   TIntervalProgram Values;
   TJetProgram Jets;
 };
+
+// The forms of a typed equation (A = B and a region's A < B give A - B), or
+// nothing when it does not compile to a single value.
+std::optional<TCurveForms> FormsOf(const std::string& equation, const TVariables& params);
 
 // Which function of a curve an equation of the system is.
 enum class TPart : unsigned char { Value, Dx, Dy };
