@@ -36,9 +36,10 @@ bool Inverse(const TInterval& x, TInterval& result) {
 
 // h = phi(u) with phi' = d1 and phi'' = d2 over u's values:
 // h_x = d1 u_x, h_xy = d2 u_x u_y + d1 u_xy.
-bool Chain(const TJet& u, const TInterval& d1, const TInterval& d2, TJet& r) {
+bool Chain(const TJet& u, const TInterval& d1, const TInterval& d2, TJet& r, bool second) {
   r.X = Multiply(d1, u.X);
   r.Y = Multiply(d1, u.Y);
+  if (!second) return true;
   r.XX = Add(Multiply(d2, Square(u.X)), Multiply(d1, u.XX));
   r.XY = Add(Multiply(d2, Multiply(u.X, u.Y)), Multiply(d1, u.XY));
   r.YY = Add(Multiply(d2, Square(u.Y)), Multiply(d1, u.YY));
@@ -51,26 +52,30 @@ bool Constant(TJet& r) {
 }
 
 // The product rule, twice.
-void Product(const TJet& a, const TJet& b, TJet& r) {
+void Product(const TJet& a, const TJet& b, TJet& r, bool second) {
   r.X = Add(Multiply(a.X, b.V), Multiply(a.V, b.X));
   r.Y = Add(Multiply(a.Y, b.V), Multiply(a.V, b.Y));
+  if (!second) return;
   r.XX = Add(Add(Multiply(a.XX, b.V), Twice(Multiply(a.X, b.X))), Multiply(a.V, b.XX));
   r.XY = Add(Add(Multiply(a.XY, b.V), Add(Multiply(a.X, b.Y), Multiply(a.Y, b.X))), Multiply(a.V, b.XY));
   r.YY = Add(Add(Multiply(a.YY, b.V), Twice(Multiply(a.Y, b.Y))), Multiply(a.V, b.YY));
 }
 
 // 1/u: phi' = -1/u^2, phi'' = 2/u^3.
-bool ReciprocalJet(const TJet& u, TJet& r) {
+bool ReciprocalJet(const TJet& u, TJet& r, bool second) {
   TInterval over;
   if (!Inverse(u.V, over)) return false;
   r.V = over;
   const TInterval over2 = Square(over);
-  return Chain(u, Negate(over2), Twice(Multiply(over2, over)), r);
+  return Chain(u, Negate(over2), Twice(Multiply(over2, over)), r, second);
 }
 
 // u^n for a whole n: phi' = n u^(n-1), phi'' = n (n-1) u^(n-2).
-bool WholePowerJet(const TJet& u, Extended n, TJet& r) {
+bool WholePowerJet(const TJet& u, Extended n, TJet& r, bool second) {
   if (n == 0) return Constant(r);
+  // The common squares and cubes without the general power.
+  if (n == 2) return Chain(u, Twice(u.V), Point(2.0L), r, second);
+  if (n == 3) return Chain(u, Multiply(Point(3.0L), Square(u.V)), Multiply(Point(6.0L), u.V), r, second);
   TInterval lower1, lower2;
   TPieceList one, two;
   WholePower(u.V, static_cast<std::int32_t>(n - 1), one);
@@ -79,32 +84,32 @@ bool WholePowerJet(const TJet& u, Extended n, TJet& r) {
   // u^(n-2) is not defined at 0 for n = 1; its factor n - 1 is 0 there.
   if (p1.Count != 1 || !p1.Defined) return false;
   lower1 = p1.Pieces[0];
-  if (n == 1) return Chain(u, Point(1.0L), Point(0.0L), r);
+  if (n == 1) return Chain(u, Point(1.0L), Point(0.0L), r, second);
   if (p2.Count != 1 || !p2.Defined) return false;
   lower2 = p2.Pieces[0];
-  return Chain(u, Multiply(Point(n), lower1), Multiply(Point(n * (n - 1)), lower2), r);
+  return Chain(u, Multiply(Point(n), lower1), Multiply(Point(n * (n - 1)), lower2), r, second);
 }
 
 // a^b = exp(b ln a) for a base above 0.
-bool RealPowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r) {
+bool RealPowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
   TInterval over, ln;
   if (!(a.V.Lo > 0) || !Inverse(a.V, over) || !Through(Ln, a.V, ln)) return false;
   TJet log = a;
   log.V = ln;
-  Chain(a, over, Negate(Square(over)), log);
+  Chain(a, over, Negate(Square(over)), log, second);
   TJet exponent;
   exponent.V = Multiply(b.V, ln);
-  Product(b, log, exponent);
+  Product(b, log, exponent, second);
   r.V = value;
-  return Chain(exponent, value, value, r);
+  return Chain(exponent, value, value, r, second);
 }
 
-bool PowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r) {
+bool PowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
   const Extended n = b.V.Lo;
   const bool constant = b.V.Hi == n && b.X == Point(0.0L) && b.Y == Point(0.0L) && b.XX == Point(0.0L) &&
                         b.XY == Point(0.0L) && b.YY == Point(0.0L);
-  if (constant && n == std::nearbyint(n) && std::fabs(n) <= 2147483647.0L) return WholePowerJet(a, n, r);
-  return RealPowerJet(a, b, value, r);
+  if (constant && n == std::nearbyint(n) && std::fabs(n) <= 2147483647.0L) return WholePowerJet(a, n, r, second);
+  return RealPowerJet(a, b, value, r, second);
 }
 
 // 1/sqrt(1 - u^2) and u/(1 - u^2)^(3/2), inside -1..1.
@@ -116,37 +121,37 @@ bool ArcFactors(const TInterval& u, TInterval& d1, TInterval& d2) {
   return true;
 }
 
-bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r) {
+bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool second) {
   switch (op) {
-  case TOp::Negate: return Chain(u, Point(-1.0L), Point(0.0L), r);
-  case TOp::Sin: return Chain(u, CosOf(u.V), Negate(SinOf(u.V)), r);
-  case TOp::Cos: return Chain(u, Negate(SinOf(u.V)), Negate(CosOf(u.V)), r);
-  case TOp::Exp: return Chain(u, value, value, r);
+  case TOp::Negate: return Chain(u, Point(-1.0L), Point(0.0L), r, second);
+  case TOp::Sin: return Chain(u, CosOf(u.V), Negate(SinOf(u.V)), r, second);
+  case TOp::Cos: return Chain(u, Negate(SinOf(u.V)), Negate(CosOf(u.V)), r, second);
+  case TOp::Exp: return Chain(u, value, value, r, second);
   case TOp::Ln: {
     TInterval over;
-    return Inverse(u.V, over) && Chain(u, over, Negate(Square(over)), r);
+    return Inverse(u.V, over) && Chain(u, over, Negate(Square(over)), r, second);
   }
   case TOp::ArcTan: {
     const TInterval q = Reciprocal(Add(Point(1.0L), Square(u.V)));
-    return Chain(u, q, Negate(Twice(Multiply(u.V, Square(q)))), r);
+    return Chain(u, q, Negate(Twice(Multiply(u.V, Square(q)))), r, second);
   }
   case TOp::Tan: {
     const TInterval d1 = Add(Point(1.0L), Square(value));
-    return Chain(u, d1, Twice(Multiply(value, d1)), r);
+    return Chain(u, d1, Twice(Multiply(value, d1)), r, second);
   }
-  case TOp::Sqr: return Chain(u, Twice(u.V), Point(2.0L), r);
+  case TOp::Sqr: return Chain(u, Twice(u.V), Point(2.0L), r, second);
   case TOp::Sqrt: {
     TInterval d1;
     if (!Inverse(Twice(value), d1)) return false;
-    return Chain(u, d1, Negate(Twice(Multiply(d1, Square(d1)))), r);
+    return Chain(u, d1, Negate(Twice(Multiply(d1, Square(d1)))), r, second);
   }
-  case TOp::Abs: return ExcludesZero(u.V) && Chain(u, Point(u.V.Lo > 0 ? 1.0L : -1.0L), Point(0.0L), r);
+  case TOp::Abs: return ExcludesZero(u.V) && Chain(u, Point(u.V.Lo > 0 ? 1.0L : -1.0L), Point(0.0L), r, second);
   case TOp::ArcSin:
   case TOp::ArcCos: {
     TInterval d1, d2;
     if (!ArcFactors(u.V, d1, d2)) return false;
-    if (op == TOp::ArcCos) return Chain(u, Negate(d1), Negate(d2), r);
-    return Chain(u, d1, d2, r);
+    if (op == TOp::ArcCos) return Chain(u, Negate(d1), Negate(d2), r, second);
+    return Chain(u, d1, d2, r, second);
   }
   // Continuous only where its argument is a single whole number.
   case TOp::Factorial: return Constant(r);
@@ -156,7 +161,7 @@ bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r) {
 
 } // namespace
 
-bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& value, TJet& r) {
+bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
   r.V = value;
   switch (op) {
   case TOp::Add:
@@ -170,16 +175,16 @@ bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& v
          Subtract(a.XY, b.XY),
          Subtract(a.YY, b.YY)};
     return true;
-  case TOp::Multiply: Product(a, b, r); return true;
+  case TOp::Multiply: Product(a, b, r, second); return true;
   case TOp::Divide: {
     TJet over;
-    if (!ReciprocalJet(b, over)) return false;
-    Product(a, over, r);
+    if (!ReciprocalJet(b, over, second)) return false;
+    Product(a, over, r, second);
     r.V = value;
     return true;
   }
-  case TOp::Power: return PowerJet(a, b, value, r);
-  default: return UnaryJet(op, a, value, r);
+  case TOp::Power: return PowerJet(a, b, value, r, second);
+  default: return UnaryJet(op, a, value, r, second);
   }
 }
 
@@ -207,7 +212,7 @@ TJetProgram::TJetProgram(const TPostfixProgram& program, const TVariables& param
   WellFormed_ = walk.How == TWalkEnd::End && walk.Depth == 1;
 }
 
-bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet) const {
+bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bool second) const {
   using namespace Interval;
   if (!WellFormed_) return false;
   // Most equations need a few values on the stack; a deep one takes them from
@@ -227,10 +232,12 @@ bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet) co
       depth -= step.Arity;
       const TJet& a = stack[depth];
       const TJet& b = stack[depth + step.Arity - 1];
-      const TEnclosure value = ApplyOperation(step.Op, Enclose(a.V), Enclose(b.V));
+      // A square, the commonest power, without the general power's work.
+      const bool square = step.Op == TOp::Power && b.V == Point(2.0L);
+      const TEnclosure value = square ? Enclose(Square(a.V)) : ApplyOperation(step.Op, Enclose(a.V), Enclose(b.V));
       if (!DefinedAndContinuous(value) || value.Count != 1) return false;
       TJet derived;
-      if (!DifferentiateTwice(step.Op, a, b, value.Pieces[0], derived)) return false;
+      if (!DifferentiateTwice(step.Op, a, b, value.Pieces[0], derived, second)) return false;
       stack[depth++] = derived;
       break;
     }

@@ -36,7 +36,9 @@ public:
   // defined and continuous on the whole box, gives more than one interval, or
   // has no bounded derivative there (ABS and SQRT at 0, ARCSIN at ±1, a real
   // power of a base that reaches 0); jet is then unspecified.
-  bool Evaluate(const TInterval& x, const TInterval& y, TJet& jet) const;
+  // Without second, only the value and the first derivatives are computed:
+  // the second ones are then unspecified.
+  bool Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bool second = true) const;
 
 private:
   enum class TStepKind : unsigned char { Constant, VariableX, VariableY, Operation };
@@ -54,4 +56,4 @@ private:
 // The jet of an operation's result from its operands' jets (a alone for a
 // one-operand operation) and value, the result's enclosure over the box.
 // False where the operation has no bounded derivative on the operands' values.
-bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& value, TJet& result);
+bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& value, TJet& result, bool second = true);

@@ -38,6 +38,9 @@ bool KrawczykImage(const TPointSystem& system, const TPointBox& box, TPointBox& 
   TPair values, centreValues;
   TMatrix jacobian, centreJacobian;
   if (!system.Linearize(box, values, jacobian)) return false;
+  // A Jacobian that may be singular over the box will not pass the test.
+  const TInterval det = Subtract(Multiply(jacobian[0][0], jacobian[1][1]), Multiply(jacobian[0][1], jacobian[1][0]));
+  if (Contains(det, 0.0L)) return false;
   const Extended cx = Centre(box.X), cy = Centre(box.Y);
   if (!system.Linearize({Point(cx), Point(cy)}, centreValues, centreJacobian)) return false;
   Extended inverse[2][2];

@@ -55,6 +55,8 @@ public:
 // block where f's values leave out 0 and so visits the pixels near the curve
 // only.
 class TMarks {
+  static constexpr int MeanValueArea = 16;
+
 public:
   TMarks(const TCurveForms& forms, const TPixelGrid& grid) : Forms(forms), Grid(grid) {
     Marked.assign(static_cast<std::size_t>(grid.Count()), 0);
@@ -68,8 +70,11 @@ private:
     const TPointBox box = Grid.Block(c0, c1, r0, r1);
     const TEnclosure values = Forms.Values.Evaluate(box.X, box.Y);
     if (!values.MayBeZero()) return;
+    // The mean value form pays on small blocks only.
     TInterval meanValue;
-    if (values.Continuous && Forms.Values.MeanValue(box.X, box.Y, meanValue) && !Contains(meanValue, 0.0L)) return;
+    if ((c1 - c0) * (r1 - r0) <= MeanValueArea && values.Continuous &&
+        Forms.Values.MeanValue(box.X, box.Y, meanValue) && !Contains(meanValue, 0.0L))
+      return;
     if (c1 - c0 == 1 && r1 - r0 == 1) {
       const int index = r0 * Grid.Window.Width + c0;
       Marked[static_cast<std::size_t>(index)] = 1;
@@ -109,9 +114,12 @@ struct TSystemName {
 constexpr Extended FinestShare = 0x1p-32L;
 // Boxes searched in a group of candidate pixels: a fixed allowance and a
 // share per pixel, so that a piece of curve full of solutions ends soon.
-constexpr std::size_t BaseBudget = 4096, PixelBudget = 64, MostBudget = 1u << 18;
-// Unproven boxes spread over more than this many pixels are a piece.
-constexpr Extended PieceSpan = 3;
+constexpr std::size_t BaseBudget = 1024, PixelBudget = 16, MostBudget = 1u << 16;
+// Unproven boxes spread over more than this many pixels, and no narrower
+// than those of a quarter of the budget, are a piece: around an isolated
+// point that cannot be proven (a tangency, a node) they draw together as the
+// boxes shrink, along a piece of solutions they stay as long.
+constexpr Extended PieceSpan = 3, Narrowing = 0.75L;
 
 class TSystemSearch {
 public:
@@ -154,8 +162,10 @@ private:
     for (const int index : group) queue.push_back(Grid.Pixel(index));
     const std::size_t budget = std::min(MostBudget, BaseBudget + PixelBudget * group.size());
     std::vector<TPointBox> left;
+    std::optional<TPointBox> early; // what was left to search at a quarter of the budget
     for (std::size_t head = 0; head < queue.size(); ++head) {
       if (head % 256 == 0 && Stop.stop_requested()) return false;
+      if (!early && queue.size() >= budget / 4) early = Spread(left, queue, head);
       const TPointBox box = queue[head];
       if (!System.MayVanish(box) || Known(box)) continue;
       const TPointBox widened = Widened(box);
@@ -169,8 +179,16 @@ private:
       }
       Split(box, queue);
     }
-    Unproven(left);
+    Unproven(left, early);
     return true;
+  }
+
+  static std::optional<TPointBox> Spread(const std::vector<TPointBox>& left, const std::vector<TPointBox>& queue,
+                                         std::size_t head) {
+    std::optional<TPointBox> all;
+    for (const TPointBox& box : left) all = all ? Hull(*all, box) : box;
+    for (std::size_t i = head; i < queue.size(); ++i) all = all ? Hull(*all, queue[i]) : queue[i];
+    return all;
   }
 
   bool Known(const TPointBox& box) const {
@@ -223,11 +241,13 @@ private:
   // The boxes left joined where they lie within a pixel of each other: each
   // cluster is one unproven point, unless the boxes spread along a piece of
   // curve. A tangency leaves a thin trail of boxes with gaps between them.
-  void Unproven(const std::vector<TPointBox>& left) {
+  void Unproven(const std::vector<TPointBox>& left, const std::optional<TPointBox>& early) {
     if (left.empty()) return;
-    TPointBox all = left[0];
-    for (const TPointBox& box : left) all = Hull(all, box);
-    if (Width(all.X) > PieceSpan * Grid.PixelWidth() || Width(all.Y) > PieceSpan * Grid.PixelHeight()) {
+    const TPointBox all = *Spread(left, {}, 0);
+    const Extended spanX = Width(all.X) / Grid.PixelWidth(), spanY = Width(all.Y) / Grid.PixelHeight();
+    if (std::max(spanX, spanY) > PieceSpan && early &&
+        std::max(spanX, spanY) >=
+            Narrowing * std::max(Width(early->X) / Grid.PixelWidth(), Width(early->Y) / Grid.PixelHeight())) {
       Found.Pieces.push_back({Name.Kind, Name.Curve, Name.Other, Name.Direction, all});
       return;
     }

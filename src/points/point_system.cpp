@@ -50,7 +50,7 @@ bool TPointSystem::MayVanish(const TEquation& equation, const TPointBox& box) co
   }
   // Where the derivative cannot be bounded, it may well be 0.
   TJet jet;
-  if (!equation.Forms->Jets.Evaluate(box.X, box.Y, jet)) return true;
+  if (!equation.Forms->Jets.Evaluate(box.X, box.Y, jet, false)) return true;
   return Interval::Contains(equation.Part == TPart::Dx ? jet.X : jet.Y, 0.0L);
 }
 
@@ -60,17 +60,21 @@ bool TPointSystem::MayVanish(const TPointBox& box) const {
 
 bool TPointSystem::VanishesThroughout(std::size_t equation, const TPointBox& box) const {
   TJet jet;
-  if (!Equations_[equation].Forms->Jets.Evaluate(box.X, box.Y, jet)) return false;
+  if (!Equations_[equation].Forms->Jets.Evaluate(box.X, box.Y, jet, false)) return false;
   TInterval value{};
   TPair gradient{};
   Select(Equations_[equation].Part, jet, value, gradient);
   return value == Interval::Point(0.0L);
 }
 
+// An extreme's two equations share their curve's jet; only they need the
+// second derivatives.
 bool TPointSystem::Linearize(const TPointBox& box, TPair& values, TMatrix& jacobian) const {
+  const bool second = Equations_[0].Part != TPart::Value || Equations_[1].Part != TPart::Value;
+  TJet jet;
   for (std::size_t i = 0; i < 2; ++i) {
-    TJet jet;
-    if (!Equations_[i].Forms->Jets.Evaluate(box.X, box.Y, jet)) return false;
+    const bool shared = i == 1 && Equations_[1].Forms == Equations_[0].Forms;
+    if (!shared && !Equations_[i].Forms->Jets.Evaluate(box.X, box.Y, jet, second)) return false;
     Select(Equations_[i].Part, jet, values[i], jacobian[i]);
   }
   return true;
