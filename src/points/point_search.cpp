@@ -114,7 +114,7 @@ struct TSystemName {
 constexpr Extended FinestShare = 0x1p-32L;
 // Boxes searched in a group of candidate pixels: a fixed allowance and a
 // share per pixel, so that a piece of curve full of solutions ends soon.
-constexpr std::size_t BaseBudget = 1024, PixelBudget = 16, MostBudget = 1u << 16;
+constexpr std::size_t BaseBudget = 512, PixelBudget = 16, MostBudget = 1u << 16;
 // Unproven boxes spread over more than this many pixels, and no narrower
 // than those of a quarter of the budget, are a piece: around an isolated
 // point that cannot be proven (a tangency, a node) they draw together as the
