@@ -76,6 +76,8 @@ bool WholePowerJet(const TJet& u, Extended n, TJet& r, bool second) {
   // The common squares and cubes without the general power.
   if (n == 2) return Chain(u, Twice(u.V), Point(2.0L), r, second);
   if (n == 3) return Chain(u, Multiply(Point(3.0L), Square(u.V)), Multiply(Point(6.0L), u.V), r, second);
+  // n - 2 must stay a 32-bit exponent.
+  if (std::fabs(n) > 0x1p30L) return false;
   TInterval lower1, lower2;
   TPieceList one, two;
   WholePower(u.V, static_cast<std::int32_t>(n - 1), one);

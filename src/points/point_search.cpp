@@ -306,11 +306,24 @@ bool Before(const TFoundPoint& a, const TFoundPoint& b) {
   return a.Box.Y.Lo < b.Box.Y.Lo;
 }
 
+// The grid the search starts from: the raster's pixels, or coarser ones for
+// a raster so large that a byte per pixel and curve would cost too much.
+TPointWindow SearchGrid(TPointWindow window) {
+  constexpr int MostSide = 2048;
+  const int side = std::max(window.Width, window.Height);
+  if (side > MostSide) {
+    window.Width = std::max(1, static_cast<int>(static_cast<long long>(window.Width) * MostSide / side));
+    window.Height = std::max(1, static_cast<int>(static_cast<long long>(window.Height) * MostSide / side));
+  }
+  return window;
+}
+
 } // namespace
 
 TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop) {
   TPointsFound found;
-  const TPixelGrid grid(window);
+  if (!(window.XMin < window.XMax && window.YMin < window.YMax) || window.Width < 1 || window.Height < 1) return found;
+  const TPixelGrid grid(SearchGrid(window));
   const TCurveForms xAxis = AxisForms("Y"), yAxis = AxisForms("X");
   std::vector<TMarks> marks;
   for (const TCurveForms& curve : curves) marks.emplace_back(curve, grid);

@@ -48,7 +48,9 @@ struct TPointsFound {
 };
 
 // Every point of the curves (each f = 0) inside the window, intersections of
-// every two of them first. A curve whose program is ill-formed has none. Stops
+// every two of them first. A curve whose program is ill-formed has none, and
+// an empty or inverted window none at all. A raster above 2048 pixels a side
+// is searched from coarser pixels. Stops
 // within a few thousand box evaluations of a stop request. Raises nothing but
 // std::bad_alloc.
 TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop = {});
