@@ -257,9 +257,16 @@ private:
       while (parent[i] != i) i = parent[i] = parent[parent[i]];
       return i;
     };
-    for (std::size_t i = 0; i < left.size(); ++i)
-      for (std::size_t j = i + 1; j < left.size(); ++j)
-        if (Meets(Grown(left[i]), left[j])) parent[root(j)] = root(i);
+    // Swept from left to right, each box meets only those that start before
+    // its grown right end.
+    std::vector<std::size_t> order(left.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return left[a].X.Lo < left[b].X.Lo; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const TPointBox grown = Grown(left[order[i]]);
+      for (std::size_t j = i + 1; j < order.size() && left[order[j]].X.Lo <= grown.X.Hi; ++j)
+        if (Meets(grown, left[order[j]])) parent[root(order[j])] = root(order[i]);
+    }
     std::vector<std::optional<TPointBox>> clusters(left.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
       auto& cluster = clusters[root(i)];
