@@ -289,13 +289,14 @@ TCurveForms AxisForms(const char* variable) {
   return TCurveForms(CompilePostfix(variable, message), {});
 }
 
-// The pixels where both equations may vanish: the first curve's marks, the
-// other's too where given.
+// The pixels where both equations may vanish: those the first curve marks,
+// and the other curve too where given, or else where the derivative that is
+// the second equation may vanish.
 std::vector<int> Candidates(const TPointSystem& system, const TPixelGrid& grid, const TMarks& first,
                             const TMarks* second) {
   std::vector<int> candidates;
   for (const int index : first.List)
-    if ((!second || second->At(index)) && system.MayVanish(grid.Pixel(index))) candidates.push_back(index);
+    if (second ? second->At(index) : system.MayVanish(1, grid.Pixel(index))) candidates.push_back(index);
   return candidates;
 }
 

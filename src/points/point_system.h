@@ -46,6 +46,8 @@ public:
   // False when the box surely holds no common zero: some equation's values
   // over it, where it is defined, leave out 0.
   bool MayVanish(const TPointBox& box) const;
+  // The same for equation 0 or 1 alone.
+  bool MayVanish(std::size_t equation, const TPointBox& box) const { return MayVanish(Equations_[equation], box); }
 
   // Whether equation 0 or 1 is 0 everywhere on the box (a curve along an
   // axis, f_x of a horizontal line): the system's zeros are then a whole
