@@ -167,7 +167,8 @@ private:
       if (head % 256 == 0 && Stop.stop_requested()) return false;
       if (!early && queue.size() >= budget / 4) early = Spread(left, queue, head);
       const TPointBox box = queue[head];
-      if (!System.MayVanish(box) || Known(box)) continue;
+      // The group's own pixels passed the same test as candidates.
+      if ((head >= group.size() && !System.MayVanish(box)) || Known(box)) continue;
       const TPointBox widened = Widened(box);
       if (ProvesUnique(System, widened)) {
         Record(widened);

@@ -196,6 +196,10 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
   if (problem.empty() && points && WantsPoints(options)) {
     ReportPieces(*points, err);
     if (!PrintPoints(*points, options)) problem = "cannot write standard output";
+  } else if (WantsPoints(options) && !picture && !shown.empty()) {
+    // Points alone over a bound that does not read: its message, as a Start's.
+    err << ShownMessage(shown, options.Language) << '\n';
+    status = 1;
   }
   return problem.empty() ? status : 2;
 }

@@ -109,6 +109,15 @@ TEST_F(PointsCliTest, ExitStatusIsTheDrawings) {
   EXPECT_FALSE(Lines(points.Out).empty());
 }
 
+// Without a picture, a bound that does not read still ends the run with its
+// message and status 1, and no point.
+TEST_F(PointsCliTest, BadBoundWithoutAPicture) {
+  const TRun run = Run({"-e", "y=x", "--x1", "abc", "--points"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err, "");
+}
+
 TEST_F(PointsCliTest, RefusesPointsWithAnotherStandardOutput) {
   const std::vector<std::string> refused[] = {
       {"--points", "-o", "-"},
