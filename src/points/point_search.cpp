@@ -1,6 +1,7 @@
 #include "points/point_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <numeric>
 #include <optional>
@@ -290,6 +291,16 @@ TCurveForms AxisForms(const char* variable) {
   return TCurveForms(CompilePostfix(variable, message), {});
 }
 
+// The line where the variable (X or Y) is value: variable - value = 0.
+TCurveForms LineForms(unsigned char variable, double value) {
+  TPostfixProgram program;
+  program[0] = {variable, 0.0};
+  program[1] = {Token::Number, value};
+  program[2] = {'-', 0.0};
+  program[3] = {Token::End, 0.0};
+  return TCurveForms(program, {});
+}
+
 // The pixels where both equations may vanish: those the first curve marks,
 // and the other curve too where given, or else where the derivative that is
 // the second equation may vanish.
@@ -375,4 +386,38 @@ TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWind
   }
   std::sort(found.Points.begin(), found.Points.end(), Before);
   return found;
+}
+
+// A small grid around the cursor, a pixel of the raster each, where every
+// curve is solved on the two lines through the cursor.
+std::optional<TTracedPoint> TracePoint(const std::vector<TCurveForms>& curves, const TPointWindow& window, double x,
+                                       double y, int radius, std::stop_token stop) {
+  if (!(window.XMin < window.XMax && window.YMin < window.YMax) || window.Width < 1 || window.Height < 1 || radius < 1)
+    return std::nullopt;
+  const double dx = (window.XMax - window.XMin) / window.Width, dy = (window.YMax - window.YMin) / window.Height;
+  const TPixelGrid grid({x - radius * dx, x + radius * dx, y - radius * dy, y + radius * dy, 2 * radius, 2 * radius});
+  const TCurveForms lines[2] = {LineForms('Y', y), LineForms('X', x)};
+  const TMarks lineMarks[2] = {TMarks(lines[0], grid), TMarks(lines[1], grid)};
+  std::optional<TTracedPoint> nearest;
+  Extended nearestDistance = 0;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const TMarks marks(curves[i], grid);
+    for (std::size_t k = 0; k < 2; ++k) {
+      TPointsFound found;
+      const TPointSystem system({&curves[i], TPart::Value}, {&lines[k], TPart::Value});
+      TSystemSearch search(system, {TPointKind::Intersection, static_cast<int>(i), -1, TDirection::Horizontal}, grid,
+                           stop, found);
+      if (!search.Run(Candidates(system, grid, marks, &lineMarks[k]))) return std::nullopt;
+      for (const TFoundPoint& point : found.Points) {
+        // Distance in pixels from the cursor to the box's centre.
+        const Extended cx = (point.Box.X.Lo + (point.Box.X.Hi - point.Box.X.Lo) / 2 - x) / dx;
+        const Extended cy = (point.Box.Y.Lo + (point.Box.Y.Hi - point.Box.Y.Lo) / 2 - y) / dy;
+        const Extended distance = std::sqrt(cx * cx + cy * cy);
+        if (distance > radius || (nearest && distance >= nearestDistance)) continue;
+        nearest = TTracedPoint{static_cast<int>(i), point.Proven, point.Box};
+        nearestDistance = distance;
+      }
+    }
+  }
+  return nearest;
 }

@@ -7,6 +7,7 @@
 // with its box. Where the solutions are not isolated (two curves sharing a
 // piece, a curve along an axis, a derivative vanishing along a curve) the
 // piece is reported once instead.
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -54,3 +55,17 @@ struct TPointsFound {
 // within a few thousand box evaluations of a stop request. Raises nothing but
 // std::bad_alloc.
 TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop = {});
+
+struct TTracedPoint {
+  int Curve;   // its index in the list
+  bool Proven; // the box holds exactly one point of the curve on its line
+  TPointBox Box;
+};
+
+// The point of the curves nearest the cursor (x, y), within radius pixels of
+// the raster over the window: each curve is solved on the horizontal and the
+// vertical line through the cursor, each solution proven as FindPoints proves
+// its points. Nothing when no curve passes within the radius, when stopped,
+// or for an empty window.
+std::optional<TTracedPoint> TracePoint(const std::vector<TCurveForms>& curves, const TPointWindow& window, double x,
+                                       double y, int radius = 8, std::stop_token stop = {});

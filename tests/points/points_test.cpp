@@ -227,6 +227,34 @@ TEST(PointsSearch, StopsWhenAsked) {
   EXPECT_TRUE(FindPoints(curves, Standard, source.get_token()).Stopped);
 }
 
+// The cursor snaps to the nearest curve within 8 pixels (0.16 here), solved
+// on the lines through it.
+TEST(PointsTrace, SnapsToTheNearestCurve) {
+  std::vector<TCurveForms> curves;
+  curves.emplace_back(Compile("x^2+y^2=1"), TVariables{});
+  curves.emplace_back(Compile("x=1.2"), TVariables{});
+  struct TTraceCase {
+    double X, Y;
+    int Curve; // -1: none
+    double OnX, OnY;
+  };
+  const TTraceCase cases[] = {
+      {1.01, 0.0, 0, 1.0, 0.0}, // the circle on the horizontal line
+      {1.15, 0.0, 1, 1.2, 0.0}, // the line is nearer
+      {0.0, 0.95, 0, 0.0, 1.0}, // the circle on the vertical line
+      {3.0, 3.0, -1, 0.0, 0.0}, // nothing within reach
+  };
+  for (const TTraceCase& c : cases) {
+    const std::optional<TTracedPoint> traced = TracePoint(curves, Standard, c.X, c.Y);
+    ASSERT_EQ(traced.has_value(), c.Curve >= 0) << c.X << ' ' << c.Y;
+    if (!traced) continue;
+    EXPECT_EQ(traced->Curve, c.Curve);
+    EXPECT_TRUE(traced->Proven);
+    EXPECT_TRUE(Interval::Contains(traced->Box.X, c.OnX) && Interval::Contains(traced->Box.Y, c.OnY))
+        << CoordinatesText(traced->Box);
+  }
+}
+
 // The engine's meaning of a program at a point, at 256 bits, for the
 // operations the jet test uses.
 void Reference(const TPostfixProgram& program, const TReal& x, const TReal& y, TReal& result) {
