@@ -13,6 +13,7 @@
 #include "plane/allocation.h"
 #include "plane/draw2d.h"
 #include "render/error_report.h"
+#include "render/points_output.h"
 #include "render/progress_line.h"
 #include "scan/error_location.h"
 #include "scan/read_inputs.h"
@@ -153,6 +154,9 @@ std::string WriteOutputs(std::optional<TSafeFile>& picture, std::string_view ima
 int DrawAndWrite(const TRenderOptions& options, const TSession& session, const std::string& shown,
                  std::optional<TSafeFile>& picture, std::optional<TSafeFile>& saved, std::ostream& err,
                  bool showProgress, std::string& problem) {
+  // Points are found on the window the bounds read to, and only then.
+  std::optional<TPointsFound> points;
+  if (shown.empty() && (WantsPoints(options) || (options.MarkPoints && picture))) points = SessionPoints(session);
   const std::string sessionText = saved ? WriteSession(session) : std::string();
   int status = 0;
   std::string image;
@@ -177,14 +181,26 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
       if (shown == Messages::BadNumber) err << ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
       status = 1;
     }
-    image = recorder ? EncodeVectorPicture(recorder->Picture(), *options.Vector)
-                     : EncodeImage(Draw2D.Image1, options.Format);
+    const bool mark = points && options.MarkPoints;
+    if (mark && !recorder) MarkPoints(*points, session, options.Scale, Draw2D);
+    image = recorder
+                ? EncodeVectorPicture(mark ? MarkedPicture(*points, session, recorder->Picture()) : recorder->Picture(),
+                                      *options.Vector)
+                : EncodeImage(Draw2D.Image1, options.Format);
     if (image.empty()) {
       problem = "cannot write '" + options.Output + "': the picture could not be encoded";
       return 2;
     }
   }
   problem = WriteOutputs(picture, image, saved, sessionText);
+  if (problem.empty() && points && WantsPoints(options)) {
+    ReportPieces(*points, err);
+    if (!PrintPoints(*points, options)) problem = "cannot write standard output";
+  } else if (WantsPoints(options) && !picture && !shown.empty()) {
+    // Points alone over a bound that does not read: its message, as a Start's.
+    err << ShownMessage(shown, options.Language) << '\n';
+    status = 1;
+  }
   return problem.empty() ? status : 2;
 }
 

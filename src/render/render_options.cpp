@@ -11,6 +11,7 @@
 #include "engine/arith_fault.h"
 #include "engine/extended.h"
 #include "engine/worker_threads.h"
+#include "render/points_output.h"
 #include "scan/read_inputs.h"
 #include "session/safe_file.h"
 
@@ -142,6 +143,7 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
     options.Certified = true;
     return {};
   }
+  if (std::string problem; TakePointsOption(option, reader.HasInlineValue(), options, problem)) return problem;
   std::string* target = nullptr;
   if (option == "--x1")
     target = &options.Panel.EditX1;
@@ -228,7 +230,9 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
     return pending + " after the last equation applies to no equation; put it before the -e it is for";
   if (!options.SessionIn.empty() && !curveOrWindow.empty())
     return "--session cannot be combined with " + curveOrWindow + ": the session holds the curves and the window";
-  if (options.Output.empty() && options.SessionOut.empty()) return "no output file given (-o FILE)";
+  if (options.Output.empty() && options.SessionOut.empty() && !WantsPoints(options))
+    return "no output file given (-o FILE)";
+  if (const std::string problem = PointsUsageProblem(options); !problem.empty()) return problem;
   if (options.Output == "-" && options.SessionOut == "-")
     return "the picture and the session cannot both go to standard output";
   if (!options.Output.empty() && !options.SessionOut.empty() && SameDestination(options.Output, options.SessionOut))
@@ -307,6 +311,14 @@ std::string RenderUsage() {
          "                          N device pixels per pixel; .png and .ppm only\n"
          "  --threads N             rows evaluated side by side (default: every core)\n"
          "  -o, --output FILE       the picture to write\n"
+         "  --points                print the points of the curves on standard output, a\n"
+         "                          line each: kind (intersection, axis or extreme), x,\n"
+         "                          y, proven or unproven, and the box x1 x2 y1 y2 that\n"
+         "                          holds the point, separated by tabs; pieces of curve\n"
+         "                          that are solutions throughout are told on stderr\n"
+         "  --points-json           the same points as one JSON object\n"
+         "  --mark-points           draw a marker on each point in the picture: filled\n"
+         "                          when proven, hollow when not\n"
          "  --session FILE          draw the window and curves of a session file instead\n"
          "                          (- for standard input); a curve that ends with a\n"
          "                          message ends only itself\n"
@@ -317,7 +329,9 @@ std::string RenderUsage() {
          "\n"
          "A file is replaced only once it is completely written; symlinks are followed and\n"
          "kept, devices and pipes are written in place. Every output is checked before the\n"
-         "first Start; the picture and the session must be two different files.\n"
+         "first Start; the picture and the session must be two different files. With\n"
+         "--points or --points-json no -o is needed, and neither the picture nor the\n"
+         "session may go to standard output.\n"
          "\n"
          "Exit status: 0 when every equation was drawn, 1 when one ended with a message\n"
          "(printed on stderr; the picture is written as it stands), 2 on bad usage, a\n"

@@ -23,6 +23,9 @@ struct TRenderOptions {
   int Scale = 1;                           // --scale: the raster Scale times the size, marks and texts scaled
   int Threads = 0;                         // --threads: rows evaluated side by side; 0 every core
   bool Certified = false;                  // --certified: every curve drawn certified
+  bool Points = false;                     // --points: the points on standard output, a line each
+  bool PointsJson = false;                 // --points-json: the points on standard output as JSON
+  bool MarkPoints = false;                 // --mark-points: a marker on each point in the picture
   TAxesStyle Axes = TAxesStyle::Described; // --axes: every curve's axes
   TAspect Aspect = TAspect::Free;          // --aspect: the window as given or widened
   TMessageLanguage Language = TMessageLanguage::Czech; // --lang: the messages as printed

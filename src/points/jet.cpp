@@ -1,0 +1,250 @@
+#include "points/jet.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/program_shape.h"
+#include "interval/elementary.h"
+#include "interval/interval_program.h"
+
+namespace {
+
+using namespace Interval;
+
+bool ExcludesZero(const TInterval& x) { return x.Lo > 0 || x.Hi < 0; }
+
+TInterval Twice(const TInterval& x) { return Multiply(Point(2.0L), x); }
+
+// The one interval of an elementary function's value over x; false where it
+// gives none, two, or is not defined on all of x.
+bool Through(void (*operation)(const TInterval&, TPieceList&), const TInterval& x, TInterval& result) {
+  TPieceList out;
+  operation(x, out);
+  const TEnclosure value = out.Finish(true, true);
+  if (!DefinedAndContinuous(value) || value.Count != 1) return false;
+  result = value.Pieces[0];
+  return true;
+}
+
+bool Inverse(const TInterval& x, TInterval& result) {
+  if (!ExcludesZero(x)) return false;
+  result = Reciprocal(x);
+  return true;
+}
+
+// h = phi(u) with phi' = d1 and phi'' = d2 over u's values:
+// h_x = d1 u_x, h_xy = d2 u_x u_y + d1 u_xy.
+bool Chain(const TJet& u, const TInterval& d1, const TInterval& d2, TJet& r, bool second) {
+  r.X = Multiply(d1, u.X);
+  r.Y = Multiply(d1, u.Y);
+  if (!second) return true;
+  r.XX = Add(Multiply(d2, Square(u.X)), Multiply(d1, u.XX));
+  r.XY = Add(Multiply(d2, Multiply(u.X, u.Y)), Multiply(d1, u.XY));
+  r.YY = Add(Multiply(d2, Square(u.Y)), Multiply(d1, u.YY));
+  return true;
+}
+
+bool Constant(TJet& r) {
+  r.X = r.Y = r.XX = r.XY = r.YY = Point(0.0L);
+  return true;
+}
+
+// The product rule, twice.
+void Product(const TJet& a, const TJet& b, TJet& r, bool second) {
+  r.X = Add(Multiply(a.X, b.V), Multiply(a.V, b.X));
+  r.Y = Add(Multiply(a.Y, b.V), Multiply(a.V, b.Y));
+  if (!second) return;
+  r.XX = Add(Add(Multiply(a.XX, b.V), Twice(Multiply(a.X, b.X))), Multiply(a.V, b.XX));
+  r.XY = Add(Add(Multiply(a.XY, b.V), Add(Multiply(a.X, b.Y), Multiply(a.Y, b.X))), Multiply(a.V, b.XY));
+  r.YY = Add(Add(Multiply(a.YY, b.V), Twice(Multiply(a.Y, b.Y))), Multiply(a.V, b.YY));
+}
+
+// 1/u: phi' = -1/u^2, phi'' = 2/u^3.
+bool ReciprocalJet(const TJet& u, TJet& r, bool second) {
+  TInterval over;
+  if (!Inverse(u.V, over)) return false;
+  r.V = over;
+  const TInterval over2 = Square(over);
+  return Chain(u, Negate(over2), Twice(Multiply(over2, over)), r, second);
+}
+
+// u^n for a whole n: phi' = n u^(n-1), phi'' = n (n-1) u^(n-2).
+bool WholePowerJet(const TJet& u, Extended n, TJet& r, bool second) {
+  if (n == 0) return Constant(r);
+  // The common squares and cubes without the general power.
+  if (n == 2) return Chain(u, Twice(u.V), Point(2.0L), r, second);
+  if (n == 3) return Chain(u, Multiply(Point(3.0L), Square(u.V)), Multiply(Point(6.0L), u.V), r, second);
+  // n - 2 must stay a 32-bit exponent.
+  if (std::fabs(n) > 0x1p30L) return false;
+  TInterval lower1, lower2;
+  TPieceList one, two;
+  WholePower(u.V, static_cast<std::int32_t>(n - 1), one);
+  WholePower(u.V, static_cast<std::int32_t>(n - 2), two);
+  const TEnclosure p1 = one.Finish(true, true), p2 = two.Finish(true, true);
+  // u^(n-2) is not defined at 0 for n = 1; its factor n - 1 is 0 there.
+  if (p1.Count != 1 || !p1.Defined) return false;
+  lower1 = p1.Pieces[0];
+  if (n == 1) return Chain(u, Point(1.0L), Point(0.0L), r, second);
+  if (p2.Count != 1 || !p2.Defined) return false;
+  lower2 = p2.Pieces[0];
+  return Chain(u, Multiply(Point(n), lower1), Multiply(Point(n * (n - 1)), lower2), r, second);
+}
+
+// a^b = exp(b ln a) for a base above 0.
+bool RealPowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
+  TInterval over, ln;
+  if (!(a.V.Lo > 0) || !Inverse(a.V, over) || !Through(Ln, a.V, ln)) return false;
+  TJet log = a;
+  log.V = ln;
+  Chain(a, over, Negate(Square(over)), log, second);
+  TJet exponent;
+  exponent.V = Multiply(b.V, ln);
+  Product(b, log, exponent, second);
+  r.V = value;
+  return Chain(exponent, value, value, r, second);
+}
+
+bool PowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
+  const Extended n = b.V.Lo;
+  const bool constant = b.V.Hi == n && b.X == Point(0.0L) && b.Y == Point(0.0L) && b.XX == Point(0.0L) &&
+                        b.XY == Point(0.0L) && b.YY == Point(0.0L);
+  if (constant && n == std::nearbyint(n) && std::fabs(n) <= 2147483647.0L) return WholePowerJet(a, n, r, second);
+  return RealPowerJet(a, b, value, r, second);
+}
+
+// 1/sqrt(1 - u^2) and u/(1 - u^2)^(3/2), inside -1..1.
+bool ArcFactors(const TInterval& u, TInterval& d1, TInterval& d2) {
+  const TInterval rest = Subtract(Point(1.0L), Square(u));
+  TInterval root;
+  if (!(rest.Lo > 0) || !Through(Sqrt, rest, root) || !Inverse(root, d1)) return false;
+  d2 = Multiply(u, Multiply(d1, Square(d1)));
+  return true;
+}
+
+bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool second) {
+  switch (op) {
+  case TOp::Negate: return Chain(u, Point(-1.0L), Point(0.0L), r, second);
+  case TOp::Sin: return Chain(u, CosOf(u.V), Negate(SinOf(u.V)), r, second);
+  case TOp::Cos: return Chain(u, Negate(SinOf(u.V)), Negate(CosOf(u.V)), r, second);
+  case TOp::Exp: return Chain(u, value, value, r, second);
+  case TOp::Ln: {
+    TInterval over;
+    return Inverse(u.V, over) && Chain(u, over, Negate(Square(over)), r, second);
+  }
+  case TOp::ArcTan: {
+    const TInterval q = Reciprocal(Add(Point(1.0L), Square(u.V)));
+    return Chain(u, q, Negate(Twice(Multiply(u.V, Square(q)))), r, second);
+  }
+  case TOp::Tan: {
+    const TInterval d1 = Add(Point(1.0L), Square(value));
+    return Chain(u, d1, Twice(Multiply(value, d1)), r, second);
+  }
+  case TOp::Sqr: return Chain(u, Twice(u.V), Point(2.0L), r, second);
+  case TOp::Sqrt: {
+    TInterval d1;
+    if (!Inverse(Twice(value), d1)) return false;
+    return Chain(u, d1, Negate(Twice(Multiply(d1, Square(d1)))), r, second);
+  }
+  case TOp::Abs: return ExcludesZero(u.V) && Chain(u, Point(u.V.Lo > 0 ? 1.0L : -1.0L), Point(0.0L), r, second);
+  case TOp::ArcSin:
+  case TOp::ArcCos: {
+    TInterval d1, d2;
+    if (!ArcFactors(u.V, d1, d2)) return false;
+    if (op == TOp::ArcCos) return Chain(u, Negate(d1), Negate(d2), r, second);
+    return Chain(u, d1, d2, r, second);
+  }
+  // Continuous only where its argument is a single whole number.
+  case TOp::Factorial: return Constant(r);
+  default: return false;
+  }
+}
+
+} // namespace
+
+bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
+  r.V = value;
+  switch (op) {
+  case TOp::Add:
+    r = {value, Add(a.X, b.X), Add(a.Y, b.Y), Add(a.XX, b.XX), Add(a.XY, b.XY), Add(a.YY, b.YY)};
+    return true;
+  case TOp::Subtract:
+    r = {value,
+         Subtract(a.X, b.X),
+         Subtract(a.Y, b.Y),
+         Subtract(a.XX, b.XX),
+         Subtract(a.XY, b.XY),
+         Subtract(a.YY, b.YY)};
+    return true;
+  case TOp::Multiply: Product(a, b, r, second); return true;
+  case TOp::Divide: {
+    TJet over;
+    if (!ReciprocalJet(b, over, second)) return false;
+    Product(a, over, r, second);
+    r.V = value;
+    return true;
+  }
+  case TOp::Power: return PowerJet(a, b, value, r, second);
+  default: return UnaryJet(op, a, value, r, second);
+  }
+}
+
+// Follows the evaluator's walk, as TIntervalProgram does, so that the same
+// programs are well formed.
+TJetProgram::TJetProgram(const TPostfixProgram& program, const TVariables& params) {
+  const TWalk walk = WalkProgram(
+      program,
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        MostDepth_ = std::max(MostDepth_, depth + 1);
+        if (variable < 0) {
+          Steps_.push_back({TStepKind::Constant, TOp::Add, 0, program[slot].Value});
+          return true;
+        }
+        const TStepKind kind = variable == 0   ? TStepKind::VariableX
+                               : variable == 1 ? TStepKind::VariableY
+                                               : TStepKind::Constant;
+        Steps_.push_back({kind, TOp::Add, 0, params.*VariableTable[variable].Field});
+        return true;
+      },
+      [&](std::size_t, const TOperation& operation, std::size_t) {
+        Steps_.push_back({TStepKind::Operation, operation.Op, static_cast<unsigned char>(operation.Arity), 0.0L});
+        return OperationTable::Has(operation.Op, OpFlag::IntervalForm);
+      });
+  WellFormed_ = walk.How == TWalkEnd::End && walk.Depth == 1;
+}
+
+bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bool second) const {
+  using namespace Interval;
+  if (!WellFormed_) return false;
+  // Most equations need a few values on the stack; a deep one takes them from
+  // the heap rather than the thread's stack.
+  std::array<TJet, 16> small;
+  std::vector<TJet> large;
+  if (MostDepth_ > small.size()) large.resize(MostDepth_);
+  TJet* stack = MostDepth_ > small.size() ? large.data() : small.data();
+  const TInterval zero = Point(0.0L), one = Point(1.0L);
+  std::size_t depth = 0;
+  for (const TStep& step : Steps_) {
+    switch (step.Kind) {
+    case TStepKind::Constant: stack[depth++] = {Point(step.Value), zero, zero, zero, zero, zero}; break;
+    case TStepKind::VariableX: stack[depth++] = {x, one, zero, zero, zero, zero}; break;
+    case TStepKind::VariableY: stack[depth++] = {y, zero, one, zero, zero, zero}; break;
+    case TStepKind::Operation: {
+      depth -= step.Arity;
+      const TJet& a = stack[depth];
+      const TJet& b = stack[depth + step.Arity - 1];
+      // A square, the commonest power, without the general power's work.
+      const bool square = step.Op == TOp::Power && b.V == Point(2.0L);
+      const TEnclosure value = square ? Enclose(Square(a.V)) : ApplyOperation(step.Op, Enclose(a.V), Enclose(b.V));
+      if (!DefinedAndContinuous(value) || value.Count != 1) return false;
+      TJet derived;
+      if (!DifferentiateTwice(step.Op, a, b, value.Pieces[0], derived, second)) return false;
+      stack[depth++] = derived;
+      break;
+    }
+    }
+  }
+  jet = stack[0];
+  return true;
+}

@@ -1,0 +1,81 @@
+#include "points/point_system.h"
+
+#include "engine/arith_fault.h"
+#include "engine/compiler.h"
+#include "engine/relation.h"
+
+namespace {
+
+// The equation's value and gradient taken from its curve's jet.
+void Select(TPart part, const TJet& jet, TInterval& value, TPair& gradient) {
+  switch (part) {
+  case TPart::Value:
+    value = jet.V;
+    gradient = {jet.X, jet.Y};
+    break;
+  case TPart::Dx:
+    value = jet.X;
+    gradient = {jet.XX, jet.XY};
+    break;
+  case TPart::Dy:
+    value = jet.Y;
+    gradient = {jet.XY, jet.YY};
+    break;
+  }
+}
+
+} // namespace
+
+std::optional<TCurveForms> FormsOf(const std::string& equation, const TVariables& params) {
+  try {
+    const TRelation relation = ReadRelation(equation);
+    std::string message;
+    const TPostfixProgram program = CompileRelation(relation, message);
+    if (!message.empty() || !IsEquation(relation.Expression)) return std::nullopt;
+    return TCurveForms(program, params);
+  } catch (const TArithFault&) {
+    // A number beyond the doubles: the curve's Start shows the fault.
+    return std::nullopt;
+  }
+}
+
+bool TPointSystem::MayVanish(const TEquation& equation, const TPointBox& box) const {
+  if (equation.Part == TPart::Value) {
+    const TEnclosure values = equation.Forms->Values.Evaluate(box.X, box.Y);
+    if (!values.MayBeZero()) return false;
+    // The mean value form is the tighter on small boxes.
+    TInterval meanValue;
+    return !(values.Continuous && equation.Forms->Values.MeanValue(box.X, box.Y, meanValue) &&
+             !Interval::Contains(meanValue, 0.0L));
+  }
+  // Where the derivative cannot be bounded, it may well be 0.
+  TJet jet;
+  if (!equation.Forms->Jets.Evaluate(box.X, box.Y, jet, false)) return true;
+  return Interval::Contains(equation.Part == TPart::Dx ? jet.X : jet.Y, 0.0L);
+}
+
+bool TPointSystem::MayVanish(const TPointBox& box) const {
+  return MayVanish(Equations_[0], box) && MayVanish(Equations_[1], box);
+}
+
+bool TPointSystem::VanishesThroughout(std::size_t equation, const TPointBox& box) const {
+  TJet jet;
+  if (!Equations_[equation].Forms->Jets.Evaluate(box.X, box.Y, jet, false)) return false;
+  TInterval value{};
+  TPair gradient{};
+  Select(Equations_[equation].Part, jet, value, gradient);
+  return value == Interval::Point(0.0L);
+}
+
+// An extreme's two equations share their curve's jet; only they need the
+// second derivatives.
+bool TPointSystem::Linearize(const TPointBox& box, TPair& values, TMatrix& jacobian) const {
+  const bool second = Equations_[0].Part != TPart::Value || Equations_[1].Part != TPart::Value;
+  TJet jet;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const bool shared = i == 1 && Equations_[1].Forms == Equations_[0].Forms;
+    if (!shared && !Equations_[i].Forms->Jets.Evaluate(box.X, box.Y, jet, second)) return false;
+    Select(Equations_[i].Part, jet, values[i], jacobian[i]);
+  }
+  return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Two equations in x and y whose common zeros are points: two curves f = 0
+// and g = 0, a curve and an axis, or a curve and one of its partial
+// derivatives (f = 0, f_x = 0 where its tangent is horizontal).
+#include <array>
+#include <optional>
+#include <string>
+
+#include "interval/interval.h"
+#include "interval/interval_program.h"
+#include "points/jet.h"
+
+struct TPointBox {
+  TInterval X;
+  TInterval Y;
+};
+
+// One function of the list over boxes, in the two forms the search uses: the
+// plain enclosure, which keeps a pole's two branches apart, and the jet.
+struct TCurveForms {
+  TCurveForms(const TPostfixProgram& program, const TVariables& params)
+      : Values(program, params), Jets(program, params) {}
+  TIntervalProgram Values;
+  TJetProgram Jets;
+};
+
+// The forms of a typed equation (A = B and a region's A < B give A - B), or
+// nothing when it does not compile to a single value.
+std::optional<TCurveForms> FormsOf(const std::string& equation, const TVariables& params);
+
+// Which function of a curve an equation of the system is.
+enum class TPart : unsigned char { Value, Dx, Dy };
+
+struct TEquation {
+  const TCurveForms* Forms;
+  TPart Part;
+};
+
+using TPair = std::array<TInterval, 2>;
+using TMatrix = std::array<TPair, 2>; // by row: row i holds the derivatives of equation i by x and by y
+
+class TPointSystem {
+public:
+  TPointSystem(TEquation first, TEquation second) : Equations_{first, second} {}
+
+  // False when the box surely holds no common zero: some equation's values
+  // over it, where it is defined, leave out 0.
+  bool MayVanish(const TPointBox& box) const;
+  // The same for equation 0 or 1 alone.
+  bool MayVanish(std::size_t equation, const TPointBox& box) const { return MayVanish(Equations_[equation], box); }
+
+  // Whether equation 0 or 1 is 0 everywhere on the box (a curve along an
+  // axis, f_x of a horizontal line): the system's zeros are then a whole
+  // curve.
+  bool VanishesThroughout(std::size_t equation, const TPointBox& box) const;
+
+  // The equations' values and their derivatives over the box. False where
+  // some equation is not continuously differentiable on all of it.
+  bool Linearize(const TPointBox& box, TPair& values, TMatrix& jacobian) const;
+
+private:
+  bool MayVanish(const TEquation& equation, const TPointBox& box) const;
+  std::array<TEquation, 2> Equations_;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The renderer's points: --points prints every point on standard output, one
+// line each, --points-json as one JSON object, --mark-points draws a marker
+// on each in the picture (filled when proven, hollow when not).
+#include <ostream>
+#include <string>
+
+#include "plane/draw2d.h"
+#include "points/point_search.h"
+#include "render/render_options.h"
+#include "session/session.h"
+#include "vector/vector_picture.h"
+
+// Reads a points option into options; false for any other option. problem
+// is set for one given a value.
+bool TakePointsOption(const std::string& option, bool hasInlineValue, TRenderOptions& options, std::string& problem);
+
+// Why the points options cannot be combined with the outputs, empty when they
+// can: standard output cannot hold both the points and a picture or session.
+std::string PointsUsageProblem(const TRenderOptions& options);
+
+bool WantsPoints(const TRenderOptions& options);
+
+// The points of the session's visible curves over its window and raster. A
+// curve whose text does not compile has none.
+TPointsFound SessionPoints(const TSession& session);
+
+// The pieces found instead of points, one line each on err.
+void ReportPieces(const TPointsFound& found, std::ostream& err);
+
+// Writes what --points and --points-json ask for on standard output. False
+// when it cannot be written.
+bool PrintPoints(const TPointsFound& found, const TRenderOptions& options);
+
+// The markers over a raster drawn at scale times the session's size.
+void MarkPoints(const TPointsFound& found, const TSession& session, int scale, TDraw2D& Draw2D);
+
+// The picture with the markers as shapes over it, in a layer of their own.
+TVectorPicture MarkedPicture(const TPointsFound& found, const TSession& session, TVectorPicture picture);
