@@ -31,7 +31,7 @@ std::optional<TCurveForms> FormsOf(const std::string& equation, const TVariables
     const TRelation relation = ReadRelation(equation);
     std::string message;
     const TPostfixProgram program = CompileRelation(relation, message);
-    if (!message.empty() || !IsEquation(relation.Expression)) return std::nullopt;
+    if (!message.empty() || relation.Code != TMessageCode::None) return std::nullopt;
     return TCurveForms(program, params);
   } catch (const TArithFault&) {
     // A number beyond the doubles: the curve's Start shows the fault.
