@@ -62,3 +62,21 @@ def test_images_overlay_with_a_legend_and_can_be_removed(axes):
 def test_a_first_picture_raises_the_relations_error(axes):
     with pytest.raises(implicurve.EquationError):
         implicurve.mpl.plot(axes, "x +* y")
+
+
+def test_an_interactive_pan_is_drawn_once_the_limits_rest(axes):
+    image = implicurve.mpl.plot(axes, "x*y = 1", x=(-3, 3), y=(-3, 3))
+    canvas = axes.figure.canvas
+    canvas.draw()
+    drawn = image.redraws
+    # Under an interactive backend; Agg's timers never fire, so resting is
+    # told by moving the last change back.
+    canvas.required_interactive_framework = "qt"
+    for shift in (0.1, 0.2, 0.3):
+        axes.set_xlim(-3 + shift, 3 + shift)
+        canvas.draw()
+    assert image.redraws == drawn and image.get_extent() == (-3, 3, -3, 3)  # the last picture, where it was
+    assert image._timer is not None
+    image._limits_changed -= image.debounce
+    canvas.draw()
+    assert image.redraws == drawn + 1 and image.get_extent() == (-2.7, 3.3, -3, 3)
