@@ -114,6 +114,10 @@ def _threads(value):
 def _relation(value):
     if not isinstance(value, str):
         raise TypeError(f"relation must be a str, not {type(value).__name__}")
+    try:
+        value.encode("utf-8")
+    except UnicodeEncodeError:
+        raise ValueError("relation must be text that UTF-8 can hold (it has a lone surrogate)") from None
     return value
 
 

@@ -105,6 +105,8 @@ def test_a_bad_argument_is_refused_by_name(options, kind, name):
 def test_other_bad_arguments():
     with pytest.raises(TypeError, match="relation"):
         implicurve.render(b"x+y")
+    with pytest.raises(ValueError, match="relation"):
+        implicurve.render("x\ud800+y")
     with pytest.raises(ValueError, match="language"):
         implicurve.set_language("de")
     # The native half checks again, so a direct call cannot reach the engine.
