@@ -154,6 +154,10 @@ void CheckThreads(int threads) {
           "threads must be 0 (every core) or a whole number up to " + std::to_string(MaxWorkerThreads));
 }
 
+// The seconds of the last picture's scan, for the benchmark that holds the
+// binding's time against the engine's.
+std::atomic<double> LastScanSeconds{0.0};
+
 // A picture with the lock that keeps two Python threads from drawing into it
 // at once: the interpreter's lock is released while it draws.
 class TPyPicture {
@@ -165,7 +169,7 @@ public:
     const TBusy busy(Busy);
     TScanResult result;
     RunInterruptibly([&](std::stop_token stop) { result = Picture.Add(curve, threads, std::move(stop)); });
-    LastScan.store(Picture.LastScanSeconds());
+    LastScanSeconds.store(Picture.LastScanSeconds());
     RaiseEnd(result, curve);
   }
 
@@ -228,9 +232,6 @@ private:
 
   TPicture Picture;
   bool Busy = false;
-
-public:
-  static inline std::atomic<double> LastScan{0.0};
 };
 
 TSession SessionOf(const py::dict& dict) {
@@ -316,5 +317,5 @@ PYBIND11_MODULE(_native, module) {
       },
       py::arg("name"));
   module.def("language", [] { return Language() == TMessageLanguage::Czech ? "cs" : "en"; });
-  module.def("last_scan_seconds", [] { return TPyPicture::LastScan.load(); });
+  module.def("last_scan_seconds", [] { return LastScanSeconds.load(); });
 }
