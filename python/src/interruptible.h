@@ -4,11 +4,9 @@
 #include <functional>
 #include <stop_token>
 
-// Runs work on a thread of its own while the calling thread, having released
-// the GIL, looks for a pending signal every 20 ms (PyErr_CheckSignals, which
-// runs Python's handlers on the main thread). When a handler raises, the work
-// is asked to stop and waited for, and the handler's exception is thrown as
-// pybind11::error_already_set: KeyboardInterrupt for Ctrl+C. An exception of
-// the work is thrown on the calling thread. Either way no thread is left
-// running. Call with the GIL held.
+// Runs work without the GIL on the calling thread. On the main thread, a
+// Ctrl+C meanwhile asks the work to stop (through Python's wakeup descriptor,
+// watched by a thread kept for it); once it has, Python's handler runs and
+// its exception is thrown as pybind11::error_already_set: KeyboardInterrupt.
+// An exception of the work is thrown as it is. Call with the GIL held.
 void RunInterruptibly(const std::function<void(std::stop_token)>& work);
