@@ -156,7 +156,7 @@ def main():
         sys.stdout.flush()
     print("(milliseconds)")
     print(f"binding: render / scan at most {worst_binding:.3f} (wanted within 1.1)")
-    print(f"peers: the fastest peer takes {slowest_margin:.1f}x our time on its best row (wanted above 1)")
+    print(f"peers: on every row the fastest peer takes at least {slowest_margin:.1f}x our time (wanted above 1)")
     if os.path.exists(PEER_FILE):
         os.remove(PEER_FILE)
     print(f"Ctrl+C: KeyboardInterrupt {interrupt_latency() * 1000:.1f} ms after SIGINT (wanted within 100)")
