@@ -8,6 +8,7 @@ set -euo pipefail
 program=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools libdeflate-dev fonts-dejavu-core nlohmann-json3-dev libcairo2-dev
+  python3-dev pybind11-dev python3-pybind11 python3-numpy
 )
 development=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libmpfr-dev
@@ -17,6 +18,7 @@ development=(
   help2man dpkg-dev file
   locales clang-format
   libxml2-utils poppler-utils librsvg2-bin
+  python3-matplotlib python3-sympy python3-pytest python3-nbclient python3-ipykernel python3-venv python3-pip
 )
 
 packages=("${program[@]}")

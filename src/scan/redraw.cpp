@@ -1,5 +1,7 @@
 #include "scan/redraw.h"
 
+#include <utility>
+
 namespace {
 
 class TRasterSink : public TRowSink {
@@ -17,7 +19,8 @@ private:
 
 } // namespace
 
-TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads, TRowSink* recorder) {
+TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads, TRowSink* recorder,
+                      std::stop_token stop) {
   TScanPlan plan;
   try {
     plan = PrepareScan(Draw2D, curve, window);
@@ -30,7 +33,7 @@ TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
     return result;
   }
   TRasterSink sink(Draw2D, recorder);
-  return RunScan(plan, sink);
+  return RunScan(plan, sink, std::move(stop));
 }
 
 void DrawCurveList(TDraw2D& Draw2D, const TCurveList& curves, const TWindow& window) {

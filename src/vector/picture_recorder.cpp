@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "plane/pixel_font.h"
 #include "scan/redraw.h"
@@ -71,7 +72,8 @@ std::optional<TVectorLine> PageLine(int fromX, int fromY, int toX, int toY, TRgb
 
 } // namespace
 
-TScanResult TPictureRecorder::Draw(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads) {
+TScanResult TPictureRecorder::Draw(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads,
+                                   std::stop_token stop) {
   Picture_.Width = Draw2D.Image1.Width();
   Picture_.Height = Draw2D.Image1.Height();
   Picture_.Layers.emplace_back().CurveColour = curve.Colour;
@@ -85,7 +87,7 @@ TScanResult TPictureRecorder::Draw(TDraw2D& Draw2D, const TCurve& curve, const T
     ~TListening() { Canvas.Listener = Before; }
   } listening{Draw2D.Canvas, Draw2D.Canvas.Listener};
   Draw2D.Canvas.Listener = this;
-  const TScanResult result = DrawCurve(Draw2D, curve, window, threads, this);
+  const TScanResult result = DrawCurve(Draw2D, curve, window, threads, this, std::move(stop));
   FinishLayer();
   return result;
 }

@@ -4,6 +4,7 @@
 // certified pixels through the scan's row hand-over. Nothing is evaluated
 // beyond what the raster's scan evaluates, so every outcome is the raster's.
 #include <set>
+#include <stop_token>
 #include <tuple>
 #include <vector>
 
@@ -16,8 +17,10 @@
 class TPictureRecorder : public TRowSink, public TCanvasListener {
 public:
   // Draws the curve as DrawCurve (redraw.h) does and records it as the next
-  // layer of the picture, the size of Draw2D's raster.
-  TScanResult Draw(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads = 0);
+  // layer of the picture, the size of Draw2D's raster; a stop request ends it
+  // as it ends DrawCurve.
+  TScanResult Draw(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads = 0,
+                   std::stop_token stop = {});
 
   const TVectorPicture& Picture() const { return Picture_; }
 

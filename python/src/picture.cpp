@@ -1,0 +1,106 @@
+#include "picture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "engine/messages.h"
+#include "engine/relation.h"
+#include "render/image_file.h"
+#include "scan/certified_scan.h"
+#include "scan/redraw.h"
+#include "vector/picture_recorder.h"
+#include "vector/vector_format.h"
+#include "vector/vector_writer.h"
+
+namespace {
+
+// Notes what each mark of a curve's rows makes of its pixel. The marks carry
+// colours only, so a certified pixel's use is read back from its colour: the
+// curve's own is a proven pixel, the halfway colour a possible one, and any
+// other colour of a region is its inside. (For a colour so near white that
+// these coincide, the proven use wins.)
+class TUseSink : public TRowSink {
+public:
+  TUseSink(std::vector<TPixelUse>& uses, int width, const TCurve& curve, TDrawMode mode)
+      : Uses(uses), Width(width), Colour(curve.Colour), Possible(PossibleColour(curve.Colour)), Mode(mode),
+        ProgressMarks(mode == TDrawMode::SignChange && curve.AxesStyle != TAxesStyle::Paper) {}
+
+  void Row(const TRowMarks& marks) override {
+    // A sign-change row begins with its two progress marks, which no curve made.
+    const std::size_t first = ProgressMarks ? std::min<std::size_t>(2, marks.Pixels.size()) : 0;
+    for (std::size_t k = first; k < marks.Pixels.size(); ++k) {
+      const TPixelMark& mark = marks.Pixels[k];
+      Uses[static_cast<std::size_t>(mark.Row) * static_cast<std::size_t>(Width) +
+           static_cast<std::size_t>(mark.Column)] = UseOf(mark.Colour);
+    }
+  }
+
+private:
+  TPixelUse UseOf(TRgb colour) const {
+    if (Mode == TDrawMode::SignChange || colour == Colour) return TPixelUse::Curve;
+    if (colour == Possible || Mode != TDrawMode::Region) return TPixelUse::Possible;
+    return TPixelUse::Region;
+  }
+
+  std::vector<TPixelUse>& Uses;
+  int Width;
+  TRgb Colour, Possible;
+  TDrawMode Mode;
+  bool ProgressMarks;
+};
+
+// The mode the scan will decide the curve's pixels in: an inequality is a
+// region whatever the curve says, and a curve marked Region that is none is
+// drawn certified.
+TDrawMode DrawnMode(const TCurve& curve) {
+  if (ReadRelation(curve.Equation).IsRegion()) return TDrawMode::Region;
+  return curve.Mode == TDrawMode::Region ? TDrawMode::Certified : curve.Mode;
+}
+
+} // namespace
+
+TPicture::TPicture(const TWindow& window, int width, int height, TAspect aspect) {
+  Session_.Window = window;
+  Session_.Width = width;
+  Session_.Height = height;
+  Session_.Aspect = aspect;
+  Drawn = AspectWindow(aspect, window, width, height);
+  Draw2D.SetPlaneSize(width, height);
+  Draw2D.FillPlane(255, 255, 255);
+  Uses_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), TPixelUse::Untouched);
+}
+
+TScanResult TPicture::Add(const TCurve& curve, int threads, std::stop_token stop) {
+  std::fill(Uses_.begin(), Uses_.end(), TPixelUse::Untouched);
+  TUseSink uses(Uses_, Session_.Width, curve, DrawnMode(curve));
+  const auto start = std::chrono::steady_clock::now();
+  TScanResult result = DrawCurve(Draw2D, curve, Drawn, threads, &uses, std::move(stop));
+  LastScanSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const bool refused = result.End == TScanEnd::Message && MessageKindOf(result.Message) == TMessageKind::Text;
+  if (!refused && result.End != TScanEnd::Stopped) Session_.Curves.push_back(curve);
+  return result;
+}
+
+std::string TPicture::Encode(const std::string& path, int threads, std::stop_token stop, std::string& problem) const {
+  std::string bytes;
+  if (const std::optional<TVectorFormat> vector = VectorFormatOf(path)) {
+    // The shapes are recorded while the curves are drawn, so they are drawn
+    // again, each ending where it ended before.
+    TDraw2D again;
+    again.SetPlaneSize(Session_.Width, Session_.Height);
+    again.FillPlane(255, 255, 255);
+    TPictureRecorder recorder;
+    for (const TCurve& curve : Session_.Curves) {
+      if (recorder.Draw(again, curve, Drawn, threads, stop).End == TScanEnd::Stopped) return {};
+    }
+    bytes = EncodeVectorPicture(recorder.Picture(), *vector);
+  } else if (TImageFormat format; ImageFormatFor(path, format)) {
+    bytes = EncodeImage(Draw2D.Image1, format);
+  } else {
+    problem = "cannot write '" + path + "': the file name must end in .png, .ppm, .svg or .pdf";
+    return {};
+  }
+  if (bytes.empty()) problem = "cannot write '" + path + "': the picture could not be encoded";
+  return bytes;
+}
