@@ -129,26 +129,27 @@ TEST_F(RenderCliTest, RasterFormatsHoldThePicturesPixels) {
       // colour comes back within a few steps of it.
       EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
       const auto at = [width](const std::string& image, int column, int row) {
-        return image.substr(
-            3 * (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column)),
-            3);
+        return image.data() +
+               3 * (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column));
       };
       constexpr int Reach = 16; // a 16-pixel block of colour, and what its edges are smoothed with
       int flat = 0;
       for (int row = Reach; row < height - Reach; ++row)
         for (int column = Reach; column < width - Reach; ++column) {
-          const std::string colour = at(pixels, column, row);
+          const char* colour = at(pixels, column, row);
           bool uniform = true;
-          for (int j = row - Reach; uniform && j <= row + Reach; ++j)
-            for (int i = column - Reach; uniform && i <= column + Reach; ++i) uniform = at(pixels, i, j) == colour;
+          for (int j = row - Reach; uniform && j <= row + Reach; ++j) {
+            const char* pixel = at(pixels, column - Reach, j);
+            for (int i = 0; uniform && i <= 2 * Reach; ++i, pixel += 3) uniform = std::equal(pixel, pixel + 3, colour);
+          }
           if (!uniform) continue;
           ++flat;
-          const std::string decoded = at(rgb, column, row);
+          const char* decoded = at(rgb, column, row);
           for (std::size_t k = 0; k < 3; ++k)
             ASSERT_LE(std::abs(static_cast<unsigned char>(decoded[k]) - static_cast<unsigned char>(colour[k])), 3)
                 << "at " << column << ", " << row;
         }
-      if (width > 100) { EXPECT_GT(flat, width * height / 4); }
+      if (width == 500) { EXPECT_GT(flat, width * height / 4); } // the default window: mostly white
     }
   }
 }
