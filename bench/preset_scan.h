@@ -14,7 +14,7 @@ inline void ScanPreset(benchmark::State& state) {
   TPanelInputs inputs;
   inputs.Equation = PresetEquations[static_cast<std::size_t>(state.range(0))];
   THeadlessHost host(inputs);
-  TDraw2D Draw2D;
+  TDescribedPlane Draw2D;
   std::string EquationText;
   Draw2D.SetPlaneSize(500, 500);
   Draw2D.FillPlane(255, 255, 255);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times whole implicurve-render processes for each preset, writing PNG, SVG
-# and PDF side by side.
+# Times whole implicurve-render processes: --version and the default picture
+# (start-up: what the dynamic loader brings in shows here), then each preset
+# writing PNG, SVG and PDF side by side.
 # Usage: bench/render_time.sh [build-dir] [runs]
 set -euo pipefail
 build=${1:-build}
@@ -9,6 +10,17 @@ render="$build/src/render/implicurve-render"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 presets=("((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2" "x^3+y^3-6*x*y" "y-sin(x)" "x^2+y^2-2" "x^2-y^2-2" "x^2-y^2")
+# Milliseconds per process of the command, run `runs` times.
+per_process() {
+  local start end
+  start=$(date +%s%N)
+  for ((i = 0; i < runs; i++)); do "$@" >/dev/null; done
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%6.2f", ns / 1e6 / n }'
+}
+printf '%-36s %s ms per process\n' "--version" "$(per_process "$render" --version)"
+printf '%-36s %s ms per process\n' "default picture (png)" "$(per_process "$render" -o "$out/d.png")"
+echo
 printf '%-36s %s\n' "equation" "ms per process: png svg pdf"
 for eq in "${presets[@]}"; do
   line=$(printf '%-36s' "$eq")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/compiler.h"
 #include "engine/prepared.h"
 #include "plane/draw2d.h"
 #include "preset_scan.h"
@@ -23,10 +24,8 @@ void Scan(benchmark::State& state) {
 // The 750,000 evaluations of one scan alone, at the same corners and in rows
 // of 1,500 as the scan hands them over, with nothing plotted.
 void EvaluationsOnly(benchmark::State& state) {
-  TDraw2D Draw2D;
   std::string errorText;
-  const TPreparedPostfix program(
-      Draw2D.CompilePostfix(PresetEquations[static_cast<std::size_t>(state.range(0))], errorText));
+  const TPreparedPostfix program(CompilePostfix(PresetEquations[static_cast<std::size_t>(state.range(0))], errorText));
   const double step = 10.0 / 500;
   std::vector<TVariables> corners(1500);
   std::vector<double> values(corners.size());

@@ -7,7 +7,7 @@ set -euo pipefail
 
 program=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-tools-dev qt6-l10n-tools libdeflate-dev fonts-dejavu-core nlohmann-json3-dev libcairo2-dev
+  qt6-base-dev libdeflate-dev fonts-dejavu-core nlohmann-json3-dev libcairo2-dev libturbojpeg0-dev
   python3-dev pybind11-dev python3-pybind11 python3-numpy
 )
 development=(

@@ -19,7 +19,7 @@
 #include "engine/arith_fault.h"
 #include "engine/messages.h"
 #include "engine/worker_threads.h"
-#include "environment_language.h"
+#include "translation/message_language.h"
 #include "interruptible.h"
 #include "picture.h"
 #include "render/error_report.h"
@@ -36,7 +36,7 @@ namespace {
 // set_language's choice; nothing: the environment's, read at each message.
 std::optional<TMessageLanguage> ChosenLanguage;
 
-TMessageLanguage Language() { return ChosenLanguage ? *ChosenLanguage : LanguageFromEnvironment(); }
+TMessageLanguage Language() { return ChosenLanguage ? *ChosenLanguage : MessageLanguageFromEnvironment(); }
 
 // Raises the package's exception class `name` made with these keywords.
 [[noreturn]] void RaiseError(const char* name, const py::dict& fields) {

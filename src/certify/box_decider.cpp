@@ -20,6 +20,8 @@ bool Side(const TInterval& box, const TInterval& inner, bool high, TInterval& si
   return box.Lo <= reached && reached <= box.Hi && inner.Lo <= reached && reached <= inner.Hi;
 }
 
+} // namespace
+
 std::array<TBox, 4> Quarters(const TBox& box) {
   const Extended midX = box.X.Lo + (box.X.Hi - box.X.Lo) / 2, midY = box.Y.Lo + (box.Y.Hi - box.Y.Lo) / 2;
   return {{
@@ -29,8 +31,6 @@ std::array<TBox, 4> Quarters(const TBox& box) {
       {{midX, box.X.Hi}, {box.Y.Lo, midY}},
   }};
 }
-
-} // namespace
 
 // The corners and centre come first: where they prove a zero, the mean value
 // form could not have excluded one. Where the form does not exclude one

@@ -27,6 +27,10 @@ inline constexpr unsigned char ExactZero = 8; // f defined and exactly 0 there
 // where nothing keeps them.
 using TCornerSigns = std::array<unsigned char*, 4>;
 
+// The four quarters of the box: upper left, upper right, lower left, lower
+// right.
+std::array<TBox, 4> Quarters(const TBox& box);
+
 class TBoxDecider {
 public:
   explicit TBoxDecider(const TIntervalProgram& program) : Program_(program) {}

@@ -4,20 +4,6 @@
 #include <array>
 #include <utility>
 
-namespace {
-
-std::array<TBox, 4> Quarters(const TBox& box) {
-  const Extended midX = box.X.Lo + (box.X.Hi - box.X.Lo) / 2, midY = box.Y.Lo + (box.Y.Hi - box.Y.Lo) / 2;
-  return {{
-      {{box.X.Lo, midX}, {midY, box.Y.Hi}},
-      {{midX, box.X.Hi}, {midY, box.Y.Hi}},
-      {{box.X.Lo, midX}, {box.Y.Lo, midY}},
-      {{midX, box.X.Hi}, {box.Y.Lo, midY}},
-  }};
-}
-
-} // namespace
-
 TRegionDecider::TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program)
     : Program_(program), Zeros_(program), Corners_(request), Sign_(request.Region < 0 ? -1 : 1) {}
 

@@ -23,7 +23,10 @@ public:
   TWorkerPool(const TWorkerPool&) = delete;
   TWorkerPool& operator=(const TWorkerPool&) = delete;
 
-  int Threads() const { return static_cast<int>(Workers_.size()); }
+  int Threads() const;
+  // Starts workers until there are `threads`, as the constructor does; never
+  // stops any. Raises std::bad_alloc only.
+  void Grow(int threads, const TThreadStarter& start = StartThread);
 
   // Queues a task of `owner`. Raises std::bad_alloc only.
   void Post(const void* owner, std::function<void()> task);
@@ -38,11 +41,11 @@ private:
 
   void Work();
 
-  std::mutex Mutex_;
+  mutable std::mutex Mutex_;
   std::condition_variable Queued_;
   std::deque<TTask> Tasks_;
   bool Quit_ = false;
-  std::vector<std::jthread> Workers_; // last: joined before the rest goes
+  std::vector<std::jthread> Workers_; // last: joined before the rest goes; grown under Mutex_
 };
 
 // The threads a job of `units` gets from `workers`: as many as asked for and
@@ -54,4 +57,5 @@ inline int PoolThreads(int requested, int units, const TWorkerPool& workers) {
 
 // The program's pool, started at its first use: a worker for every core but
 // the one whose thread waits on the pool and helps it meanwhile; at least one.
+// A program that asks for more threads than cores (--threads) grows it.
 TWorkerPool& SharedWorkers();

@@ -41,29 +41,28 @@ inline bool AllDivisors(int count, const double* right) {
 }
 
 // The four operators, negation, ABS and the other block operations over a
-// block: false when the opcode is none of them. passed turns false when a point's result would raise.
-template <class TOpcode>
-bool RunSimpleStep(TOpcode opcode, int count, double* target, const double* left, const double* right, bool& passed) {
+// block: false when the opcode is none of them. passed turns false when a
+// point's result would raise.
+inline bool RunSimpleStep(TOp opcode, int count, double* target, const double* left, const double* right,
+                          bool& passed) {
   using namespace Operations;
   switch (opcode) {
-  case TOpcode::Add:
+  case TOp::Add:
     passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Sum(a, b); });
     return true;
-  case TOpcode::Subtract:
+  case TOp::Subtract:
     passed &=
         ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Difference(a, b); });
     return true;
-  case TOpcode::Multiply:
+  case TOp::Multiply:
     passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Product(a, b); });
     return true;
-  case TOpcode::Divide:
+  case TOp::Divide:
     passed &= AllDivisors(count, right);
     passed &= ForEachPoint(count, target, left, right, [](const double& a, const double& b) { return Quotient(a, b); });
     return true;
-  case TOpcode::Negate:
-    std::transform(left, left + count, target, [](const double& x) { return Negate(x); });
-    return true;
-  case TOpcode::Abs: std::transform(left, left + count, target, [](const double& x) { return Abs(x); }); return true;
+  case TOp::Negate: std::transform(left, left + count, target, [](const double& x) { return Negate(x); }); return true;
+  case TOp::Abs: std::transform(left, left + count, target, [](const double& x) { return Abs(x); }); return true;
   default: break;
   }
   // Any other block operation of the table: its kernel at each point, which

@@ -1,7 +1,7 @@
 #pragma once
 // What the evaluators share besides the tables (operation_table.h,
-// variables.h): the variables' fields by slot, each tag's operand count and
-// domain message, and the entry check on a message text.
+// variables.h): the variables' fields by slot, each tag's domain message, and
+// the entry check on a message text.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,15 +22,6 @@ inline constexpr std::array<double TVariables::*, VariableCount> VariableFields 
   return fields;
 }();
 
-// Index into VariableFields, or -1 for a tag that is no variable.
-constexpr int VariableIndex(unsigned char tag) { return VariableSlot(tag); }
-
-// The arity of an operation's tag, 0 for every other tag.
-constexpr int OperandCount(unsigned char tag) {
-  const TOperation* operation = OperationTable::ByTag(tag);
-  return operation ? operation->Arity : 0;
-}
-
 // The code of a failed domain test of an operation's tag.
 constexpr TMessageCode DomainCode(unsigned char tag) {
   const TOperation* operation = OperationTable::ByTag(tag);
@@ -44,7 +35,8 @@ constexpr const char* DomainMessage(unsigned char tag) { return MessageText(Doma
 // (false); any other text is cleared (true).
 inline bool ClearUnlessCompileMessage(std::string& ErrorText) {
   if (ErrorText.empty()) return true;
-  if (ErrorText == Messages::BadExpression || ErrorText == Messages::BadNumber) return false;
+  const TMessageCode code = MessageCodeOf(ErrorText);
+  if (code == TMessageCode::BadExpression || code == TMessageCode::BadNumber) return false;
   ErrorText.clear();
   return true;
 }

@@ -1,17 +1,24 @@
 #include "engine/evaluator.h"
 
-#include <array>
-
 #include "engine/evaluation.h"
 #include "engine/operations.h"
 #include "engine/program_shape.h"
+#include "engine/working_storage.h"
+
+namespace {
+
+// Values a short program's stack holds in the call itself; a longer
+// program's stack is on the heap.
+constexpr std::size_t InlineStackValues = 256;
+
+} // namespace
 
 // The plain interpreter: one walk over the slots with a stack of doubles. It
 // is the reference the prepared form (prepared.h) is tested against, so it
 // stays a direct reading of the tables.
 double EvaluateProgram(const TVariables& vars, const TPostfixProgram& program, TEngineError& error) {
   error = {};
-  std::array<double, PostfixSlots> stack;
+  TWorkingStorage<double, InlineStackValues> stack(ProgramLength(program));
   const TWalk walk = WalkProgram(
       program,
       [&](std::size_t slot, std::size_t depth, int variable) {

@@ -12,7 +12,7 @@
 // any other text is cleared. The first domain error in program order leaves
 // its message in ErrorText. A program that ends with more than one value, or
 // is ill-formed (an operator short of operands, an empty stack at the end, an
-// unknown tag, a non-finite constant, no end tag in its 256 slots), gives
+// unknown tag, a non-finite constant, no end tag in its PostfixSlots slots), gives
 // "Chybný výraz" where that is met; nothing outside the program or the stack
 // is read or written. With a message the value returned means nothing (0, or
 // the top value for surplus operands). Overflow, division by zero and invalid

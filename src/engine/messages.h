@@ -33,6 +33,10 @@ inline constexpr const char* FaultOverflow = "Floating point overflow";
 inline constexpr const char* FaultDivisionByZero = "Floating point division by zero";
 inline constexpr const char* FaultInvalidOperation = "Invalid floating point operation";
 
+// A scan of the desktop program that cannot have the memory it needs; no
+// engine message, so it has no code.
+inline constexpr const char* ScanOutOfMemory = "Not enough memory for the scan";
+
 } // namespace Messages
 
 // What the engine reports, as a value; the text is looked up only where a

@@ -1,8 +1,9 @@
 #pragma once
-// The compiled equation: a fixed array of postfix slots, a plain value without
-// pointers so it is copied as a whole.
-#include <array>
+// The compiled equation: a fixed array of postfix slots, a value that is
+// copied as a whole.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/operation_table.h"
 
@@ -26,4 +27,30 @@ struct TPostfixSlot {
 inline constexpr int MaxProgramEntries = 10000;
 inline constexpr int MaxPendingOperators = 10000;
 inline constexpr int PostfixSlots = MaxProgramEntries + 1;
-using TPostfixProgram = std::array<TPostfixSlot, PostfixSlots>;
+
+// PostfixSlots slots, each Tag 0 and Value 0 until written, read and written
+// as a std::array of them is. The slots live on the heap: at 16 bytes each
+// they would fill a thread's stack. A copy copies every slot, and so does a
+// move, so that no program is ever left without its slots.
+class TPostfixProgram {
+public:
+  TPostfixProgram() : Slots_(PostfixSlots) {}
+  TPostfixProgram(const TPostfixProgram&) = default;
+  TPostfixProgram& operator=(const TPostfixProgram&) = default;
+
+  static constexpr std::size_t size() { return PostfixSlots; }
+  TPostfixSlot& operator[](std::size_t slot) { return Slots_[slot]; }
+  const TPostfixSlot& operator[](std::size_t slot) const { return Slots_[slot]; }
+  // Raises std::out_of_range past the last slot.
+  TPostfixSlot& at(std::size_t slot) { return Slots_.at(slot); }
+  const TPostfixSlot& at(std::size_t slot) const { return Slots_.at(slot); }
+  auto begin() { return Slots_.begin(); }
+  auto end() { return Slots_.end(); }
+  auto begin() const { return Slots_.begin(); }
+  auto end() const { return Slots_.end(); }
+  void fill(const TPostfixSlot& slot) { std::fill(Slots_.begin(), Slots_.end(), slot); }
+  friend bool operator==(const TPostfixProgram&, const TPostfixProgram&) = default;
+
+private:
+  std::vector<TPostfixSlot> Slots_;
+};

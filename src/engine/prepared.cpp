@@ -25,7 +25,7 @@ bool IsWholeInt32(double x, std::int32_t& n) {
 // register of each value, so a variable or a constant is read where it is
 // used, and every operation writes a register of its own.
 TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
-  std::array<std::uint16_t, PostfixSlots> stack; // only the first depth are read
+  TWorkingStorage<std::uint16_t, InlineRegisters> stack(ProgramLength(program)); // only the first depth are read
   const TWalk walk = WalkProgram(
       program,
       [&](std::size_t slot, std::size_t depth, int variable) {
@@ -39,6 +39,19 @@ TPreparedPostfix::TPreparedPostfix(const TPostfixProgram& program) {
       });
   // Otherwise Ending_ stays IllFormed: the steps so far run, then "Chybný výraz".
   if (walk.How == TWalkEnd::End && walk.Depth > 0) Finish(walk.Depth, stack[static_cast<std::size_t>(walk.Depth - 1)]);
+  MoveConstantsAfterSteps();
+}
+
+void TPreparedPostfix::MoveConstantsAfterSteps() {
+  FirstConstant_ = TemporaryBase + Steps_.size();
+  const auto moved = [this](std::uint16_t& reg) {
+    if (reg >= ConstantBase) reg = static_cast<std::uint16_t>(FirstConstant_ + (reg - ConstantBase));
+  };
+  for (TStep& step : Steps_) {
+    moved(step.Left);
+    moved(step.Right);
+  }
+  moved(Result_);
 }
 
 void TPreparedPostfix::Finish(std::size_t depth, std::uint16_t top) {
@@ -97,7 +110,7 @@ std::uint16_t TPreparedPostfix::AddStep(TStep step) {
 std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t left, std::uint16_t right) {
   std::int32_t n = 0;
   if (tag == '^' && left >= ConstantBase && right >= ConstantBase)
-    return AddStep(TStep{TOpcode::Power, tag, 0, left, right, 0});
+    return AddStep(TStep{TOp::Power, tag, 0, left, right, 0});
   const bool wholeExponent = tag == '^' && right >= ConstantBase && IsWholeInt32(Constants_[right - ConstantBase], n);
   if (!wholeExponent) {
     const TOp op = OperationTable::ByTag(tag)->Op;
@@ -105,7 +118,7 @@ std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t le
   }
   if (n >= 0 && n <= UnrolledPowerLimit && Steps_.size() + static_cast<std::size_t>(n) <= PostfixSlots)
     return AddPowerProducts(left, n);
-  return AddStep(TStep{TOpcode::WholePower, tag, 0, left, left, n});
+  return AddStep(TStep{TOp::WholePower, tag, 0, left, left, n});
 }
 
 // IntPower(x, n) for 0 <= n: r = x, then r * x rounded, n - 1 times. Each
@@ -114,7 +127,7 @@ std::uint16_t TPreparedPostfix::AddOperation(unsigned char tag, std::uint16_t le
 std::uint16_t TPreparedPostfix::AddPowerProducts(std::uint16_t x, std::int32_t n) {
   if (n == 0) return AddConstant(1.0);
   std::uint16_t r = x;
-  for (std::int32_t k = 1; k < n; ++k) r = AddStep(TStep{TOpcode::Multiply, '^', 0, r, x, 0});
+  for (std::int32_t k = 1; k < n; ++k) r = AddStep(TStep{TOp::Multiply, '^', 0, r, x, 0});
   return r;
 }
 
@@ -122,13 +135,14 @@ double TPreparedPostfix::Evaluate(const TVariables& vars, std::string& ErrorText
   return Run<false>(vars, ErrorText, nullptr);
 }
 
-bool TPreparedPostfix::IsCostly(TOpcode opcode) { return OperationTable::Has(opcode, OpFlag::Costly); }
+bool TPreparedPostfix::IsCostly(TOp opcode) { return OperationTable::Has(opcode, OpFlag::Costly); }
 
 template <bool Remember>
 double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const {
   using namespace Operations;
   if (!Evaluation::ClearUnlessCompileMessage(ErrorText)) return Evaluation::NoValue;
-  double r[RegisterCount];
+  TRegisters registers(RegisterTotal());
+  double* const r = &registers[0];
   // Only the variables the program reads, one at a time: a wide copy of the
   // record would wait for the caller's store of VarX to reach the cache.
   for (std::size_t i = 0; i < UsedVariableCount_; ++i) {
@@ -137,9 +151,9 @@ double TPreparedPostfix::Run(const TVariables& vars, std::string& ErrorText, TMe
   }
   // A few constants as one fixed block, without a call to memcpy.
   if (ConstantCount_ <= SmallConstantPool)
-    std::copy_n(Constants_.data(), SmallConstantPool, r + ConstantBase);
+    std::copy_n(Constants_.data(), SmallConstantPool, r + FirstConstant_);
   else
-    std::copy_n(Constants_.data(), ConstantCount_, r + ConstantBase);
+    std::copy_n(Constants_.data(), ConstantCount_, r + FirstConstant_);
   const TStep* const end = Steps_.data() + Steps_.size();
   for (const TStep* step = Steps_.data(); step != end; ++step) {
     double& target = r[step->Target];

@@ -7,6 +7,7 @@
 // repeat on the same operands (computed once), and whether the
 // program is ill-formed. Evaluation is then one pass over the operations with
 // nothing allocated and no call but into the mathematics library.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "engine/operation_table.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
+#include "engine/working_storage.h"
 
 class TPreparedPostfix {
 public:
@@ -45,27 +47,32 @@ private:
   friend class TRowProgram; // runs the steps split by what they depend on
 
   // Registers of one evaluation: the variables, then one per step, then the
-  // constants.
+  // constants. While the steps are prepared a constant's register is
+  // ConstantBase + its index, as the number of steps is not known yet; once
+  // they are, every constant is moved to follow the last step
+  // (FirstConstant_), so that an evaluation has exactly the registers its
+  // program uses.
   static constexpr int VariableBase = 0;
   static constexpr int TemporaryBase = 8;
   static constexpr int ConstantBase = TemporaryBase + PostfixSlots;
-  static constexpr int RegisterCount = ConstantBase + PostfixSlots;
   static constexpr int SmallConstantPool = 4;
+  // Registers an evaluation holds in its own frame; a larger program's are
+  // on the heap.
+  static constexpr std::size_t InlineRegisters = 256;
+  using TRegisters = TWorkingStorage<double, InlineRegisters>;
 
-  // A block of EvaluateMany: registers as rows of one value per point, with
-  // the constants' rows right after the last step's.
+  // A block of EvaluateMany: registers as rows of one value per point.
   static constexpr int BlockPoints = 64;
   static constexpr int BlockRows = 64;
 
-  // What a step computes: one operation of the table (operation_table.h). A
-  // power with a whole constant exponent up to UnrolledPowerLimit becomes its
+  // A step computes one operation of the table (operation_table.h). A power
+  // with a whole constant exponent up to UnrolledPowerLimit becomes its
   // products ("X 2 ^" is one multiplication); a larger or negative one is
   // WholePower.
-  using TOpcode = TOp;
   static constexpr std::int32_t UnrolledPowerLimit = 16;
 
   struct TStep {
-    TOpcode Opcode = TOpcode::Add;
+    TOp Opcode = TOp::Add;
     unsigned char Tag = 0;    // the program's tag: names the message of a domain error
     std::uint16_t Target = 0; // registers: a step's target is its own
     std::uint16_t Left = 0;
@@ -87,7 +94,7 @@ private:
   std::uint16_t AddPowerProducts(std::uint16_t x, std::int32_t n);
   std::uint16_t AddStep(TStep step);
   void Finish(std::size_t depth, std::uint16_t top);
-  static bool IsBlockOperation(TOpcode opcode);
+  static bool IsBlockOperation(TOp opcode);
 
   // The last operand and result of each costly one-operand step during one
   // EvaluateMany: neighbouring corners share their x or y, and a function of
@@ -96,11 +103,16 @@ private:
     std::uint64_t Operand;
     double Result;
   };
-  using TMemo = std::array<TStepMemo, PostfixSlots>;
-  static bool IsCostly(TOpcode opcode);
+  using TMemo = TWorkingStorage<TStepMemo, InlineRegisters>; // one per step
+  static bool IsCostly(TOp opcode);
   template <bool Remember>
   double Run(const TVariables& vars, std::string& ErrorText, TMemo* memo) const;
-  int RowOf(std::uint16_t reg) const;
+  void MoveConstantsAfterSteps();
+  // Every register an evaluation uses, and room for SmallConstantPool
+  // constants however few there are.
+  std::size_t RegisterTotal() const {
+    return FirstConstant_ + std::max<std::size_t>(ConstantCount_, SmallConstantPool);
+  }
   std::size_t EvaluateEach(std::span<const TVariables> points, std::span<double> values, std::string& ErrorText) const;
   bool EvaluateBlock(std::span<const TVariables> points, std::span<double> values) const;
 
@@ -110,6 +122,7 @@ private:
   std::vector<TStep> Steps_;
   std::vector<double> Constants_ = std::vector<double>(SmallConstantPool);
   std::size_t ConstantCount_ = 0;
+  std::size_t FirstConstant_ = TemporaryBase;   // the register of constant 0, once the steps are prepared
   std::array<std::uint8_t, 8> UsedVariables_{}; // slots of VariableTable
   std::size_t UsedVariableCount_ = 0;
   TEnding Ending_ = TEnding::IllFormed;

@@ -17,15 +17,7 @@
 
 using namespace BlockKernels;
 
-bool TPreparedPostfix::IsBlockOperation(TOpcode opcode) { return OperationTable::Has(opcode, OpFlag::Block); }
-
-// Variables and steps keep their register numbers as rows; the constants
-// follow the last step.
-int TPreparedPostfix::RowOf(std::uint16_t reg) const {
-  return reg < ConstantBase
-             ? reg
-             : static_cast<int>(TemporaryBase + Steps_.size() + (reg - ConstantBase)); // below RegisterCount
-}
+bool TPreparedPostfix::IsBlockOperation(TOp opcode) { return OperationTable::Has(opcode, OpFlag::Block); }
 
 std::size_t TPreparedPostfix::EvaluateMany(std::span<const TVariables> points, std::span<double> values,
                                            std::string& ErrorText) const {
@@ -49,9 +41,9 @@ std::size_t TPreparedPostfix::EvaluateEach(std::span<const TVariables> points, s
                                            std::string& ErrorText) const {
   // No operand is ever a NaN, so this pattern matches none before it is set.
   // Only the slots of the steps are ever read.
-  TMemo memo;
+  TMemo memo(Steps_.size());
   const TStepMemo unset{std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()), 0.0};
-  std::fill_n(memo.begin(), Steps_.size(), unset);
+  std::fill_n(&memo[0], Steps_.size(), unset);
   for (std::size_t i = 0; i < points.size(); ++i) {
     values[i] = Run<true>(points[i], ErrorText, &memo);
     if (!ErrorText.empty()) return i + 1;
@@ -68,17 +60,16 @@ bool TPreparedPostfix::EvaluateBlock(std::span<const TVariables> points, std::sp
     for (std::size_t p = 0; p < points.size(); ++p)
       rows[VariableBase + variable][p] = points[p].*Evaluation::VariableFields[static_cast<std::size_t>(variable)];
   }
-  for (std::size_t k = 0; k < ConstantCount_; ++k)
-    std::fill_n(rows[RowOf(static_cast<std::uint16_t>(ConstantBase + k))], count, Constants_[k]);
+  for (std::size_t k = 0; k < ConstantCount_; ++k) std::fill_n(rows[FirstConstant_ + k], count, Constants_[k]);
   bool passed = true;
   for (const TStep& step : Steps_) {
-    double* const target = rows[RowOf(step.Target)];
-    const double* const left = rows[RowOf(step.Left)];
-    const double* const right = rows[RowOf(step.Right)];
+    double* const target = rows[step.Target];
+    const double* const left = rows[step.Left];
+    const double* const right = rows[step.Right];
     // Only block operations come here: RunsInBlocks_ keeps the others out.
     if (!RunSimpleStep(step.Opcode, count, target, left, right, passed)) return false;
   }
   if (!passed) return false;
-  std::copy_n(rows[RowOf(Result_)], count, values.begin());
+  std::copy_n(rows[Result_], count, values.begin());
   return true;
 }

@@ -53,6 +53,14 @@ TWalk WalkProgram(const TPostfixProgram& program, TOnValue&& onValue, TOnOperati
   return {TWalkEnd::IllFormed, depth, program.size()};
 }
 
+// The slots before the end tag, all of them when none is: no walk pushes
+// more values than that, so working storage of this size never overflows.
+inline std::size_t ProgramLength(const TPostfixProgram& program) {
+  std::size_t length = 0;
+  while (length < program.size() && program[length].Tag != Token::End) ++length;
+  return length;
+}
+
 // The walk without visitors: true when the program runs to exactly one value.
 inline bool LeavesOneValue(const TPostfixProgram& program) {
   const TWalk walk = WalkProgram(

@@ -44,21 +44,18 @@ bool TRowProgram::Plan(std::span<const TVariables> corners, TPlanning& planning)
   if (p.Ending_ != TPreparedPostfix::TEnding::Value || corners.empty()) return false;
   for (const TVariables& corner : corners)
     if (!SameParameters(corner, corners[0])) return false;
-  const std::size_t registers = TPreparedPostfix::TemporaryBase + p.Steps_.size() + p.ConstantCount_;
+  const std::size_t registers = p.FirstConstant_ + p.ConstantCount_;
   Base_.assign(registers, 0.0);
   for (int v = FirstParameter; v < Evaluation::VariableCount; ++v)
     Base_[static_cast<std::size_t>(TPreparedPostfix::VariableBase + v)] =
         corners[0].*Evaluation::VariableFields[static_cast<std::size_t>(v)];
-  std::copy_n(p.Constants_.begin(), p.ConstantCount_, Base_.data() + Packed(TPreparedPostfix::ConstantBase));
+  std::copy_n(p.Constants_.begin(), p.ConstantCount_, Base_.data() + p.FirstConstant_);
   std::vector<std::uint8_t>& depends = planning.Depends;
   depends.assign(registers, 0);
   depends[TPreparedPostfix::VariableBase + X] = OnX;
   depends[TPreparedPostfix::VariableBase + Y] = OnY;
   planning.Rows.assign(registers, -1);
-  for (TStep step : p.Steps_) {
-    step.Left = static_cast<std::uint16_t>(Packed(step.Left));
-    step.Right = static_cast<std::uint16_t>(Packed(step.Right));
-    step.Target = static_cast<std::uint16_t>(Packed(step.Target));
+  for (const TStep& step : p.Steps_) {
     const std::uint8_t on = depends[step.Target] = depends[step.Left] | depends[step.Right];
     if (on == 0) {
       // Computed now; a failure fails every point, which EvaluateRow leaves
@@ -76,7 +73,7 @@ bool TRowProgram::Plan(std::span<const TVariables> corners, TPlanning& planning)
       BlockSteps_.push_back(inBlock);
     }
   }
-  ResultRow_ = static_cast<std::uint16_t>(BlockRow(Packed(p.Result_), planning));
+  ResultRow_ = static_cast<std::uint16_t>(BlockRow(p.Result_, planning));
   return RowCount_ <= MaxRows;
 }
 
@@ -99,7 +96,7 @@ int TRowProgram::BlockRow(std::size_t at, TPlanning& planning) {
   return RowCount_++;
 }
 
-// Steps on packed registers over a full set of them; false at the first
+// Steps over a full set of the program's registers; false at the first
 // that fails its domain test or raises.
 bool TRowProgram::RunSteps(std::span<const TStep> steps, double* r) const {
   try {
@@ -181,7 +178,8 @@ std::size_t TRowProgram::EvaluateRow(std::span<const TVariables> corners, std::s
 // The registers on Y alone that the block reads, at y; false when a step on
 // Y alone fails there.
 bool TRowProgram::HoistY(double y, double* values) const {
-  double r[RegisterCount]; // as many as any program packs; only Base_.size() are written
+  TPreparedPostfix::TRegisters registers(Base_.size());
+  double* const r = &registers[0];
   CopyBase(r);
   r[TPreparedPostfix::VariableBase + Y] = y;
   if (!RunSteps(YSteps_, r)) return false;
@@ -215,7 +213,6 @@ bool TRowProgram::EvaluateLine(double y, std::span<double> values, const std::st
 // any point fails or would raise.
 bool TRowProgram::RunBlock(int count, const double* const* in, double* const* out) const {
   using namespace Operations;
-  using TOpcode = TPreparedPostfix::TOpcode;
   bool passed = true;
   try {
     for (const TStep& step : BlockSteps_) {
@@ -223,7 +220,7 @@ bool TRowProgram::RunBlock(int count, const double* const* in, double* const* ou
       const double* const left = in[step.Left];
       const double* const right = in[step.Right];
       if (RunSimpleStep(step.Opcode, count, target, left, right, passed)) {
-      } else if (step.Opcode == TOpcode::WholePower &&
+      } else if (step.Opcode == TOp::WholePower &&
                  std::abs(std::int64_t{step.Count}) <= std::int64_t{ExactPowerProducts}) {
         passed &= InterleavedPower(count, target, left, step.Count);
       } else {

@@ -51,7 +51,6 @@ public:
 
 private:
   using TStep = TPreparedPostfix::TStep;
-  static constexpr int RegisterCount = TPreparedPostfix::RegisterCount;
   // Corners handed to one EvaluateMany, and columns to one block of a line.
   static constexpr int ChunkCorners = 96;
   // Rows a block may hold.
@@ -70,18 +69,14 @@ private:
 
   // What planning works out on the way that running the lines never reads.
   struct TPlanning {
-    std::vector<std::uint8_t> Depends;     // by packed register
-    std::vector<std::int16_t> Rows;        // by packed register: its block row, -1 before it has one
-    std::vector<TStep> XSteps;             // the steps on X alone, in order, on packed registers
-    std::vector<std::uint16_t> XRegisters; // the registers on X alone the block reads, packed
+    std::vector<std::uint8_t> Depends;     // by register
+    std::vector<std::int16_t> Rows;        // by register: its block row, -1 before it has one
+    std::vector<TStep> XSteps;             // the steps on X alone, in order
+    std::vector<std::uint16_t> XRegisters; // the registers on X alone the block reads
   };
 
   bool Plan(std::span<const TVariables> corners, TPlanning& planning);
   int BlockRow(std::size_t at, TPlanning& planning);
-  // A register of the program among the packed registers the hoisting runs
-  // on: the variables and steps, then the constants, as many as the program
-  // has.
-  std::size_t Packed(std::uint16_t reg) const { return static_cast<std::size_t>(Program_.RowOf(reg)); }
   bool RunSteps(std::span<const TStep> steps, double* registers) const;
   std::vector<double> PlanColumns(std::span<const TVariables> corners, const TPlanning& planning);
   void PlanLines(const std::vector<double>& columns, std::size_t columnWidth);
@@ -91,13 +86,13 @@ private:
 
   const TPreparedPostfix& Program_;
   bool Lines_ = false;
-  std::vector<TStep> YSteps_;     // the steps on Y alone, in order, on packed registers
+  std::vector<TStep> YSteps_;     // the steps on Y alone, in order
   std::vector<TStep> BlockSteps_; // the steps on both, their registers as block rows
   std::vector<TGather> Gathers_;
   std::uint16_t ResultRow_ = 0;
   int RowCount_ = 0;
-  std::vector<std::uint16_t> YRegisters_; // the registers on Y alone the block reads, packed
-  std::vector<double> Base_;              // packed: constants, parameters, uniform steps
+  std::vector<std::uint16_t> YRegisters_; // the registers on Y alone the block reads
+  std::vector<double> Base_;              // by register: constants, parameters, uniform steps
   std::vector<std::uint32_t> ColumnOf_;   // corner -> distinct x
   std::size_t ColumnCount_ = 0;
   bool ColumnFailed_ = false;    // a step on X alone fails at some column, so every line fails

@@ -185,7 +185,7 @@ void TControl_Panel::SetDraw2D() {
   ConnectPlane();
   ConnectCurveList();
   Prefs = LoadPreferences();
-  Plotter_->Language = Prefs.Messages;
+  Plotter_->Language = ShownLanguage(Prefs);
   Gestures->SetAspect(Prefs.Aspect);
   Form.CertifiedBox->setChecked(Prefs.NewCurvesCertified);
 }
@@ -229,7 +229,7 @@ void TControl_Panel::Construction() {
     const std::optional<TStartText> start = ReadStart(inputs);
     if (!start) {
       Dialogs.ShowErrorBox(QString::fromLatin1(ErrorCaption),
-                           QString::fromStdString(ShownMessage(Messages::BadNumber, Prefs.Messages)));
+                           QString::fromStdString(ShownMessage(Messages::BadNumber, ShownLanguage(Prefs))));
       PointAtError(Messages::BadNumber, {});
       return;
     }
@@ -407,7 +407,7 @@ void TControl_Panel::PointAtError(const std::string& message, const TVariables& 
   }
   if (!location.Hint.empty()) where += QStringLiteral("; hint: ") + QString::fromStdString(location.Hint);
   if (!where.isEmpty())
-    ShowStatus(QString::fromStdString(ShownMessage(message, Prefs.Messages)) + QStringLiteral(": ") + where);
+    ShowStatus(QString::fromStdString(ShownMessage(message, ShownLanguage(Prefs))) + QStringLiteral(": ") + where);
 }
 
 void TControl_Panel::ShowStatus(const QString& text) {
@@ -470,6 +470,6 @@ void TControl_Panel::EditPreferences() {
 void TControl_Panel::ApplyPreferences(const TPreferences& preferences) {
   Prefs = preferences;
   SavePreferences(Prefs);
-  Plotter_->Language = Prefs.Messages;
+  Plotter_->Language = ShownLanguage(Prefs);
   Gestures->SetAspect(Prefs.Aspect);
 }

@@ -66,15 +66,6 @@ void TEquationCell::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
 }
 
-const char* ModeText(TDrawMode mode) {
-  switch (mode) {
-  case TDrawMode::Certified: return "certified";
-  case TDrawMode::Region: return "region";
-  case TDrawMode::SignChange: break;
-  }
-  return "sign-change";
-}
-
 TCurveListPanel::TCurveListPanel(QWidget* parent) : QWidget(parent), Title(new QLabel(QStringLiteral("Curves"), this)) {
   Title->setGeometry(0, 0, 120, TitleHeight - 4);
   SetCurves({}, {});
@@ -145,7 +136,7 @@ void TCurveListPanel::ShowRow(TRow& row, const TCurve& curve, bool stopped) {
   const QSignalBlocker blocker(row.Visible);
   row.Visible->setChecked(curve.Visible);
   row.Equation->ShowEquation(QString::fromStdString(curve.Equation));
-  row.Mode->setText(QString::fromLatin1(ModeText(curve.Mode)));
+  row.Mode->setText(QString::fromLatin1(ModeName(curve.Mode)));
   row.Mode->setToolTip(stopped ? QStringLiteral("Stopped before it was drawn whole: not drawn again until changed")
                                : QString());
   row.Mode->setEnabled(!stopped);

@@ -40,9 +40,6 @@ private:
   QString Shown;
 };
 
-// "sign-change", "certified" or "region", as sessions name the modes.
-const char* ModeText(TDrawMode mode);
-
 class TCurveListPanel : public QWidget {
   Q_OBJECT
 public:

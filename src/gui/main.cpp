@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "engine/worker_threads.h"
 #include "gui/control_panel.h"
 #include "gui/program.h"
 #include "gui/qt_dialogs.h"
@@ -34,6 +35,9 @@ int Answer(const char* text) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+  // Before Qt starts any thread: the render thread compiles and scans
+  // whatever the stack limit of the shell.
+  UseThreadStackSize();
   // A file-size limit then fails a save with EFBIG, which is reported,
   // instead of killing the program and its unsaved curves.
   std::signal(SIGXFSZ, SIG_IGN);

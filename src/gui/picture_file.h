@@ -11,10 +11,10 @@ struct TSession;
 // A copy of the raster's pixels.
 QImage RasterImage(const TRaster& raster);
 
-// Writes the raster in the format its extension names, in any case: .png and
-// .ppm exactly as implicurve-render writes them, .bmp and .jpg/.jpeg through
-// Qt's writers. An existing file is replaced only by a complete one. Returns
-// an empty text, or what went wrong.
+// Writes the raster in the format its extension names, in any case: .png,
+// .ppm, .bmp and .jpg/.jpeg exactly as implicurve-render writes them. An
+// existing file is replaced only by a complete one. Returns an empty text, or
+// what went wrong (a JPEG when libjpeg-turbo cannot be loaded among them).
 QString SavePicture(const TRaster& raster, const QString& path);
 
 // The session's picture as shapes, when the path names .svg or .pdf (in any

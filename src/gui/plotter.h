@@ -4,7 +4,9 @@
 // curve is prepared on the GUI thread (window, axes, compile) and its rows run
 // on the plotter's one render thread (render_thread.h), helped by the
 // program's workers; the GUI thread writes the finished rows into the raster
-// and repaints, so no evaluation ever holds up the windows.
+// and repaints, so no row holds up the windows. The GUI thread does evaluate
+// in two places: compiling a curve, and the slider's quick preview
+// (coarse_preview.h), which a costly equation makes slow.
 #include <deque>
 #include <memory>
 #include <optional>

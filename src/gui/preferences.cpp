@@ -15,7 +15,7 @@ TPreferences LoadPreferences() {
   TPreferences preferences;
   if (Read(settings, "axes") == QLatin1String("paper")) preferences.Axes = TAxesStyle::Paper;
   if (Read(settings, "aspect") == QLatin1String("equal")) preferences.Aspect = TAspect::Equal;
-  if (Read(settings, "messages") == QLatin1String("en")) preferences.Messages = TMessageLanguage::English;
+  preferences.Messages = MessageLanguageNamed(Read(settings, "messages").toStdString());
   if (Read(settings, "newCurves") == QLatin1String("certified")) preferences.NewCurvesCertified = true;
   return preferences;
 }
@@ -26,8 +26,10 @@ void SavePreferences(const TPreferences& preferences) {
                     preferences.Axes == TAxesStyle::Paper ? QStringLiteral("paper") : QStringLiteral("described"));
   settings.setValue(QStringLiteral("aspect"),
                     preferences.Aspect == TAspect::Equal ? QStringLiteral("equal") : QStringLiteral("free"));
-  settings.setValue(QStringLiteral("messages"),
-                    preferences.Messages == TMessageLanguage::English ? QStringLiteral("en") : QStringLiteral("cs"));
+  const bool english = preferences.Messages == TMessageLanguage::English;
+  settings.setValue(QStringLiteral("messages"), !preferences.Messages ? QStringLiteral("system")
+                                                : english             ? QStringLiteral("en")
+                                                                      : QStringLiteral("cs"));
   settings.setValue(QStringLiteral("newCurves"),
                     preferences.NewCurvesCertified ? QStringLiteral("certified") : QStringLiteral("sign-change"));
 }

@@ -21,8 +21,9 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, QWidget*
   AxesBox = Choice(QStringLiteral("as described"), QStringLiteral("graph paper"), preferences.Axes == TAxesStyle::Paper,
                    this);
   AspectBox = Choice(QStringLiteral("free"), QStringLiteral("equal"), preferences.Aspect == TAspect::Equal, this);
-  MessagesBox = Choice(QStringLiteral("Czech (as written)"), QStringLiteral("English"),
-                       preferences.Messages == TMessageLanguage::English, this);
+  MessagesBox = Choice(QStringLiteral("as the system"), QStringLiteral("Czech (as written)"), false, this);
+  MessagesBox->addItem(QStringLiteral("English"));
+  if (preferences.Messages) MessagesBox->setCurrentIndex(*preferences.Messages == TMessageLanguage::Czech ? 1 : 2);
   NewCurvesBox =
       Choice(QStringLiteral("sign-change"), QStringLiteral("certified"), preferences.NewCurvesCertified, this);
 
@@ -41,7 +42,8 @@ TPreferences TPreferencesDialog::Chosen() const {
   TPreferences chosen;
   chosen.Axes = AxesBox->currentIndex() == 1 ? TAxesStyle::Paper : TAxesStyle::Described;
   chosen.Aspect = AspectBox->currentIndex() == 1 ? TAspect::Equal : TAspect::Free;
-  chosen.Messages = MessagesBox->currentIndex() == 1 ? TMessageLanguage::English : TMessageLanguage::Czech;
+  if (MessagesBox->currentIndex() == 1) chosen.Messages = TMessageLanguage::Czech;
+  if (MessagesBox->currentIndex() == 2) chosen.Messages = TMessageLanguage::English;
   chosen.NewCurvesCertified = NewCurvesBox->currentIndex() == 1;
   return chosen;
 }

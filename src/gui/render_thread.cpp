@@ -3,6 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "engine/messages.h"
+
 class TRenderThread::TSink : public TRowSink {
 public:
   TSink(TRenderThread& owner, std::uint64_t job) : Owner(owner), Job(job) {}
@@ -100,7 +102,7 @@ void TRenderThread::Run() {
       result = RunScan(plan, sink, stop);
     } catch (const std::bad_alloc&) {
       result.End = TScanEnd::Message;
-      result.Message = "Not enough memory for the scan";
+      result.Message = Messages::ScanOutOfMemory;
     } catch (const std::exception& error) {
       // Nothing else is expected, but nothing may leave the thread.
       result.End = TScanEnd::Message;

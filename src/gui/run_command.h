@@ -1,7 +1,10 @@
 #pragma once
-// The top level of every command of the panel: the one place where an
-// exception that ended a command is caught, so none passes through Qt's event
-// loop.
+// The top level of every command of the panel, where an exception that ended
+// a command is caught, so none passes through Qt's event loop. Below it, a
+// few places catch what they can answer better themselves: the plotter a
+// fault in preparing one curve (it reports it and goes on with the next), the
+// render thread whatever ends a scan, and opening a session a picture too
+// large for memory.
 #include <functional>
 
 #include <QString>

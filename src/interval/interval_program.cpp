@@ -1,14 +1,20 @@
 #include "interval/interval_program.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/operation_table.h"
 #include "engine/program_shape.h"
+#include "engine/working_storage.h"
 #include "interval/elementary.h"
 #include "interval/gradient.h"
 
 namespace {
+
+// Values a box's evaluation holds in the call itself; a program that needs
+// more holds them on the heap.
+constexpr std::size_t InlineValues = 32;
 
 TEnclosure Unary(void (*operation)(const TInterval&, TPieceList&), const TEnclosure& a) {
   TPieceList out;
@@ -94,7 +100,8 @@ TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosu
 TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariables& params) {
   const TWalk walk = WalkProgram(
       program,
-      [&](std::size_t slot, std::size_t, int variable) {
+      [&](std::size_t slot, std::size_t depth, int variable) {
+        Depth_ = std::max(Depth_, depth + 1);
         if (variable < 0) {
           Steps_.push_back({TStepKind::Constant, TOp::Add, 0, program[slot].Value});
           return true;
@@ -114,7 +121,8 @@ TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariab
 
 TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) const {
   if (!WellFormed_) return TPieceList().Finish(false, false);
-  std::array<TEnclosure, PostfixSlots> stack;
+  TWorkingStorage<TEnclosure, InlineValues> stack(Depth_);
+  stack[0] = {}; // the first step writes it; set so that no reading sees it unset
   std::size_t depth = 0;
   for (const TStep& step : Steps_) {
     switch (step.Kind) {
@@ -137,8 +145,8 @@ TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) co
 bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterval& result) const {
   using namespace Interval;
   if (!WellFormed_) return false;
-  std::array<TEnclosure, PostfixSlots> values;
-  std::array<TDual, PostfixSlots> duals;
+  TWorkingStorage<TEnclosure, InlineValues> values(Depth_);
+  TWorkingStorage<TDual, InlineValues> duals(Depth_);
   const TInterval zero = Point(0.0L), one = Point(1.0L);
   std::size_t depth = 0;
   for (const TStep& step : Steps_) {

@@ -42,5 +42,6 @@ private:
     Extended Value;      // of a constant or parameter
   };
   std::vector<TStep> Steps_;
+  std::size_t Depth_ = 0; // the most values the steps hold at once
   bool WellFormed_ = false;
 };

@@ -35,21 +35,12 @@ public:
   double ScaleX = 0.0, ScaleY = 0.0, ShiftX = 0.0, ShiftY = 0.0;
   TWorldMapping Mapping() const { return {ScaleX, ScaleY, ShiftX, ShiftY}; }
 
-  // --- the state a Start leaves on the plane as it is described ---
-  // The panel keeps the next curve's colour in CurveRed, CurveGreen and
-  // CurveBlue. Only the described Start that the tests keep (with its
-  // ReadInputs) writes the rest: the programs draw from a scan plan (scan/scan.h) and
-  // leave these fields as they are.
-  TWorldPoint CurPoint;
-  double XMin = 0.0, XMax = 0.0, YMin = 0.0, YMax = 0.0;
-  TVariables Vars; // VarX, VarY and the six parameters (a curve's)
-  double StepX = 0.0, StepY = 0.0;
+  // The next curve's colour, which the panel keeps here. The rest of the
+  // state a Start leaves on the plane as described (the window, the steps,
+  // the variables, the program and its message) is kept by the described
+  // Start of the tests (tests/scan/reference): the programs draw from a scan
+  // plan (scan/scan.h) and need none of it.
   std::uint8_t CurveRed = 0, CurveGreen = 0, CurveBlue = 0;
-  TPostfixProgram Postfix{};
-  std::string ErrorText;
-
-  // Compiles through the engine; reads and writes no field.
-  TPostfixProgram CompilePostfix(std::string text, std::string& errorText) const;
 
   // ScaleX, ScaleY, ShiftX, ShiftY in this order, in extended precision. An
   // empty range raises "Floating point division by zero" at its division, the

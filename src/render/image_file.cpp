@@ -10,6 +10,7 @@
 
 #include "plane/allocation.h"
 #include "plane/raster.h"
+#include "render/jpeg_library.h"
 
 namespace {
 
@@ -114,6 +115,61 @@ std::string EncodePpm(const TRaster& raster) {
   return out;
 }
 
+void PutLittleEndian(char* to, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) to[i] = static_cast<char>(value >> (8 * i));
+}
+
+// A BMP's rows are stored bottom up, blue, green, red, each padded to four
+// bytes: the raster's own layout, upside down.
+std::string EncodeBmp(const TRaster& raster) {
+  constexpr std::size_t FileHeader = 14, InfoHeader = 40;
+  const std::size_t line = (3 * static_cast<std::size_t>(raster.Width()) + 3) / 4 * 4;
+  const std::size_t rows = line * static_cast<std::size_t>(raster.Height());
+  std::string out = NewBuffer<std::string>(1, FileHeader + InfoHeader + rows, "the BMP file");
+  char* at = out.data();
+  at[0] = 'B';
+  at[1] = 'M';
+  PutLittleEndian(at + 2, static_cast<std::uint32_t>(out.size()), 4);
+  PutLittleEndian(at + 10, FileHeader + InfoHeader, 4); // where the rows start
+  at += FileHeader;
+  PutLittleEndian(at, InfoHeader, 4);
+  PutLittleEndian(at + 4, static_cast<std::uint32_t>(raster.Width()), 4);
+  PutLittleEndian(at + 8, static_cast<std::uint32_t>(raster.Height()), 4); // positive: bottom up
+  PutLittleEndian(at + 12, 1, 2);                                          // one plane
+  PutLittleEndian(at + 14, 24, 2);                                         // bits per pixel, no compression
+  PutLittleEndian(at + 20, static_cast<std::uint32_t>(rows), 4);
+  PutLittleEndian(at + 24, 2835, 4); // 72 dots per inch, in dots per metre
+  PutLittleEndian(at + 28, 2835, 4);
+  at += InfoHeader;
+  const std::size_t width = 3 * static_cast<std::size_t>(raster.Width());
+  for (int row = raster.Height(); row-- > 0; at += line)
+    std::copy(raster.ScanLine(row), raster.ScanLine(row) + width, at);
+  return out;
+}
+
+// libjpeg-turbo straight from the raster's blue, green, red rows.
+bool EncodeJpeg(const TRaster& raster, std::string& out) {
+  std::string problem;
+  const TJpeg* jpeg = LoadedJpeg(problem);
+  if (!jpeg) return false;
+  tjhandle compressor = jpeg->InitCompress();
+  if (!compressor) throw TOutOfMemory("the JPEG compressor", 0);
+  unsigned char* bytes = nullptr;
+  unsigned long size = 0;
+  const int failed = jpeg->Compress2(compressor, raster.Bits(), raster.Width(), static_cast<int>(raster.BytesPerLine()),
+                                     raster.Height(), TJPF_BGR, &bytes, &size, TJSAMP_420, JpegQuality, 0);
+  jpeg->Destroy(compressor);
+  try {
+    if (failed == 0) out = NewBuffer<std::string>(1, size, "the JPEG file");
+  } catch (...) {
+    jpeg->Free(bytes);
+    throw;
+  }
+  if (failed == 0) std::copy(bytes, bytes + size, out.data());
+  jpeg->Free(bytes);
+  return failed == 0;
+}
+
 } // namespace
 
 bool ImageFormatFor(const std::string& path, TImageFormat& format) {
@@ -129,12 +185,27 @@ bool ImageFormatFor(const std::string& path, TImageFormat& format) {
     format = TImageFormat::Ppm;
     return true;
   }
+  if (EndsWith(path, ".bmp")) {
+    format = TImageFormat::Bmp;
+    return true;
+  }
+  if (EndsWith(path, ".jpg") || EndsWith(path, ".jpeg")) {
+    format = TImageFormat::Jpeg;
+    return true;
+  }
   return false;
+}
+
+std::string ImageFormatProblem(TImageFormat format) {
+  std::string problem;
+  if (format == TImageFormat::Jpeg) LoadedJpeg(problem);
+  return problem;
 }
 
 std::string EncodeImage(const TRaster& raster, TImageFormat format) {
   if (format == TImageFormat::Ppm) return EncodePpm(raster);
+  if (format == TImageFormat::Bmp) return EncodeBmp(raster);
   std::string bytes;
-  if (!EncodePng(raster, bytes)) return {};
+  if (!(format == TImageFormat::Jpeg ? EncodeJpeg(raster, bytes) : EncodePng(raster, bytes))) return {};
   return bytes;
 }

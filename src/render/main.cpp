@@ -1,5 +1,7 @@
-// implicurve-render: draws implicit curves headless into a PNG or PPM file.
+// implicurve-render: draws implicit curves headless into a picture file.
 #include <unistd.h>
+
+#include <pthread.h>
 
 #include <cerrno>
 #include <csignal>
@@ -7,8 +9,10 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "engine/worker_threads.h"
 #include "render/error_report.h"
 #include "render/render.h"
 #include "render/render_options.h"
@@ -33,14 +37,8 @@ int PrintOut(std::string_view text) {
   return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  // A file-size limit then fails the write with EFBIG, which is reported,
-  // instead of killing the program without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
-  RemoveTemporariesOnSignals();
-  const std::vector<std::string> args(argv + 1, argv + argc);
+// The command line read and run: the exit status.
+int RunCommandLine(const std::vector<std::string>& args) {
   TRenderOptions options;
   const std::string problem = ParseRenderOptions(args, options);
   if (!problem.empty()) {
@@ -50,4 +48,30 @@ int main(int argc, char** argv) {
   if (options.Help) return PrintOut(RenderUsage());
   if (options.Version) return PrintOut(std::string("implicurve-render ") + IMPLICURVE_VERSION + '\n');
   return RunRender(options, std::cerr, isatty(STDERR_FILENO) == 1);
+}
+
+// Runs the command line on a thread of the program's own stack size
+// (ThreadStackBytes), as reading an equation compiles it too: no stack limit
+// of the shell (ulimit -s) can end the program. The main thread then only
+// waits. It takes no signal, so that the working thread, which holds them
+// back while it makes and renames its files, takes them all.
+int RunOnItsOwnThread(const std::vector<std::string>& args) {
+  int status = 2;
+  std::thread work([&args, &status] { status = RunCommandLine(args); });
+  sigset_t signals;
+  sigfillset(&signals);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  work.join();
+  return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit then fails the write with EFBIG, which is reported,
+  // instead of killing the program without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporariesOnSignals();
+  UseThreadStackSize();
+  return RunOnItsOwnThread(std::vector<std::string>(argv + 1, argv + argc));
 }

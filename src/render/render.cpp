@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "certify/worker_pool.h"
 #include "engine/arith_fault.h"
 #include "engine/messages.h"
 #include "plane/allocation.h"
@@ -73,15 +74,15 @@ private:
   int Height;
 };
 
-// Draws the curves in order, each message printed as it comes; returns
-// whether any ended with one. The command line's Starts stop at the first,
-// as the program's would; a session is drawn as the desktop program redraws
-// it, where such a curve ends only itself. A recorder keeps the picture as
-// shapes too; without one, a progress line may tell how far the rows are.
+// Draws the curves in order as the desktop program redraws its list: a
+// curve that ends with a message ends only itself, and its message is
+// printed as it ends. Returns whether any so ended. The command line's
+// curves are drawn so too, so that the session they save draws the same
+// picture. A recorder keeps the picture as shapes too; without one, a
+// progress line may tell how far the rows are.
 bool DrawCurves(TDraw2D& Draw2D, const TSession& session, const TRenderOptions& options, TPictureRecorder* recorder,
                 TProgressLine* progress, std::ostream& err) {
   const int threads = options.Threads;
-  const bool stopAtFirst = options.SessionIn.empty();
   bool ended = false;
   const TWindow window = AspectWindow(session.Aspect, session.Window, session.Width, session.Height);
   for (std::size_t i = 0; i < session.Curves.size(); ++i) {
@@ -92,9 +93,7 @@ bool DrawCurves(TDraw2D& Draw2D, const TSession& session, const TRenderOptions& 
     const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, window, threads)
                                         : DrawCurve(Draw2D, curve, window, threads, rows ? &*rows : nullptr);
     if (progress && result.End != TScanEnd::Finished && result.End != TScanEnd::Stopped) progress->Erase();
-    if (!ReportEnd(curve, result, options.Language, err)) continue;
-    ended = true;
-    if (stopAtFirst) break;
+    if (ReportEnd(curve, result, options.Language, err)) ended = true;
   }
   return ended;
 }
@@ -133,6 +132,13 @@ std::string OpenOutput(const std::string& path, std::optional<TSafeFile>& file) 
   return file.emplace(path).Problem();
 }
 
+// Why the picture's format cannot be written (its library cannot be
+// loaded), empty when it can.
+std::string WriterProblem(const TRenderOptions& options) {
+  const std::string problem = options.Vector ? VectorWriterProblem() : ImageFormatProblem(options.Format);
+  return problem.empty() ? problem : "cannot write '" + options.Output + "': " + problem;
+}
+
 // Writes the outputs' bytes: every temporary file first, then what is
 // written in place, then the renames, the picture's before the session's. So
 // a failure before the renames replaces nothing. Returns the problem, empty
@@ -167,6 +173,9 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
     Draw2D.FillPlane(255, 255, 255);
     std::optional<TPictureRecorder> recorder;
     if (options.Vector) recorder.emplace();
+    // --threads is honoured past the cores: the pool has a worker for each
+    // thread but the one that waits on it.
+    if (options.Threads > 0) SharedWorkers().Grow(options.Threads - 1);
     if (shown.empty()) {
       std::optional<TProgressLine> progress;
       if (showProgress && !recorder) progress.emplace(err);
@@ -214,6 +223,7 @@ int RunRender(const TRenderOptions& options, std::ostream& err, bool showProgres
   std::optional<TSafeFile> picture, saved;
   if (problem.empty()) problem = OpenOutput(options.SessionOut, saved);
   if (problem.empty()) problem = OpenOutput(options.Output, picture);
+  if (problem.empty() && picture) problem = WriterProblem(options);
   if (problem.empty()) {
     try {
       const int status = DrawAndWrite(options, session, shown, picture, saved, err, showProgress, problem);

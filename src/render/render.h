@@ -9,9 +9,9 @@
 // default) or the session's, and draws each curve in order over the command
 // line's window or the session's. A curve that ends with a message or a fault
 // prints the text its box would show on err, as it happens, with the lines of
-// ErrorReport (error_report.h) under a message: on the command line that
-// stops the later Starts; in a session it ends only that curve, as the
-// desktop program's redraw does. The picture is written either way.
+// ErrorReport (error_report.h) under a message, and ends only itself, as in
+// the desktop program's redraw; the later curves are drawn. The picture is
+// written either way.
 //
 // Every output is checked before the first Start, so one that cannot be
 // written costs no scan, and nothing is created until the bytes are there:

@@ -215,6 +215,7 @@ std::string TakeOption(TArgReader& reader, TRenderOptions& options, TCurve& curv
 } // namespace
 
 std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOptions& options) {
+  options.Language = MessageLanguageFromEnvironment(); // until a --lang says otherwise
   TArgReader reader(args);
   TCurve curve;
   std::string pending;       // a --color or --param no equation has followed yet
@@ -241,9 +242,10 @@ std::string ParseRenderOptions(const std::vector<std::string>& args, TRenderOpti
   if (options.Output != "-") options.Vector = VectorFormatOf(options.Output);
   if (!options.Output.empty() && !options.Vector && !ImageFormatFor(options.Output, options.Format) &&
       !IsStream(options.Output))
-    return "cannot write '" + options.Output + "': the file name must end in .png, .ppm, .svg or .pdf";
+    return "cannot write '" + options.Output +
+           "': the file name must end in .png, .ppm, .bmp, .jpg, .jpeg, .svg or .pdf";
   if (options.Scale > 1 && options.Vector)
-    return "--scale is for .png and .ppm pictures: an SVG or PDF picture scales by itself";
+    return "--scale is for raster pictures (.png, .ppm, .bmp, .jpg): an SVG or PDF picture scales by itself";
   if (options.SessionIn.empty())
     if (const std::string problem = ScaleProblem(options.Width, options.Height, options.Scale); !problem.empty())
       return problem;
@@ -281,12 +283,14 @@ std::string RenderUsage() {
          "  or:  implicurve-render --session FILE [-o FILE] [--save-session FILE]\n"
          "\n"
          "Plots the implicit curves f(x,y) = 0 on a 500 x 500 plane (or --size) and\n"
-         "writes the picture to FILE (.png, .ppm, .svg or .pdf in any case; PNG for -\n"
-         "(standard output) and for a device or pipe of another name). SVG and PDF hold\n"
-         "the curves as lines and the axes' numbers as text.\n"
+         "writes the picture to FILE (.png, .ppm, .bmp, .jpg, .jpeg, .svg or .pdf in any\n"
+         "case; PNG for - (standard output) and for a device or pipe of another name).\n"
+         "SVG and PDF hold the curves as lines and the axes' numbers as text.\n"
          "\n"
-         "  -e, --equation TEXT     left-hand side f in X and Y; one Start per equation,\n"
-         "                          drawn over each other (default: the first preset)\n"
+         "  -e, --equation TEXT     an equation or inequality in X and Y: A = B, A < B\n"
+         "                          (or <=, >, >=: the region where it holds), or f\n"
+         "                          alone for f = 0; one Start per equation, drawn over\n"
+         "                          each other (default: the first preset)\n"
          "  --x1, --x2 TEXT         left and right end of the x range (default -5 and 5)\n"
          "  --y1, --y2 TEXT         lower and upper end of the y range (default -5 and 5)\n"
          "  --no-axes               do not draw the axes\n"
@@ -299,8 +303,9 @@ std::string RenderUsage() {
          "  --certified             decide every pixel by interval arithmetic: drawn in the\n"
          "                          curve colour where the curve surely passes, halfway to\n"
          "                          white where it may; no message but for a faulty text\n"
-         "  --lang LANG             the messages in Czech as written (cs, the default) or\n"
-         "                          in English (en)\n"
+         "  --lang LANG             the messages in Czech as written (cs) or in English\n"
+         "                          (en); by default from LC_ALL, LC_MESSAGES or LANG,\n"
+         "                          the first set: cs, C or POSIX for Czech, else English\n"
          "  --color R,G,B           curve colour for the equations after it (default 0,0,200)\n"
          "  --param NAME=VALUE      parameter T, R, S, Z, K or N (either case) for the\n"
          "                          equations after it; VALUE is read like a bound (default 0)\n"
@@ -308,8 +313,9 @@ std::string RenderUsage() {
          "                          (default 500x500)\n"
          "  --scale N               draw N times the size (N from 1 to 4), the axes'\n"
          "                          marks and numbers N times theirs, as on a screen of\n"
-         "                          N device pixels per pixel; .png and .ppm only\n"
-         "  --threads N             rows evaluated side by side (default: every core)\n"
+         "                          N device pixels per pixel; raster pictures only\n"
+         "  --threads N             rows evaluated side by side on N threads, 1 to 256,\n"
+         "                          however many cores there are (default: every core)\n"
          "  -o, --output FILE       the picture to write\n"
          "  --points                print the points of the curves on standard output, a\n"
          "                          line each: kind (intersection, axis or extreme), x,\n"
@@ -333,8 +339,11 @@ std::string RenderUsage() {
          "--points or --points-json no -o is needed, and neither the picture nor the\n"
          "session may go to standard output.\n"
          "\n"
-         "Exit status: 0 when every equation was drawn, 1 when one ended with a message\n"
-         "(printed on stderr; the picture is written as it stands), 2 on bad usage, a\n"
+         "An equation that ends with a message ends only itself; the ones after it are\n"
+         "drawn, as a session's are.\n"
+         "\n"
+         "Exit status: 0 when every equation was drawn, 1 when any ended with a message\n"
+         "(printed on stderr as it ends; the picture is written), 2 on bad usage, a\n"
          "session that cannot be read, an output that cannot be written, or too little\n"
          "memory. SIGINT, SIGTERM and SIGHUP end it with 130, 143 and 129, leaving no\n"
          "temporary file behind.\n";

@@ -28,13 +28,14 @@ struct TRenderOptions {
   bool MarkPoints = false;                 // --mark-points: a marker on each point in the picture
   TAxesStyle Axes = TAxesStyle::Described; // --axes: every curve's axes
   TAspect Aspect = TAspect::Free;          // --aspect: the window as given or widened
-  TMessageLanguage Language = TMessageLanguage::Czech; // --lang: the messages as printed
+  TMessageLanguage Language = TMessageLanguage::Czech; // --lang, else the environment's: the messages as printed
   bool Help = false;
   bool Version = false;
 };
 
 // Fills options from the arguments (without the program name). Returns an
-// empty text on success, else a one-line description of the bad usage. With
+// empty text on success, else a one-line description of the bad usage.
+// Without --lang the language is MessageLanguageFromEnvironment's. With
 // no --equation (and no --session), one Start of the first preset is planned,
 // drawn with the --color and --param given. Two outputs that name one
 // destination (SameDestination, safe_file.h) are bad usage.

@@ -15,6 +15,17 @@
 // relation with <, <=, >, >= is a region, always decided by intervals.
 enum class TDrawMode { SignChange, Certified, Region };
 
+// "sign-change", "certified" or "region": the mode as sessions write it and
+// the curve list shows it.
+constexpr const char* ModeName(TDrawMode mode) {
+  switch (mode) {
+  case TDrawMode::Certified: return "certified";
+  case TDrawMode::Region: return "region";
+  case TDrawMode::SignChange: break;
+  }
+  return "sign-change";
+}
+
 // The parameters T, R, S, Z, K, N in this order.
 inline constexpr char ParameterNames[] = "TRSZKN";
 inline constexpr int ParameterCount = 6;

@@ -21,15 +21,6 @@ using TJson = nlohmann::ordered_json;
 constexpr const char* FormatName = "implicurve-session";
 constexpr std::size_t MaxFileSize = 16u << 20;
 
-const char* ModeName(TDrawMode mode) {
-  switch (mode) {
-  case TDrawMode::Certified: return "certified";
-  case TDrawMode::Region: return "region";
-  case TDrawMode::SignChange: break;
-  }
-  return "sign-change";
-}
-
 // A value that is not what the format says, and the pointer to it.
 struct TBadValue {
   std::string Where;

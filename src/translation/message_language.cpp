@@ -1,20 +1,16 @@
 #include "translation/message_language.h"
 
-#include <QString>
-#include <QTranslator>
+#include <cstdlib>
 
 namespace {
 
-// The catalogue is loaded once, on first use, and only read afterwards; it is
-// never destroyed, as a message may be shown until the program ends.
-const QTranslator& EnglishCatalogue() {
-  static const QTranslator* const catalogue = [] {
-    auto* translator = new QTranslator;
-    (void)translator->load(QStringLiteral(":/translations/implicurve_en.qm"));
-    return translator;
-  }();
-  return *catalogue;
-}
+struct TTranslation {
+  std::string_view Source, Translation;
+};
+
+constexpr TTranslation EnglishMessages[] = {
+#include "implicurve_en.inc"
+};
 
 } // namespace
 
@@ -24,8 +20,24 @@ std::optional<TMessageLanguage> MessageLanguageNamed(std::string_view name) {
   return std::nullopt;
 }
 
+TMessageLanguage MessageLanguageOfLocale(std::string_view locale) {
+  if (locale.empty() || locale == "C" || locale.starts_with("C.") || locale == "POSIX") return TMessageLanguage::Czech;
+  // language[_territory][.codeset][@modifier]
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  return language == "cs" ? TMessageLanguage::Czech : TMessageLanguage::English;
+}
+
+TMessageLanguage MessageLanguageFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return MessageLanguageOfLocale(value);
+  }
+  return TMessageLanguage::Czech;
+}
+
 std::string ShownMessage(const std::string& message, TMessageLanguage language) {
   if (language == TMessageLanguage::Czech) return message;
-  const QString translated = EnglishCatalogue().translate("Messages", message.c_str());
-  return translated.isEmpty() ? message : translated.toStdString();
+  for (const TTranslation& each : EnglishMessages)
+    if (each.Source == message) return std::string(each.Translation);
+  return message;
 }

@@ -1,9 +1,5 @@
 #include "vector/vector_writer.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -13,8 +9,15 @@
 #include <vector>
 
 #include "plane/pixel_font.h"
+#include "vector/cairo_library.h"
 
 namespace {
+
+// Only called once EncodeVectorPicture has found the library loaded.
+const TCairo& Cairo() {
+  std::string problem;
+  return *LoadedCairo(problem);
+}
 
 // The baseline of the pixel font's line, below the line's top.
 constexpr double Baseline = FontGlyphTop + FontGlyphRows;
@@ -31,32 +34,32 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 }
 
 void SetColour(cairo_t* cr, TRgb colour) {
-  cairo_set_source_rgb(cr, colour.Red / 255.0, colour.Green / 255.0, colour.Blue / 255.0);
+  Cairo().set_source_rgb(cr, colour.Red / 255.0, colour.Green / 255.0, colour.Blue / 255.0);
 }
 
 // Lines of one colour are stroked as one path: the axes' ticks are many.
 void StrokeLines(cairo_t* cr, const std::vector<TVectorLine>& lines) {
   if (lines.empty()) return;
   for (const TVectorLine& line : lines) {
-    cairo_move_to(cr, line.From.X, line.From.Y);
-    cairo_line_to(cr, line.To.X, line.To.Y);
+    Cairo().move_to(cr, line.From.X, line.From.Y);
+    Cairo().line_to(cr, line.To.X, line.To.Y);
   }
   SetColour(cr, lines[0].Colour);
-  cairo_set_line_width(cr, 1.0);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-  cairo_stroke(cr);
+  Cairo().set_line_width(cr, 1.0);
+  Cairo().set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+  Cairo().stroke(cr);
 }
 
 void DrawText(cairo_t* cr, const TVectorText& text) {
   if (text.Opaque) {
     SetColour(cr, text.Brush);
-    cairo_rectangle(cr, text.X, text.Y, TCanvas::TextWidth(text.Text), FontLineHeight);
-    cairo_fill(cr);
+    Cairo().rectangle(cr, text.X, text.Y, TCanvas::TextWidth(text.Text), FontLineHeight);
+    Cairo().fill(cr);
   }
   SetColour(cr, text.Colour);
-  cairo_move_to(cr, text.X, text.Y + Baseline);
-  cairo_show_text(cr, text.Text.c_str());
-  cairo_new_path(cr);
+  Cairo().move_to(cr, text.X, text.Y + Baseline);
+  Cairo().show_text(cr, text.Text.c_str());
+  Cairo().new_path(cr);
 }
 
 // Rectangles of one colour go into one path, filled once.
@@ -66,11 +69,11 @@ void FillRects(cairo_t* cr, const std::vector<TPixelRect>& rects) {
     if (done[i]) continue;
     for (std::size_t j = i; j < rects.size(); ++j)
       if (!done[j] && rects[j].Colour == rects[i].Colour) {
-        cairo_rectangle(cr, rects[j].Left, rects[j].Top, rects[j].Width, rects[j].Height);
+        Cairo().rectangle(cr, rects[j].Left, rects[j].Top, rects[j].Width, rects[j].Height);
         done[j] = true;
       }
     SetColour(cr, rects[i].Colour);
-    cairo_fill(cr);
+    Cairo().fill(cr);
   }
 }
 
@@ -85,15 +88,15 @@ void DrawSquares(cairo_t* cr, const std::vector<TPixelRect>& squares, TRgb colou
       wide.push_back(square);
       continue;
     }
-    cairo_move_to(cr, square.Left + 0.5, square.Top);
-    cairo_line_to(cr, square.Left + 0.5, square.Top + square.Height);
+    Cairo().move_to(cr, square.Left + 0.5, square.Top);
+    Cairo().line_to(cr, square.Left + 0.5, square.Top + square.Height);
     stroked = true;
   }
   if (stroked) {
     SetColour(cr, colour);
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    cairo_stroke(cr);
+    Cairo().set_line_width(cr, 1.0);
+    Cairo().set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    Cairo().stroke(cr);
   }
   FillRects(cr, wide);
 }
@@ -101,16 +104,16 @@ void DrawSquares(cairo_t* cr, const std::vector<TPixelRect>& squares, TRgb colou
 void StrokePolylines(cairo_t* cr, const std::vector<TPolyline>& lines, TRgb colour) {
   if (lines.empty()) return;
   for (const TPolyline& line : lines) {
-    cairo_move_to(cr, Grid(line.Points[0].X), Grid(line.Points[0].Y));
+    Cairo().move_to(cr, Grid(line.Points[0].X), Grid(line.Points[0].Y));
     for (std::size_t k = 1; k < line.Points.size(); ++k)
-      cairo_line_to(cr, Grid(line.Points[k].X), Grid(line.Points[k].Y));
-    if (line.Closed) cairo_close_path(cr);
+      Cairo().line_to(cr, Grid(line.Points[k].X), Grid(line.Points[k].Y));
+    if (line.Closed) Cairo().close_path(cr);
   }
   SetColour(cr, colour);
-  cairo_set_line_width(cr, 1.0);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  Cairo().set_line_width(cr, 1.0);
+  Cairo().set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  Cairo().set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  Cairo().stroke(cr);
 }
 
 using TTextKey = std::tuple<int, int, std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
@@ -152,25 +155,32 @@ void DrawLayer(cairo_t* cr, const TVectorLayer& layer, const std::set<TTextKey>&
 
 cairo_surface_t* CreateSurface(TVectorFormat format, std::string& bytes, double width, double height) {
   if (format == TVectorFormat::Pdf) {
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Append, &bytes, width, height);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "implicurve");
+    cairo_surface_t* surface = Cairo().pdf_surface_create_for_stream(Append, &bytes, width, height);
+    Cairo().pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "implicurve");
     return surface;
   }
-  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(Append, &bytes, width, height);
-  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
+  cairo_surface_t* surface = Cairo().svg_surface_create_for_stream(Append, &bytes, width, height);
+  Cairo().svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PT);
   return surface;
 }
 
 } // namespace
 
+std::string VectorWriterProblem() {
+  std::string problem;
+  LoadedCairo(problem);
+  return problem;
+}
+
 std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat format) {
+  if (!VectorWriterProblem().empty()) return {};
   std::string bytes;
   cairo_surface_t* surface = CreateSurface(format, bytes, picture.Width, picture.Height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, VectorFontSize);
+  cairo_t* cr = Cairo().create(surface);
+  Cairo().set_source_rgb(cr, 1.0, 1.0, 1.0);
+  Cairo().paint(cr);
+  Cairo().select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  Cairo().set_font_size(cr, VectorFontSize);
   // The texts each layer's successors write, from the last layer back.
   std::vector<std::set<TTextKey>> writtenLater(picture.Layers.size());
   for (std::size_t i = picture.Layers.size(); i-- > 1;) {
@@ -180,10 +190,10 @@ std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat for
   }
   StrokeLines(cr, picture.Grid);
   for (std::size_t i = 0; i < picture.Layers.size(); ++i) DrawLayer(cr, picture.Layers[i], writtenLater[i]);
-  const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool written = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
+  const bool drawn = Cairo().status(cr) == CAIRO_STATUS_SUCCESS;
+  Cairo().destroy(cr);
+  Cairo().surface_finish(surface);
+  const bool written = drawn && Cairo().surface_status(surface) == CAIRO_STATUS_SUCCESS;
+  Cairo().surface_destroy(surface);
   return written ? bytes : std::string();
 }

@@ -10,7 +10,11 @@
 #include "vector/vector_format.h"
 #include "vector/vector_picture.h"
 
-// Empty only if Cairo fails (it runs out of memory).
+// Why no vector picture can be written (Cairo cannot be loaded, cairo_library.h),
+// empty when one can.
+std::string VectorWriterProblem();
+
+// Empty only if Cairo cannot be loaded or fails (it runs out of memory).
 std::string EncodeVectorPicture(const TVectorPicture& picture, TVectorFormat format);
 
 // The texts' font size: digits about as tall as the pixel font's 8 pixels.

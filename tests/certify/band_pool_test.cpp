@@ -46,6 +46,26 @@ TEST(BandPool, RefusedThreadsLeaveFewerAndEveryBandIsDecided) {
 // A helper holds a band and does not finish it until the caller has returned:
 // only the stop request can wake the caller. It comes while the caller waits
 // (or before; then the caller sees it at once).
+// A pool grown past its first size (a --threads above the cores) gives a job
+// as many threads as it asks for, and those threads all run its bands.
+TEST(BandPool, AGrownPoolGivesEveryThreadAskedFor) {
+  TWorkerPool workers(1);
+  workers.Grow(7);
+  workers.Grow(3); // never shrinks
+  ASSERT_EQ(workers.Threads(), 7);
+  constexpr int Bands = 8;
+  std::latch allThere(Bands); // each band waits until all eight run at once
+  TBandPool pool(
+      Bands, 7,
+      [&](int, int, const std::stop_token&) {
+        allThere.arrive_and_wait();
+        return true;
+      },
+      {}, workers);
+  ASSERT_EQ(pool.Threads(), 8);
+  for (int band = 0; band < Bands; ++band) ASSERT_TRUE(pool.Wait(band));
+}
+
 TEST(BandPool, AStopWakesTheCallerWaitingForABandUnderWay) {
   std::stop_source source;
   std::latch helperHolds(1), callerReturned(1);

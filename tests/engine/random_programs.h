@@ -70,11 +70,16 @@ public:
   }
 
   // Mostly programs the compiler could deliver, sometimes with surplus or
-  // missing operands, foreign tags, an early end or no end at all.
+  // missing operands, foreign tags, an early end or no end at all. Most are
+  // as long as typed equations are; a quarter run to a few hundred slots,
+  // past what an evaluation keeps in its own frame; one in 500 fills every
+  // slot, the longest a program can be (each of those costs as much as
+  // thousands of short ones).
   TPostfixProgram Program() {
     TPostfixProgram program;
     program.fill({Token::End, 0.0});
-    const std::size_t length = Pick(4) == 0 ? PostfixSlots : Pick(24);
+    const std::size_t kind = Pick(500);
+    const std::size_t length = kind == 0 ? PostfixSlots : kind < 125 ? Pick(600) : Pick(24);
     const bool wellFormed = Pick(2) == 0;
     int depth = 0;
     for (std::size_t i = 0; i < length; ++i) {

@@ -100,6 +100,35 @@ private slots:
     QVERIFY(Form(*Panel).StatusLine->text().startsWith(QStringLiteral("Invalid argument of logarithm")));
   }
 
+  // "As the system", the default, reads the language from the environment;
+  // a language chosen holds whatever it says.
+  void MessagesAsTheSystemUnlessChosen() {
+    const QByteArray before = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    const auto message = [this](const TPreferences& preferences) {
+      Restart(preferences);
+      Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^^2"));
+      Form(*Panel).Button1->click();
+      const bool idle = WaitIdle(*Panel);
+      const QString text = Dialogs->Boxes.empty() ? QString() : Dialogs->Boxes.back().Text;
+      Dialogs->Boxes.clear();
+      return idle ? text : QString();
+    };
+    const QString system = message({}), czech = message({.Messages = TMessageLanguage::Czech});
+    qputenv("LC_ALL", "cs_CZ.UTF-8");
+    const QString systemCzech = message({}), english = message({.Messages = TMessageLanguage::English});
+    qputenv("LC_ALL", before);
+    QCOMPARE(system, QStringLiteral("Malformed expression"));
+    QCOMPARE(czech, QStringLiteral("Chybny vyraz"));
+    QCOMPARE(systemCzech, QStringLiteral("Chybny vyraz"));
+    QCOMPARE(english, QStringLiteral("Malformed expression"));
+    QVERIFY(LoadPreferences() == TPreferences{.Messages = TMessageLanguage::English});
+    const TPreferencesDialog dialog(TPreferences{}, nullptr);
+    QCOMPARE(dialog.MessagesBox->count(), 3);
+    QCOMPARE(dialog.MessagesBox->currentText(), QStringLiteral("as the system"));
+    QVERIFY(dialog.Chosen() == TPreferences{});
+  }
+
   void CtrlCommaOpensTheDialog() {
     QTimer::singleShot(0, [] {
       auto* dialog = qobject_cast<TPreferencesDialog*>(QApplication::activeModalWidget());

@@ -34,7 +34,7 @@ TPixels Row(const TPixels& pixels, int row) {
 }
 
 TPixels HeadlessRaster(const TPanelInputs& inputs) {
-  TDraw2D Draw2D;
+  TDescribedPlane Draw2D;
   Draw2D.SetPlaneSize(500, 500);
   Draw2D.FillPlane(255, 255, 255);
   Draw2D.CurveRed = StartCurveRed;

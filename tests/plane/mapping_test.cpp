@@ -46,14 +46,8 @@ TEST(Plane, StartsWithEveryFieldZero) {
   const TDraw2D plane;
   EXPECT_EQ(plane.Image1.Width(), 0);
   EXPECT_EQ(plane.Image1.Height(), 0);
-  for (double field : {plane.ScaleX,      plane.ScaleY,      plane.ShiftX,      plane.ShiftY,      plane.CurPoint.x,
-                       plane.CurPoint.y,  plane.XMin,        plane.XMax,        plane.YMin,        plane.YMax,
-                       plane.Vars.VarX,   plane.Vars.VarY,   plane.StepX,       plane.StepY,       plane.Vars.ParamT,
-                       plane.Vars.ParamR, plane.Vars.ParamS, plane.Vars.ParamZ, plane.Vars.ParamK, plane.Vars.ParamN})
-    EXPECT_EQ(field, 0.0);
+  for (double field : {plane.ScaleX, plane.ScaleY, plane.ShiftX, plane.ShiftY}) EXPECT_EQ(field, 0.0);
   EXPECT_EQ(plane.CurveRed + plane.CurveGreen + plane.CurveBlue, 0);
-  EXPECT_EQ(plane.Postfix, TPostfixProgram{});
-  EXPECT_TRUE(plane.ErrorText.empty());
 }
 
 TEST_F(PlaneMapping, SetWorldStoresScalesAndShifts) {

@@ -43,6 +43,7 @@ int Render(std::vector<std::string> args, const fs::path& dir, std::string& err)
   if (child == 0) {
     const rlimit cpu{CpuSeconds, CpuSeconds};
     if (setrlimit(RLIMIT_CPU, &cpu) != 0 || !std::freopen(errPath.c_str(), "w", stderr)) _exit(127);
+    setenv("LC_ALL", "C", 1); // the messages as written
     execv(argv[0], argv.data());
     _exit(127);
   }

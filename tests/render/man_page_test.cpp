@@ -41,6 +41,9 @@ TEST(ManPageTest, HoldsEveryOptionOfHelp) {
       EXPECT_NE(page.find((*it)[2].str()), std::string::npos) << (*it)[2] << " is missing; run scripts/make-manpage.sh";
   }
   EXPECT_GE(options, 15);
+  // What an equation may be, as --help says it.
+  for (const char* words : {"equation or inequality", "A = B, A < B"})
+    EXPECT_NE(page.find(words), std::string::npos) << words << " is missing; run scripts/make-manpage.sh";
   const std::string version = Output(std::string(IMPLICURVE_RENDER) + " --version");
   EXPECT_NE(page.find(version.substr(0, version.find('\n'))), std::string::npos) << "the page is of another version";
 }

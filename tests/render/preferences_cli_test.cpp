@@ -39,32 +39,14 @@ struct TPpm {
 constexpr std::array<int, 3> Grey{220, 220, 220};
 constexpr std::array<int, 3> Red{200, 0, 0};
 
-class PreferencesCliTest : public ::testing::Test {
+class PreferencesCliTest : public TCliTest {
 public:
-  fs::path Dir;
-
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("implicurve-prefs-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  int Run(const std::vector<std::string>& args, std::string* err = nullptr) const {
-    std::string command = Quote(IMPLICURVE_RENDER);
-    for (const auto& arg : args) command.append(" ").append(Quote(arg));
-    command += " >/dev/null 2>" + Quote(Dir / "err.txt") + " </dev/null";
-    const int raw = std::system(command.c_str());
-    if (err) *err = ReadFile(Dir / "err.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-
   // The picture of a run at 100 x 100, with its exit status expected 0.
   TPpm Picture(std::vector<std::string> args, const std::string& name) const {
     const fs::path out = Dir / (name + ".ppm");
     if (args.empty() || args[0] != "--session") args.insert(args.end(), {"--size", "100x100"});
     args.insert(args.end(), {"-o", out.string()});
-    EXPECT_EQ(Run(args), 0) << name;
+    EXPECT_EQ(Run(args).Status, 0) << name;
     return {ReadFile(out)};
   }
 };
@@ -97,11 +79,11 @@ TEST_F(PreferencesCliTest, OptionsAndTheirExitStatus) {
   };
   for (const TCase& c : cases) {
     fs::remove(out);
-    std::string err;
     std::string shown;
     for (const auto& arg : c.Args) shown += arg + " ";
-    EXPECT_EQ(Run(c.Args, &err), c.Status) << shown;
-    EXPECT_EQ(err, c.Err) << shown;
+    const TRun run = Run(c.Args);
+    EXPECT_EQ(run.Status, c.Status) << shown;
+    EXPECT_EQ(run.Err, c.Err) << shown;
     EXPECT_EQ(fs::exists(out), c.Status == 0) << shown;
   }
 }
@@ -154,11 +136,39 @@ TEST_F(PreferencesCliTest, EnglishMessages) {
     std::vector<std::string> czech = c.Args, english = c.Args;
     czech.insert(czech.end(), {"-o", out});
     english.insert(english.end(), {"--lang", "en", "-o", out});
-    std::string czechErr, englishErr;
-    EXPECT_EQ(Run(czech, &czechErr), 1);
-    EXPECT_EQ(Run(english, &englishErr), 1);
+    const TRun czechRun = Run(czech), englishRun = Run(english);
+    EXPECT_EQ(czechRun.Status, 1);
+    EXPECT_EQ(englishRun.Status, 1);
+    const std::string &czechErr = czechRun.Err, &englishErr = englishRun.Err;
     ASSERT_EQ(czechErr.rfind(c.Czech + "\n", 0), 0u) << czechErr;
     EXPECT_EQ(englishErr, c.English + czechErr.substr(c.Czech.size()));
+  }
+}
+
+// Without --lang the environment's language decides; --lang overrides it.
+TEST_F(PreferencesCliTest, LanguageFromTheEnvironment) {
+  const std::vector<std::string> args{"-e", "x^^2", "-o", (Dir / "m.png").string()};
+  std::vector<std::string> czech = args, english = args;
+  czech.insert(czech.end(), {"--lang", "cs"});
+  english.insert(english.end(), {"--lang", "en"});
+  struct TCase {
+    std::string Environment;
+    const std::vector<std::string>& Args;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"env -u LC_ALL -u LC_MESSAGES -u LANG", args, "Chybny vyraz"},
+      {"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8", args, "Malformed expression"},
+      {"LC_ALL=C.UTF-8 LANG=en_US.UTF-8", args, "Chybny vyraz"},
+      {"LC_ALL= LC_MESSAGES=cs_CZ.UTF-8 LANG=en_US.UTF-8", args, "Chybny vyraz"},
+      {"LC_ALL=de_DE.UTF-8", args, "Malformed expression"},
+      {"LC_ALL=en_US.UTF-8", czech, "Chybny vyraz"},
+      {"LC_ALL=cs_CZ.UTF-8", english, "Malformed expression"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Run(c.Args, "", c.Environment);
+    EXPECT_EQ(run.Status, 1) << c.Environment;
+    EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), c.Message) << c.Environment;
   }
 }
 
@@ -167,7 +177,7 @@ TEST_F(PreferencesCliTest, SessionsCarryTheLook) {
   const std::vector<std::string> look{"--axes", "paper", "--aspect", "equal", "-e", "x^2-y", "--y1", "-1", "--y2", "1"};
   std::vector<std::string> save = look;
   save.insert(save.end(), {"--size", "100x100", "--save-session", session});
-  ASSERT_EQ(Run(save), 0);
+  ASSERT_EQ(Run(save).Status, 0);
   const std::string text = ReadFile(session);
   EXPECT_NE(text.find("\"aspect\": \"equal\""), std::string::npos) << text;
   EXPECT_NE(text.find("\"axes_style\": \"paper\""), std::string::npos) << text;

@@ -18,32 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RelationCliTest : public ::testing::Test {
-public:
-  fs::path Dir;
-
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("implicurve-relation-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  // The exit status; err receives standard error.
-  int Run(const std::vector<std::string>& args, std::string& err) const {
-    std::string command = Quote(IMPLICURVE_RENDER);
-    for (const auto& arg : args) {
-      command += ' ';
-      command += Quote(arg);
-    }
-    command += " 2>";
-    command += Quote(Dir / "err.txt");
-    command += " </dev/null >/dev/null";
-    const int raw = std::system(command.c_str());
-    err = ReadFile(Dir / "err.txt");
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-};
+class RelationCliTest : public TCliTest {};
 
 // The message stays the first line; the hint comes after the caret and the
 // point.
@@ -57,9 +32,9 @@ TEST_F(RelationCliTest, HintFollowsTheCaretAndThePoint) {
       {"x = y = 2", "Chybny vyraz\n  x = y = 2\n        ^\n"},
   };
   for (const auto& [equation, expected] : cases) {
-    std::string err;
-    EXPECT_EQ(Run({"-e", equation, "-o", out}, err), 1) << equation;
-    EXPECT_EQ(err, expected);
+    const TRun run = Run({"-e", equation, "-o", out});
+    EXPECT_EQ(run.Status, 1) << equation;
+    EXPECT_EQ(run.Err, expected);
   }
 }
 
@@ -68,15 +43,16 @@ TEST_F(RelationCliTest, HintFollowsTheCaretAndThePoint) {
 TEST_F(RelationCliTest, SessionsDrawRelationsAsTheCommandLineDoes) {
   const std::string session = (Dir / "s.json").string(), direct = (Dir / "a.ppm").string(),
                     again = (Dir / "b.ppm").string();
-  std::string err;
-  ASSERT_EQ(Run({"-e", "x^2 + y^2 < 4", "-e", "y = sin(x)", "--save-session", session, "-o", direct}, err), 0);
-  EXPECT_EQ(err, "");
+  const TRun saving = Run({"-e", "x^2 + y^2 < 4", "-e", "y = sin(x)", "--save-session", session, "-o", direct});
+  ASSERT_EQ(saving.Status, 0);
+  EXPECT_EQ(saving.Err, "");
   const std::string text = ReadFile(session);
   EXPECT_NE(text.find(R"("equation": "x^2 + y^2 < 4")"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("mode": "region")"), std::string::npos) << text;
   EXPECT_NE(text.find(R"("mode": "sign-change")"), std::string::npos) << text;
-  ASSERT_EQ(Run({"--session", session, "-o", again}, err), 0);
-  EXPECT_EQ(err, "");
+  const TRun drawing = Run({"--session", session, "-o", again});
+  ASSERT_EQ(drawing.Status, 0);
+  EXPECT_EQ(drawing.Err, "");
   EXPECT_TRUE(ReadFile(direct) == ReadFile(again));
   EXPECT_EQ(ReadFile(direct).size(), 15u + 500u * 500u * 3u);
 }

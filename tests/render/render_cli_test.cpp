@@ -3,17 +3,22 @@
 
 #include "png_decode.h"
 
+#include <turbojpeg.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli_support.h"
@@ -22,35 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-class RenderCliTest : public ::testing::Test {
-public:
-  fs::path Dir;
-
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("implicurve-render-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  // prefix: shell commands run before the renderer, in the same shell.
-  TRun Run(const std::vector<std::string>& args, const std::string& prefix = "") const {
-    std::string command = prefix + Quote(IMPLICURVE_RENDER);
-    for (const auto& arg : args) command.append(" ").append(Quote(arg));
-    command += " >" + Quote(Dir / "out.txt") + " 2>" + Quote(Dir / "err.txt") + " </dev/null";
-    TRun run;
-    const int raw = std::system(command.c_str());
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = ReadFile(Dir / "out.txt");
-    run.Err = ReadFile(Dir / "err.txt");
-    return run;
-  }
-};
+class RenderCliTest : public TCliTest {};
 
 // A binary PPM as written by the renderer: header then 500 x 500 RGB.
 struct TPpm {
@@ -69,26 +46,111 @@ struct TPpm {
   }
 };
 
-// The PNG holds exactly the pixels of the PPM of the same picture.
-TEST_F(RenderCliTest, PngDecodesToThePicturesPixels) {
+// The RGB rows of a 24-bit BMP as the renderer writes it (bottom up, each row
+// padded to four bytes); empty for anything else.
+std::string DecodeBmp(const std::string& bytes, int& width, int& height) {
+  const auto number = [&](std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size; i-- > 0;)
+      value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return value;
+  };
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || number(2, 4) != bytes.size() || number(14, 4) != 40 ||
+      number(28, 2) != 24 || number(30, 4) != 0)
+    return {};
+  width = static_cast<int>(number(18, 4));
+  height = static_cast<int>(number(22, 4));
+  const std::size_t line = (3 * static_cast<std::size_t>(width) + 3) / 4 * 4, start = number(10, 4);
+  if (start + line * static_cast<std::size_t>(height) != bytes.size()) return {};
+  std::string rgb;
+  for (int row = height; row-- > 0;)
+    for (int column = 0; column < width; ++column) {
+      const std::size_t at = start + static_cast<std::size_t>(row) * line + 3 * static_cast<std::size_t>(column);
+      rgb += {bytes[at + 2], bytes[at + 1], bytes[at]};
+    }
+  return rgb;
+}
+
+// The RGB rows of a JPEG, decoded by libjpeg-turbo; empty when it does not
+// decode.
+std::string DecodeJpeg(const std::string& bytes, int& width, int& height) {
+  tjhandle decoder = tjInitDecompress();
+  int subsampling = 0, colours = 0;
+  auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::string rgb;
+  if (tjDecompressHeader3(decoder, data, bytes.size(), &width, &height, &subsampling, &colours) == 0) {
+    rgb.resize(3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (tjDecompress2(decoder, data, bytes.size(), reinterpret_cast<unsigned char*>(rgb.data()), width, 0, height,
+                      TJPF_RGB, 0) != 0)
+      rgb.clear();
+  }
+  tjDestroy(decoder);
+  return rgb;
+}
+
+// Each raster format holds the pixels of the PPM of the same picture: PNG and
+// BMP exactly, JPEG as near as its compression keeps them.
+TEST_F(RenderCliTest, RasterFormatsHoldThePicturesPixels) {
   const std::vector<std::vector<std::string>> pictures = {
       {},
       {"-e", "x^2+y^2-2", "--color", "10,200,30", "-e", "y-sin(x)", "--size", "123x77"},
       {"-e", "x-x", "--size", "1x1"},
+      {"--color", "200,100,0", "-e", "x^2 + y^2 < 4"}, // a flat region of a colour, and white
   };
   for (const auto& args : pictures) {
-    std::vector<std::string> png = args, ppm = args;
-    png.insert(png.end(), {"-o", (Dir / "p.png").string()});
-    ppm.insert(ppm.end(), {"-o", (Dir / "p.ppm").string()});
-    ASSERT_EQ(Run(png).Status, 0);
-    ASSERT_EQ(Run(ppm).Status, 0);
-    const std::optional<TDecodedPng> decoded = DecodePng(ReadFile(Dir / "p.png"));
-    ASSERT_TRUE(decoded.has_value());
-    const std::string pixels = ReadFile(Dir / "p.ppm");
-    const std::string header =
-        "P6\n" + std::to_string(decoded->Width) + " " + std::to_string(decoded->Height) + "\n255\n";
-    ASSERT_EQ(pixels.substr(0, header.size()), header);
-    EXPECT_TRUE(pixels.substr(header.size()) == decoded->Rgb) << "the PNG's pixels differ";
+    std::string pixels, header;
+    for (const char* name : {"p.ppm", "p.png", "p.bmp", "p.JPG", "p.jpeg"}) {
+      SCOPED_TRACE(name);
+      std::vector<std::string> one = args;
+      one.insert(one.end(), {"-o", Path(name)});
+      ASSERT_EQ(Run(one).Status, 0);
+      const std::string bytes = ReadFile(Dir / name);
+      if (pixels.empty()) {
+        header = bytes.substr(0, bytes.find('\n', bytes.find('\n', 3) + 1) + 1);
+        pixels = bytes.substr(header.size());
+        continue;
+      }
+      int width = 0, height = 0;
+      std::string rgb;
+      if (name[2] == 'p') {
+        const std::optional<TDecodedPng> decoded = DecodePng(bytes);
+        ASSERT_TRUE(decoded.has_value());
+        std::tie(width, height, rgb) = std::tuple(decoded->Width, decoded->Height, decoded->Rgb);
+      } else {
+        rgb = name[2] == 'b' ? DecodeBmp(bytes, width, height) : DecodeJpeg(bytes, width, height);
+      }
+      EXPECT_EQ(header, "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n");
+      ASSERT_EQ(rgb.size(), pixels.size());
+      if (name[2] != 'J' && name[2] != 'j') {
+        EXPECT_TRUE(rgb == pixels) << "the pixels differ";
+        continue;
+      }
+      // JPEG keeps flat areas: a pixel whose whole neighbourhood is of one
+      // colour comes back within a few steps of it.
+      EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF");
+      const auto at = [width](const std::string& image, int column, int row) {
+        return image.data() +
+               3 * (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column));
+      };
+      constexpr int Reach = 16; // a 16-pixel block of colour, and what its edges are smoothed with
+      int flat = 0;
+      for (int row = Reach; row < height - Reach; ++row)
+        for (int column = Reach; column < width - Reach; ++column) {
+          const char* colour = at(pixels, column, row);
+          bool uniform = true;
+          for (int j = row - Reach; uniform && j <= row + Reach; ++j) {
+            const char* pixel = at(pixels, column - Reach, j);
+            for (int i = 0; uniform && i <= 2 * Reach; ++i, pixel += 3) uniform = std::equal(pixel, pixel + 3, colour);
+          }
+          if (!uniform) continue;
+          ++flat;
+          const char* decoded = at(rgb, column, row);
+          for (std::size_t k = 0; k < 3; ++k)
+            ASSERT_LE(std::abs(static_cast<unsigned char>(decoded[k]) - static_cast<unsigned char>(colour[k])), 3)
+                << "at " << column << ", " << row;
+        }
+      if (width == 500) { EXPECT_GT(flat, width * height / 4); } // the default window: mostly white
+    }
   }
 }
 
@@ -180,7 +242,7 @@ TEST_F(RenderCliTest, BadUsageWritesNoFile) {
       {"-o", out, "--color", "1,2,3,4"},
       {"-o", out, "--color", "-1,0,0"},
       {"-e", "x"},
-      {"-o", (Dir / "out.jpg").string()},
+      {"-o", (Dir / "out.gif").string()},
       {"-o", (Dir / "missing" / "out.png").string()},
   };
   for (const auto& args : cases) {
@@ -189,7 +251,7 @@ TEST_F(RenderCliTest, BadUsageWritesNoFile) {
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Err.find("implicurve-render: "), 0u);
     EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1);
-    for (const char* name : {"out.png", "out.jpg", "missing"})
+    for (const char* name : {"out.png", "out.gif", "missing"})
       EXPECT_FALSE(fs::exists(Dir / name)) << "no file left behind: " << name;
   }
 }
@@ -198,9 +260,21 @@ TEST_F(RenderCliTest, HelpAndVersion) {
   const TRun help = Run({"--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_EQ(help.Out.find("Usage: implicurve-render"), 0u);
+  for (const char* words : {"equation or inequality", "A = B, A < B", "f = 0", "1 to 256", ".jpg"})
+    EXPECT_NE(help.Out.find(words), std::string::npos) << words;
   const TRun version = Run({"--version"});
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out.find("implicurve-render "), 0u);
+}
+
+// A raster picture loads only what it needs: no windowing system, no Unicode
+// tables, no Qt, nor Cairo and libjpeg-turbo, which are loaded when asked for.
+TEST_F(RenderCliTest, LinksNoLibraryARasterPictureDoesNotNeed) {
+  const TRun ldd = Shell("ldd " + Quote(IMPLICURVE_RENDER));
+  ASSERT_EQ(ldd.Status, 0) << ldd.Err;
+  const std::regex unwanted(R"((libX|libxcb|libicu|libQt|libcairo|libjpeg|libturbojpeg|libglib|libfontconfig)[^\n]*)");
+  std::smatch found;
+  EXPECT_FALSE(std::regex_search(ldd.Out, found, unwanted)) << found.str();
 }
 
 TEST_F(RenderCliTest, ColourAppliesToTheStartsAfterIt) {
@@ -219,14 +293,6 @@ TEST_F(RenderCliTest, ColourAppliesToTheStartsAfterIt) {
   EXPECT_EQ(ppm.At(250, row), (std::array<int, 3>{0, 255, 0}));
   while (row < 500 && ppm.At(250, row) != std::array<int, 3>{0, 0, 200}) ++row;
   EXPECT_NEAR(row, 150, 2);
-}
-
-TEST_F(RenderCliTest, NoLaterStartAfterAFailure) {
-  const fs::path out = Dir / "out.ppm";
-  const TRun run = Run({"--no-axes", "-e", "sinx", "-e", "x-x", "-o", out});
-  EXPECT_EQ(run.Status, 1);
-  const TPpm ppm{ReadFile(out)};
-  EXPECT_EQ(ppm.Count({255, 255, 255}), 500 * 500 - 2) << "only row 0's marks";
 }
 
 std::string Ppm(const RenderCliTest& test, const fs::path& out, const std::vector<std::string>& args) {
@@ -456,7 +522,8 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
       {"scale of a vector picture",
        {"--scale", "2", "-o", dir + "out.svg"},
        2,
-       program + "--scale is for .png and .ppm pictures: an SVG or PDF picture scales by itself (try --help)\n",
+       program + "--scale is for raster pictures (.png, .ppm, .bmp, .jpg): an SVG or PDF picture scales by "
+                 "itself (try --help)\n",
        {}},
       {"scale 1 of a vector picture", {"--scale", "1", "-o", dir + "out.svg"}, 0, "", {"out.svg"}},
       {"no threads",
@@ -542,9 +609,10 @@ TEST_F(RenderCliTest, FailedWritesLoseNothing) {
   }
 }
 
-// A session is drawn as the desktop program redraws it: a curve that ends
-// with a message ends only itself, and every message is printed.
-TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
+// A session, and the command line's equations alike, are drawn as the
+// desktop program redraws its list: a curve that ends with a message ends
+// only itself, and every message is printed.
+TEST_F(RenderCliTest, CurvesEndOnlyThemselves) {
   const fs::path session = Dir / "s.json";
   const std::string out = (Dir / "out.ppm").string();
   ASSERT_EQ(Run({"--no-axes", "-e", "y-ln(x)", "-e", "x^2+y^2-4", "-e", "y/x", "--x1=-1", "--x2=1", "--save-session",
@@ -568,10 +636,14 @@ TEST_F(RenderCliTest, SessionCurvesEndOnlyThemselves) {
     drawn += circle.compare(i, 3, "\0\0\xc8", 3) == 0 && picture.compare(i, 3, "\0\0\xc8", 3) == 0;
   EXPECT_GT(circlePixels, 100);
   EXPECT_EQ(drawn, circlePixels) << "every pixel of the circle";
-  // The command line's own Starts still stop at the first message.
-  const TRun line = Run({"-e", "y-ln(x)", "-e", "x^2+y^2-4", "-e", "y/x", "--x1=-1", "--x2=1", "-o", out});
+  // The command line that saved the session draws the same: each message as
+  // its curve ends, and the same picture.
+  const std::string direct = (Dir / "direct.ppm").string();
+  const TRun line =
+      Run({"--no-axes", "-e", "y-ln(x)", "-e", "x^2+y^2-4", "-e", "y/x", "--x1=-1", "--x2=1", "-o", direct});
   EXPECT_EQ(line.Status, 1);
-  EXPECT_EQ(line.Err, "Nepřípustný argument logaritmu\n  y-ln(x)\n    ^\n  at x = -1, y = 5\n" + hint);
+  EXPECT_EQ(line.Err, run.Err);
+  EXPECT_TRUE(ReadFile(direct) == picture) << "the pictures differ";
 }
 
 // The session a command line saves draws its picture again, at the

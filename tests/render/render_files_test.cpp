@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,12 +19,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli_support.h"
+#include "scan/panel_inputs.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +43,7 @@ struct TLaunch {
   std::string Out = "/dev/null"; // standard output's file; empty: closed
   rlim_t FileSize = RLIM_INFINITY;
   rlim_t AddressSpace = RLIM_INFINITY;
+  std::optional<rlim_t> Stack; // the main thread's stack; else as the test's
 };
 
 void Redirect(int fd, const std::string& path, int flags) {
@@ -88,6 +92,8 @@ protected:
     sigprocmask(SIG_SETMASK, &none, nullptr);
     const rlimit size{launch.FileSize, launch.FileSize}, space{launch.AddressSpace, launch.AddressSpace};
     if (setrlimit(RLIMIT_FSIZE, &size) != 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(127);
+    const rlimit stack{launch.Stack.value_or(0), launch.Stack.value_or(0)};
+    if (launch.Stack && setrlimit(RLIMIT_STACK, &stack) != 0) _exit(127);
     if (launch.WithoutTmpfile) {
       setenv("LD_PRELOAD", NO_TMPFILE_SHIM, 1);
       // A sanitized build's runtime must otherwise come first.
@@ -145,6 +151,41 @@ TEST_F(RenderFilesTest, OutOfMemoryEndsWithOneLine) {
     EXPECT_EQ(Err(), "implicurve-render: not enough memory for the raster (805306368 bytes)\n");
     EXPECT_EQ(ReadFile(Dir / "out.png"), Old);
     EXPECT_EQ(Files(), std::set<std::string>{"out.png"});
+  }
+}
+
+// The renderer's working storage lives on the heap where it is large, and
+// its threads get stacks of their own size: a stack limit of 256 KB (ulimit
+// -s 256) draws every picture, the longest equation and the deepest
+// parentheses included.
+TEST_F(RenderFilesTest, DrawsUnderASmallStackLimit) {
+  std::string longest = "-x", deepest = "x-y";
+  for (int i = 1; i < 5000; ++i) longest += "+x"; // 10,000 entries, the most a program holds
+  for (int i = 0; i < 9000; ++i) deepest = "(" + deepest + ")";
+  std::vector<std::string> presets;
+  for (const char* preset : PresetEquations)
+    if (*preset) presets.insert(presets.end(), {"-e", preset});
+  std::vector<std::string> certified = presets;
+  certified.push_back("--certified");
+  const std::vector<std::string> cases[] = {
+      presets,
+      certified,
+      {"-e", "x^2 + y^2 < 4", "-e", "y > sin(x)"},
+      {"-e", longest},
+      {"-e", deepest},
+      {"-e", longest, "--certified"},
+      {"-e", deepest, "-o", At("p.svg")},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args[1].substr(0, 20) + (args.back() == "--certified" ? " certified" : ""));
+    TLaunch launch;
+    launch.Args = args;
+    launch.Args.insert(launch.Args.end(), {"--threads", "3"});
+    if (std::find(args.begin(), args.end(), "-o") == args.end())
+      launch.Args.insert(launch.Args.end(), {"-o", At("p.png")});
+    launch.Stack = 256 * 1024;
+    EXPECT_EQ(Run(launch), 0) << Err();
+    EXPECT_EQ(Err(), "");
   }
 }
 

@@ -74,7 +74,7 @@ TEST(ReadBoundTest, FirstBadBoundInTheOrderOfTheEdits) {
 
 class ReadInputsTest : public ::testing::Test {
 protected:
-  TDraw2D Draw2D;
+  TDescribedPlane Draw2D;
   std::string EquationText = "before";
   TPanelInputs Inputs;
 

@@ -28,7 +28,7 @@ inline constexpr TRgb White{255, 255, 255}, MarkRed{200, 0, 0}, CurveBlue{0, 0, 
 
 class ScanTest : public ::testing::Test {
 protected:
-  TDraw2D Draw2D;
+  TDescribedPlane Draw2D;
   std::string EquationText;
   TRecordingHost Host;
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/arith_fault.h"
+#include "engine/compiler.h"
 #include "engine/evaluator.h"
 #include "engine/extended.h"
 #include "reference/construction.h"
@@ -33,7 +34,7 @@ struct TOutcome {
 double Sum(double a, double b) { return StoreDouble(static_cast<long double>(a) + b); }
 double Difference(double a, double b) { return StoreDouble(static_cast<long double>(a) - b); }
 
-void OracleScan(TDraw2D& d, const TPanelInputs& inputs, std::vector<std::string>& errors, int& rowsFinished) {
+void OracleScan(TDescribedPlane& d, const TPanelInputs& inputs, std::vector<std::string>& errors, int& rowsFinished) {
   const int width = d.Image1.Width(), height = d.Image1.Height();
   std::string equation;
   if (!ReadInputs(inputs, d, equation)) return errors.push_back("Chybne cislo");
@@ -45,7 +46,7 @@ void OracleScan(TDraw2D& d, const TPanelInputs& inputs, std::vector<std::string>
   d.StepX = StoreDouble((static_cast<long double>(d.XMax) - d.XMin) / width);
   d.StepY = StoreDouble((static_cast<long double>(d.YMax) - d.YMin) / height);
   d.Vars.VarY = d.YMax;
-  d.Postfix = d.CompilePostfix(equation, d.ErrorText);
+  d.Postfix = CompilePostfix(equation, d.ErrorText);
   auto failed = [&](double& value) {
     value = EvaluatePostfix(d.Vars, d.Postfix, d.ErrorText);
     if (!d.ErrorText.empty()) errors.push_back(d.ErrorText);
@@ -80,7 +81,7 @@ void OracleScan(TDraw2D& d, const TPanelInputs& inputs, std::vector<std::string>
 
 template <class TRun>
 TOutcome Outcome(TSize size, TRun run) {
-  TDraw2D d;
+  TDescribedPlane d;
   d.SetPlaneSize(size.Width, size.Height);
   d.FillPlane(255, 255, 255);
   d.CurveBlue = 200;
@@ -97,12 +98,13 @@ TOutcome Outcome(TSize size, TRun run) {
 }
 
 TOutcome Oracle(const TPanelInputs& inputs, TSize size) {
-  return Outcome(size,
-                 [&](TDraw2D& d, TOutcome& outcome) { OracleScan(d, inputs, outcome.Errors, outcome.RowsFinished); });
+  return Outcome(size, [&](TDescribedPlane& d, TOutcome& outcome) {
+    OracleScan(d, inputs, outcome.Errors, outcome.RowsFinished);
+  });
 }
 
 TOutcome Scan(const TPanelInputs& inputs, TSize size, int threads) {
-  return Outcome(size, [&](TDraw2D& d, TOutcome& outcome) {
+  return Outcome(size, [&](TDescribedPlane& d, TOutcome& outcome) {
     TRecordingHost host;
     host.Inputs = inputs;
     std::string equation;

@@ -20,7 +20,7 @@ TEST(SizesTest, AxesLieWhereZeroMapsOnEverySize) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
-    TDraw2D d;
+    TDescribedPlane d;
     d.SetPlaneSize(c.Width, c.Height);
     d.FillPlane(255, 255, 255);
     TRecordingHost host;

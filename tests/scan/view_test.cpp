@@ -182,18 +182,4 @@ TEST_F(ScanTest, CurveListDrawsAsItsStartsDid) {
   EXPECT_EQ(std::memcmp(listed.Image1.Bits(), Draw2D.Image1.Bits(), 500 * Draw2D.Image1.BytesPerLine()), 0);
 }
 
-// The programs draw from the scan's plan: a curve that ends with a message
-// leaves the plane's described Start state as the plane was created.
-TEST(DrawCurveTest, LeavesThePlanesDescribedStateAlone) {
-  TDraw2D plane;
-  plane.SetPlaneSize(100, 100);
-  const TScanResult result = DrawCurve(plane, TCurve{"sqrt(y)"}, TWindow{});
-  ASSERT_EQ(result.End, TScanEnd::Message);
-  for (double field : {plane.XMin, plane.XMax, plane.YMin, plane.YMax, plane.StepX, plane.StepY, plane.Vars.VarX,
-                       plane.Vars.VarY, plane.CurPoint.x, plane.CurPoint.y})
-    EXPECT_EQ(field, 0.0);
-  EXPECT_EQ(plane.Postfix, TPostfixProgram{});
-  EXPECT_TRUE(plane.ErrorText.empty());
-}
-
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/messages.h"
@@ -41,6 +42,56 @@ TEST(MessageLanguage, Names) {
   EXPECT_EQ(MessageLanguageNamed("en"), TMessageLanguage::English);
   EXPECT_EQ(MessageLanguageNamed("EN"), std::nullopt);
   EXPECT_EQ(MessageLanguageNamed(""), std::nullopt);
+}
+
+TEST(MessageLanguage, OfLocale) {
+  using enum TMessageLanguage;
+  const std::pair<const char*, TMessageLanguage> cases[] = {
+      {"", Czech},
+      {"C", Czech},
+      {"C.UTF-8", Czech},
+      {"C.utf8", Czech},
+      {"POSIX", Czech},
+      {"cs", Czech},
+      {"cs_CZ.UTF-8", Czech},
+      {"cs_CZ", Czech},
+      {"cs@latin", Czech},
+      {"en_US.UTF-8", English},
+      {"en", English},
+      {"de_DE.UTF-8", English},
+      {"csb_PL", English},
+      {"Cs_CZ", English},
+      {"CZ", English},
+      {"POSIX.UTF-8", English},
+  };
+  for (const auto& [locale, language] : cases) EXPECT_EQ(MessageLanguageOfLocale(locale), language) << locale;
+}
+
+// The first non-empty of LC_ALL, LC_MESSAGES and LANG decides; none is Czech.
+TEST(MessageLanguage, FromEnvironment) {
+  using enum TMessageLanguage;
+  struct TCase {
+    const char *All, *Messages, *Lang; // nullptr: unset
+    TMessageLanguage Language;
+  };
+  const TCase cases[] = {
+      {nullptr, nullptr, nullptr, Czech},
+      {"", "", "", Czech},
+      {nullptr, nullptr, "en_US.UTF-8", English},
+      {"", "", "en_US.UTF-8", English},
+      {nullptr, "cs_CZ.UTF-8", "en_US.UTF-8", Czech},
+      {"C", "en_US.UTF-8", "en_US.UTF-8", Czech},
+      {"en_GB", "cs_CZ.UTF-8", "cs_CZ.UTF-8", English},
+      {"", "POSIX", "en_US.UTF-8", Czech},
+      {"xx_YY.not-installed", nullptr, nullptr, English},
+  };
+  for (const TCase& c : cases) {
+    const std::pair<const char*, const char*> variables[] = {
+        {"LC_ALL", c.All}, {"LC_MESSAGES", c.Messages}, {"LANG", c.Lang}};
+    for (const auto& [name, value] : variables) value ? setenv(name, value, 1) : unsetenv(name);
+    EXPECT_EQ(MessageLanguageFromEnvironment(), c.Language)
+        << (c.All ? c.All : "-") << ' ' << (c.Messages ? c.Messages : "-") << ' ' << (c.Lang ? c.Lang : "-");
+  }
 }
 
 } // namespace

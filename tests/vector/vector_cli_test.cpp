@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
 // A picture as rows of red, green, blue.
 struct TImage {
   int Width = 0, Height = 0;
@@ -56,41 +51,8 @@ TImage ReadPpm(const std::string& bytes) {
   return image;
 }
 
-class VectorCliTest : public ::testing::Test {
+class VectorCliTest : public TCliTest {
 public:
-  fs::path Dir;
-
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("implicurve-vector-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  // Any command, its output and errors kept.
-  TRun Shell(const std::string& command) const {
-    const std::string full = command + " >" + Quote(Dir / "out.txt") + " 2>" + Quote(Dir / "err.txt") + " </dev/null";
-    TRun run;
-    const int raw = std::system(full.c_str());
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = ReadFile(Dir / "out.txt");
-    run.Err = ReadFile(Dir / "err.txt");
-    return run;
-  }
-
-  // prefix: shell commands run before the renderer, in the same shell.
-  TRun Render(const std::vector<std::string>& args, const std::string& prefix = "") const {
-    std::string command = prefix;
-    command += Quote(IMPLICURVE_RENDER);
-    for (const auto& arg : args) {
-      command += ' ';
-      command += Quote(arg);
-    }
-    return Shell(command);
-  }
-
-  std::string Path(const std::string& name) const { return (Dir / name).string(); }
-
   // The picture drawn as PPM, and as SVG and PDF rasterised at one pixel per
   // point by rsvg-convert and pdftocairo (Poppler through Cairo: its own
   // rasteriser spreads the edges of whole-pixel rectangles).
@@ -102,7 +64,7 @@ public:
     for (const char* name : {"p.ppm", "p.svg", "p.pdf"}) {
       std::vector<std::string> full = args;
       full.insert(full.end(), {"-o", Path(name)});
-      const TRun run = Render(full);
+      const TRun run = Run(full);
       EXPECT_EQ(run.Status, 0) << run.Err;
     }
     pictures.Raster = ReadPpm(ReadFile(Dir / "p.ppm"));
@@ -123,7 +85,7 @@ public:
 TEST_F(VectorCliTest, FilesParseWithTheRastersPageSize) {
   for (const char* name : {"a.svg", "b.SVG", "c.pdf", "d.Pdf"}) {
     SCOPED_TRACE(name);
-    const TRun run = Render({"--size", "300x200", "-o", Path(name)});
+    const TRun run = Run({"--size", "300x200", "-o", Path(name)});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Err, "");
     const bool svg = std::tolower(static_cast<unsigned char>(std::string(name)[2])) == 's';
@@ -142,7 +104,7 @@ TEST_F(VectorCliTest, FilesParseWithTheRastersPageSize) {
 }
 
 TEST_F(VectorCliTest, DefaultPictureIsSmall) {
-  ASSERT_EQ(Render({"-o", Path("default.svg")}).Status, 0);
+  ASSERT_EQ(Run({"-o", Path("default.svg")}).Status, 0);
   EXPECT_LT(fs::file_size(Dir / "default.svg"), 60000u);
 }
 
@@ -152,7 +114,7 @@ TEST_F(VectorCliTest, AxesTextsAreWrittenOnce) {
   const auto glyphsDrawn = [&](const std::vector<std::string>& curves) {
     std::vector<std::string> args = curves;
     args.insert(args.end(), {"-o", Path("t.svg")});
-    EXPECT_EQ(Render(args).Status, 0);
+    EXPECT_EQ(Run(args).Status, 0);
     const std::string svg = ReadFile(Dir / "t.svg");
     std::size_t count = 0;
     for (std::size_t at = svg.find("<use "); at != std::string::npos; at = svg.find("<use ", at + 1)) ++count;
@@ -182,7 +144,7 @@ TEST_F(VectorCliTest, OutcomesAreTheRasters) {
     png.insert(png.end(), {"-o", Path("o.png")});
     svg.insert(svg.end(), {"-o", Path("o.svg")});
     pdf.insert(pdf.end(), {"-o", Path("o.pdf")});
-    const TRun raster = Render(png), vector = Render(svg), document = Render(pdf);
+    const TRun raster = Run(png), vector = Run(svg), document = Run(pdf);
     EXPECT_EQ(vector.Status, raster.Status);
     EXPECT_EQ(vector.Err, raster.Err);
     EXPECT_EQ(document.Status, raster.Status);
@@ -210,7 +172,7 @@ TEST_F(VectorCliTest, FailedWritesKeepTheOldFile) {
       fs::remove(Dir / c.Output);
       fs::create_symlink("/dev/full", Dir / c.Output);
     }
-    const TRun run = Render({"-o", Path(c.Output)}, c.Prefix);
+    const TRun run = Run({"-o", Path(c.Output)}, c.Prefix);
     EXPECT_EQ(run.Status, 2);
     EXPECT_EQ(run.Err, "implicurve-render: cannot write '" + Path(c.Output) + "': " + c.Reason + "\n");
     if (fs::is_symlink(Dir / c.Output)) continue;
@@ -350,8 +312,7 @@ TEST_F(VectorCliTest, HiddenCurvesAreNotDrawn) {
   for (const char* extension : {".svg", ".ppm"}) {
     SCOPED_TRACE(extension);
     for (const char* name : {"one", "two"}) {
-      const TRun run =
-          Render({"--session", Path(std::string(name) + ".json"), "-o", Path(name + std::string(extension))});
+      const TRun run = Run({"--session", Path(std::string(name) + ".json"), "-o", Path(name + std::string(extension))});
       EXPECT_EQ(run.Status, 0) << run.Err;
     }
     EXPECT_EQ(ReadFile(Dir / ("one" + std::string(extension))), ReadFile(Dir / ("two" + std::string(extension))));

@@ -23,7 +23,7 @@ private:
 };
 
 // The fields the described Start sets before its rows.
-void StorePlan(TDraw2D& Draw2D, const TScanPlan& plan) {
+void StorePlan(TDescribedPlane& Draw2D, const TScanPlan& plan) {
   Draw2D.StepX = plan.StepX;
   Draw2D.StepY = plan.StepY;
   Draw2D.Vars = plan.Start;
@@ -32,7 +32,7 @@ void StorePlan(TDraw2D& Draw2D, const TScanPlan& plan) {
 }
 
 // VarX, VarY, CurPoint and ErrorText as the rows leave them.
-void StoreResult(TDraw2D& Draw2D, const TScanResult& result) {
+void StoreResult(TDescribedPlane& Draw2D, const TScanResult& result) {
   Draw2D.Vars = result.Vars;
   Draw2D.CurPoint = result.CurPoint;
   Draw2D.ErrorText = result.End == TScanEnd::Message ? result.Message : std::string();
@@ -40,11 +40,11 @@ void StoreResult(TDraw2D& Draw2D, const TScanResult& result) {
 
 } // namespace
 
-bool ReadInputs(const TPanelInputs& inputs, TDraw2D& Draw2D, std::string& EquationText) {
+bool ReadInputs(const TPanelInputs& inputs, TDescribedPlane& Draw2D, std::string& EquationText) {
   return StoreStart(inputs, Draw2D.XMin, Draw2D.XMax, Draw2D.YMin, Draw2D.YMax, EquationText);
 }
 
-void Construction(TDraw2D& Draw2D, std::string& EquationText, TScanHost& host, int threads) {
+void Construction(TDescribedPlane& Draw2D, std::string& EquationText, TScanHost& host, int threads) {
   const TPanelInputs inputs = host.ReadPanel();
   if (!ReadInputs(inputs, Draw2D, EquationText)) {
     host.ShowError(Messages::BadNumber);
