@@ -4,10 +4,11 @@
 // arity and precedence, the evaluators their domain messages, the preparation
 // which ones are costly or run in blocks, the interval and exact forms which
 // ones they know). Adding an operation is a row here; its point kernel and its
-// case in Operations::Apply (operations.h); its interval kernel, continuity and
-// operand slopes with their cases in the kernel tables of
-// interval/elementary.cpp; and its tests. Only a new kind of domain failure
-// adds a message (messages.h) and that message's translation.
+// case in Operations::Apply (operations.h; a Block row also in ApplyEach);
+// its interval kernel, jumps and operand slopes with their entry in the
+// kernel table of interval/elementary.cpp; and its tests. No other file names
+// it. Only a new kind of domain failure adds a message (messages.h) and that
+// message's translation.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -41,8 +41,7 @@ TPostfixProgram Compiled(const std::string& text) {
   return program;
 }
 
-// Whether the graph y = g(x) meets a box, given g's values over [x0, x1]
-// as closed pieces.
+// Whether the curve meets a pixel's closed box.
 using TMeets = std::function<bool(const TBoxIn&)>;
 
 // A graph's pixels: every one it meets is drawn, none it misses is proven,
