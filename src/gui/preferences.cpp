@@ -17,10 +17,11 @@ TPreferences LoadPreferences() {
   if (Read(settings, "aspect") == QLatin1String("equal")) preferences.Aspect = TAspect::Equal;
   if (Read(settings, "messages") == QLatin1String("en")) preferences.Messages = TMessageLanguage::English;
   if (Read(settings, "newCurves") == QLatin1String("certified")) preferences.NewCurvesCertified = true;
+  if (Read(settings, "newColours") == QLatin1String("palette")) preferences.PaletteColours = true;
   return preferences;
 }
 
-void SavePreferences(const TPreferences& preferences) {
+QString SavePreferences(const TPreferences& preferences) {
   QSettings settings(QStringLiteral("implicurve"), QStringLiteral("implicurve"));
   settings.setValue(QStringLiteral("axes"),
                     preferences.Axes == TAxesStyle::Paper ? QStringLiteral("paper") : QStringLiteral("described"));
@@ -30,4 +31,9 @@ void SavePreferences(const TPreferences& preferences) {
                     preferences.Messages == TMessageLanguage::English ? QStringLiteral("en") : QStringLiteral("cs"));
   settings.setValue(QStringLiteral("newCurves"),
                     preferences.NewCurvesCertified ? QStringLiteral("certified") : QStringLiteral("sign-change"));
+  settings.setValue(QStringLiteral("newColours"),
+                    preferences.PaletteColours ? QStringLiteral("palette") : QStringLiteral("chosen"));
+  settings.sync();
+  if (settings.status() == QSettings::NoError) return {};
+  return QStringLiteral("cannot write %1").arg(settings.fileName());
 }

@@ -25,12 +25,15 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, QWidget*
                        preferences.Messages == TMessageLanguage::English, this);
   NewCurvesBox =
       Choice(QStringLiteral("sign-change"), QStringLiteral("certified"), preferences.NewCurvesCertified, this);
+  ColoursBox = Choice(QStringLiteral("the chosen curve colour"), QStringLiteral("the next of a palette"),
+                      preferences.PaletteColours, this);
 
   auto* layout = new QFormLayout(this);
   layout->addRow(QStringLiteral("Axes:"), AxesBox);
   layout->addRow(QStringLiteral("Aspect:"), AspectBox);
   layout->addRow(QStringLiteral("Messages:"), MessagesBox);
   layout->addRow(QStringLiteral("New curves:"), NewCurvesBox);
+  layout->addRow(QStringLiteral("New colours:"), ColoursBox);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -43,5 +46,6 @@ TPreferences TPreferencesDialog::Chosen() const {
   chosen.Aspect = AspectBox->currentIndex() == 1 ? TAspect::Equal : TAspect::Free;
   chosen.Messages = MessagesBox->currentIndex() == 1 ? TMessageLanguage::English : TMessageLanguage::Czech;
   chosen.NewCurvesCertified = NewCurvesBox->currentIndex() == 1;
+  chosen.PaletteColours = ColoursBox->currentIndex() == 1;
   return chosen;
 }

@@ -195,15 +195,16 @@ private slots:
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(both, StartWindow));
   }
 
-  // A Start over a new window first draws the list again; a Clear then
-  // forgets the new curve waiting behind it, and its undo brings it back.
+  // A Start over a new window first draws the list again, its curve listed
+  // at once; a Clear then forgets the new curve waiting behind it, and its
+  // undo brings it back.
   void UndoOfClearBringsBackAWaitingStart() {
     Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
     Form(*Panel).EditX2->setText(QStringLiteral("6"));
     AtRow(*Panel, 20, [this] {
-      QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1)); // still redrawing the first
+      QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2)); // still redrawing the first
       Form(*Panel).Button3->click();
     });
     Form(*Panel).Button1->click();

@@ -43,11 +43,29 @@ private slots:
     circle.Equation = "x^2+y^2-2.19";
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({circle}, {-5, 5, -5, 5}));
 
+    // The listed curve keeps its row whatever the box holds; Clear lets it go.
     Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x-y"));
-    QCOMPARE(parameters.RowsShown(), 0);
-    QCOMPARE(Panel->height(), height + Form(*Panel).CurveList->height() + 4); // the curve list stays
+    QCOMPARE(parameters.RowsShown(), 1);
+    QCOMPARE(Panel->height(), height + TParameterPanel::RowHeight + 4 + Form(*Panel).CurveList->height() + 4);
     Form(*Panel).Button3->click();
+    QCOMPARE(parameters.RowsShown(), 0);
     QCOMPARE(Panel->height(), height);
+  }
+
+  // An opened session shows the rows of every parameter its curves use.
+  void RowsFollowEveryListedCurve() {
+    TCurve first = DefaultCurve(), second = DefaultCurve();
+    first.Equation = "x^2+y^2-r";
+    second.Equation = "y-t*x";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("two.json"));
+    QVERIFY(SaveSession(path.toStdString(), {{-5, 5, -5, 5}, 500, 500, {first, second}}).empty());
+    Panel->OpenSession(path);
+    QVERIFY(WaitIdle(*Panel));
+    TParameterPanel& parameters = *Form(*Panel).Parameters;
+    QCOMPARE(parameters.RowsShown(), 2);
+    QVERIFY(parameters.Rows[0].Slider->isVisibleTo(Panel.get())); // T
+    QVERIFY(parameters.Rows[1].Slider->isVisibleTo(Panel.get())); // R
   }
 
   // While the slider is dragged its moves show a quick picture and start no
