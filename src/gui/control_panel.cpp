@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QUndoStack>
 
@@ -55,6 +59,9 @@ QFont PanelFont(int pixelSize) {
   font.setPixelSize(pixelSize);
   return font;
 }
+
+// The bound edits' widths on the form: those of y are a pixel narrower.
+int BoundEditWidth(bool y) { return y ? 39 : 40; }
 
 template <typename TWidget>
 TWidget* Place(TWidget* widget, int left, int top, int width, int height) {
@@ -154,7 +161,12 @@ void TControl_Panel::CreateControls() {
       QStringLiteral("Draw the next curves with interval arithmetic: a pixel is drawn only where "
                      "the curve may pass, in full colour where it surely does"));
   Form.Parameters = new TParameterPanel(this);
-  Form.CurveList = new TCurveListPanel(this);
+  Form.CurveScroll = new QScrollArea(this);
+  Form.CurveScroll->setFrameShape(QFrame::NoFrame);
+  Form.CurveScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Form.CurveList = new TCurveListPanel(Form.CurveScroll);
+  Form.CurveScroll->setWidget(Form.CurveList);
+  Form.CurveScroll->hide();
   Form.Undo = new QUndoStack(this);
 
   connect(Form.Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
@@ -208,6 +220,8 @@ void TControl_Panel::ShowPanel() {
   // The outer size includes the frame, which is known only once shown.
   const QSize frame = frameGeometry().size() - size();
   if (!frame.isNull()) ClientSize = PanelOuterSize - frame;
+  setMinimumWidth(ClientSize.width());
+  resize(ClientSize);
   ShowParameters();
 }
 
@@ -510,23 +524,72 @@ void TControl_Panel::ShowCurves() {
 }
 
 // Below the described controls: the parameters' rows, then the curve list.
-// The panel grows by what they show and keeps its size while both are empty.
+// The panel grows by what they show and keeps its size while both are empty;
+// a list taller than the screen leaves scrolls instead.
 void TControl_Panel::LayOutSections() {
   if (ClientSize.isEmpty()) return; // not shown yet
-  const int width = ClientSize.width() - 16;
+  const int natural = PlaceSections(height());
+  int most = natural;
+  if (const QScreen* shown = screen()) {
+    const int frame = frameGeometry().height() - height();
+    const int fewest = SectionsTop + TCurveListPanel::TitleHeight + 2 * TCurveListPanel::RowHeight;
+    most = std::max(fewest, shown->availableGeometry().bottom() - y() - frame);
+  }
+  const QSize wanted(std::max(width(), ClientSize.width()), std::min(natural, most));
+  if (size() == wanted) return;
+  const bool laying = std::exchange(LayingOut, true);
+  resize(wanted);
+  LayingOut = laying;
+  PlaceSections(height());
+}
+
+// Places everything for the panel's width and a height; returns the height
+// that shows the whole curve list. The box, the bounds, the status line and
+// the sections take what the panel is wider than its first width.
+int TControl_Panel::PlaceSections(int panelHeight) {
+  const int extra = std::max(0, width() - ClientSize.width());
+  Form.ComboBoxEq->setGeometry(12, 44, 253 + extra, 24);
+  Form.StaticText1->move(271 + extra, 49);
+  const int grow = extra / 4;
+  const std::pair<QWidget*, int> row[] = {
+      {Form.EditX1, 26}, {Form.EditX2, 78}, {Form.StaticText7, 137}, {Form.EditY1, 150}, {Form.EditY2, 202}};
+  int shift = 0;
+  for (const auto& [widget, left] : row) {
+    widget->move(left + shift, widget->y());
+    if (qobject_cast<QLineEdit*>(widget)) {
+      widget->resize(BoundEditWidth(widget == Form.EditY1 || widget == Form.EditY2) + grow, widget->height());
+      shift += grow;
+    }
+  }
   // The status line as today while its text fits one line; longer ones wrap.
   const int buttonWidth = Form.DrawCertified->isVisible() ? 104 : 0;
-  const int statusWidth = StatusPlace.width() - buttonWidth;
+  const int statusWidth = StatusPlace.width() + extra - buttonWidth;
   const int statusHeight = std::max(StatusPlace.height(), Form.StatusLine->heightForWidth(statusWidth));
   Form.StatusLine->setGeometry(StatusPlace.left(), StatusPlace.top(), statusWidth, statusHeight);
-  Form.DrawCertified->setGeometry(StatusPlace.right() + 1 - 100, StatusPlace.top() - 4, 100, 24);
-  int bottom = std::max(ClientSize.height(), StatusPlace.top() + std::max(statusHeight, 20) + 6);
-  Form.Parameters->setGeometry(8, bottom, width, Form.Parameters->height());
+  Form.DrawCertified->setGeometry(StatusPlace.right() + 1 + extra - 100, StatusPlace.top() - 4, 100, 24);
+  SectionsTop = std::max(ClientSize.height(), StatusPlace.top() + std::max(statusHeight, 20) + 6);
+
+  const int inner = width() - 16;
+  int bottom = SectionsTop;
+  Form.Parameters->setGeometry(8, bottom, inner, Form.Parameters->height());
+  Form.Parameters->SetGrowth(extra);
   if (const int rows = Form.Parameters->RowsShown()) bottom += rows * TParameterPanel::RowHeight + 4;
-  Form.CurveList->setGeometry(8, bottom, width, Form.CurveList->height());
-  Form.CurveList->setVisible(Form.CurveList->RowCount() > 0);
-  if (Form.CurveList->RowCount() > 0) bottom += Form.CurveList->height() + 4;
-  resize(ClientSize.width(), bottom);
+  const bool listed = Form.CurveList->RowCount() > 0;
+  Form.CurveScroll->setVisible(listed);
+  if (!listed) return bottom;
+  const int listHeight = Form.CurveList->height();
+  const int shown = std::max(TCurveListPanel::TitleHeight + TCurveListPanel::RowHeight,
+                             std::min(listHeight, panelHeight - bottom - 4));
+  Form.CurveScroll->setGeometry(8, bottom, inner, shown);
+  const bool scrolls = shown < listHeight;
+  const int bar = scrolls ? Form.CurveScroll->verticalScrollBar()->sizeHint().width() : 0;
+  Form.CurveList->resize(inner - bar, listHeight);
+  return bottom + listHeight + 4;
+}
+
+void TControl_Panel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!LayingOut && !ClientSize.isEmpty()) PlaceSections(height());
 }
 
 void TControl_Panel::EditPreferences() {

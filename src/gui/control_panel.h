@@ -31,6 +31,7 @@ class QUndoStack;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class TCurveListEdits;
 class TCurveListPanel;
 class TDialogs;
@@ -68,6 +69,7 @@ struct TPanelForm {
   QPushButton* DrawCertified;  // beside the status line after a domain message: that curve, certified
   TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
   TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
+  QScrollArea* CurveScroll;    // holds CurveList, which scrolls when the screen is too short for it
   QUndoStack* Undo;            // the curve list's changes, Clear included
 };
 
@@ -140,7 +142,12 @@ private:
   void ShowEqualsZero();
   void ShowCurves();
   void LayOutSections();
+  int PlaceSections(int panelHeight);
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
   TDialogs& Dialogs;
   TPanelForm Form;
   std::string EquationText; // the equation text of the last Start
@@ -154,6 +161,8 @@ private:
   TPanelInputs StartInputs;                         // what the last Start read
   QSize ClientSize;                                 // without the parameters' section
   TPreferences Prefs;                               // loaded at start-up
+  int SectionsTop = 0;                              // where the parameters' rows begin
+  bool LayingOut = false;                           // the panel resizes itself
   std::optional<std::size_t> CertifiedOffer;        // the curve DrawCertified would change
   std::array<bool, ParameterCount> BoxParameters{}; // those of the box's last text that read
   std::size_t PaletteNext = 0;                      // with palette colours: the next Start's, counted since Clear
