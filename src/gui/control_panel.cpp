@@ -367,8 +367,8 @@ void TControl_Panel::ConnectPlane() {
     if (const std::optional<TStartText> start = ReadStart(StartInputs)) PointAtBounds(start->Window);
   });
   connect(Form.Parameters, &TParameterPanel::ValuesChanged, plotter, &TPlotter::SetParameters);
-  connect(Form.Parameters, &TParameterPanel::ValuesPreviewed, this,
-          [this](const TParameters& values) { PreviewParameters(Plotter(), Draw2D(), values); });
+  Preview = std::make_unique<TCoarsePreview>(*plotter, Draw2D());
+  connect(Form.Parameters, &TParameterPanel::ValuesPreviewed, Preview.get(), &TCoarsePreview::Preview);
   connect(Form.Parameters, &TParameterPanel::Note, this, &TControl_Panel::ShowStatus);
   AddShortcuts(this);
   AddShortcuts(plane);

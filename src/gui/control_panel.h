@@ -32,6 +32,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class TCoarsePreview;
 class TCurveListEdits;
 class TCurveListPanel;
 class TDialogs;
@@ -157,6 +158,7 @@ private:
   std::unique_ptr<TPlaneGestures> Gestures;
   std::unique_ptr<TFileCommands> Files;
   std::unique_ptr<TCurveListEdits> CurveEdits;
+  std::unique_ptr<TCoarsePreview> Preview;
   QString LastStatus;                               // shown again when the cursor leaves the plane
   TPanelInputs StartInputs;                         // what the last Start read
   QSize ClientSize;                                 // without the parameters' section

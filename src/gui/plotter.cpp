@@ -266,6 +266,7 @@ void TPlotter::DrawList(const TWindow& window, std::deque<TQueued> then) {
 }
 
 void TPlotter::Begin(std::deque<TQueued> queue) {
+  ++Begun;
   Queue = std::move(queue);
   CurveCount = static_cast<int>(Queue.size());
   CurveNumber = 0;

@@ -50,6 +50,8 @@ public:
   std::optional<std::size_t> StartMessageCurve() const { return MessageCurve; }
   TMessageLanguage Language = TMessageLanguage::Czech; // the engine's messages as shown
   bool Drawing() const { return Current.has_value() || !Queue.empty(); }
+  // Counts the drawings begun: a picture made beside them is stale once it moves.
+  std::uint64_t DrawingsBegun() const { return Begun; }
   // True once no thread of a stopped drawing is still running.
   bool Settled() const;
 
@@ -158,6 +160,7 @@ private:
   std::deque<TQueued> Queue;
   std::optional<TQueued> Current;
   std::uint64_t LastId = 0;
+  std::uint64_t Begun = 0;
   std::optional<std::size_t> MessageCurve;
   std::unique_ptr<TRenderThread> Thread;
   int CurveNumber = 0, CurveCount = 0;

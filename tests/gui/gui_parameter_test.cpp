@@ -83,6 +83,11 @@ private slots:
     slider->setSliderDown(true);
     for (int position = 700; position < 720; ++position) slider->setValue(position);
     QVERIFY(!Panel->Plotter().Drawing());
+    // The quick picture is drawn on a thread of its own: the moves return
+    // having drawn nothing here, and it reaches the plane later.
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == before);
+    QTRY_VERIFY_WITH_TIMEOUT(Pixels(Panel->Draw2D().Image1) != before, 20000);
+    QTest::qWait(200); // the last values' picture, after the first
     const TPixels preview = Pixels(Panel->Draw2D().Image1);
     QVERIFY(preview != before);
     QVERIFY(preview != exact);
