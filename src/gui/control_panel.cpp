@@ -12,10 +12,15 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QUndoStack>
 
 #include "engine/messages.h"
+#include "engine/relation.h"
 #include "gui/coarse_preview.h"
 #include "gui/curve_commands.h"
 #include "gui/curve_list_edits.h"
@@ -54,6 +59,9 @@ QFont PanelFont(int pixelSize) {
   font.setPixelSize(pixelSize);
   return font;
 }
+
+// The bound edits' widths on the form: those of y are a pixel narrower.
+int BoundEditWidth(bool y) { return y ? 39 : 40; }
 
 template <typename TWidget>
 TWidget* Place(TWidget* widget, int left, int top, int width, int height) {
@@ -141,21 +149,36 @@ void TControl_Panel::CreateControls() {
   Form.StatusLine = new QLabel(this);
   Form.StatusLine->setGeometry(StatusPlace);
   Form.StatusLine->setTextFormat(Qt::PlainText); // it shows equations and paths
+  Form.StatusLine->setWordWrap(true);            // a long note wraps, its lines pushing the sections down
+  Form.StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Form.DrawCertified = new QPushButton(QStringLiteral("Draw certified"), this);
+  Form.DrawCertified->setToolTip(
+      QStringLiteral("Draw this curve again with interval arithmetic, only where it is defined"));
+  Form.DrawCertified->hide();
   Form.CertifiedBox = new QCheckBox(QStringLiteral("Certified"), this);
   Form.CertifiedBox->setGeometry(CertifiedPlace);
   Form.CertifiedBox->setToolTip(
       QStringLiteral("Draw the next curves with interval arithmetic: a pixel is drawn only where "
                      "the curve may pass, in full colour where it surely does"));
   Form.Parameters = new TParameterPanel(this);
-  Form.CurveList = new TCurveListPanel(this);
+  Form.CurveScroll = new QScrollArea(this);
+  Form.CurveScroll->setFrameShape(QFrame::NoFrame);
+  Form.CurveScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Form.CurveList = new TCurveListPanel(Form.CurveScroll);
+  Form.CurveScroll->setWidget(Form.CurveList);
+  Form.CurveScroll->hide();
   Form.Undo = new QUndoStack(this);
 
   connect(Form.Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
   connect(Form.Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
   connect(Form.Button3, &QPushButton::clicked, this, &TControl_Panel::Clear);
   connect(Form.Button4, &QPushButton::clicked, this, &TControl_Panel::ColorChange);
+  connect(Form.DrawCertified, &QPushButton::clicked, this, &TControl_Panel::DrawCurveCertified);
   connect(Form.ComboBoxEq->lineEdit(), &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
+  for (QLineEdit* edit : {Form.EditX1, Form.EditX2, Form.EditY1, Form.EditY2})
+    connect(edit, &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
   connect(Form.ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowParameters);
+  connect(Form.ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowEqualsZero);
 }
 
 // The labels take no focus; the rest follow the panel from top to bottom,
@@ -188,6 +211,7 @@ void TControl_Panel::SetDraw2D() {
   Plotter_->Language = ShownLanguage(Prefs);
   Gestures->SetAspect(Prefs.Aspect);
   Form.CertifiedBox->setChecked(Prefs.NewCurvesCertified);
+  if (Prefs.PaletteColours) ShowPaletteColour();
 }
 
 void TControl_Panel::ShowPanel() {
@@ -196,22 +220,38 @@ void TControl_Panel::ShowPanel() {
   // The outer size includes the frame, which is known only once shown.
   const QSize frame = frameGeometry().size() - size();
   if (!frame.isNull()) ClientSize = PanelOuterSize - frame;
+  setMinimumWidth(ClientSize.width());
+  resize(ClientSize);
   ShowParameters();
 }
 
-// The section of the parameters the equation uses, below the described
-// controls (see LayOutSections).
+// The section of the parameters the equation box and the listed curves use,
+// below the described controls (see LayOutSections). While the box holds a
+// text that does not read, its rows stay those of its last text that did.
 void TControl_Panel::ShowParameters() {
-  if (const auto used = UsedParameters(Form.ComboBoxEq->currentText().toStdString())) Form.Parameters->SetUsed(*used);
+  if (const auto used = UsedParameters(Form.ComboBoxEq->currentText().toStdString())) BoxParameters = *used;
+  std::array<bool, ParameterCount> shown = BoxParameters;
+  for (const TPlotter::TListed& listed : Plotter_->Listed())
+    if (const auto used = UsedParameters(listed.Curve.Equation))
+      for (std::size_t i = 0; i < ParameterCount; ++i) shown[i] = shown[i] || (*used)[i];
+  Form.Parameters->SetUsed(shown);
   LayOutSections();
+}
+
+// "= 0" would be wrong beside a relation the user typed.
+void TControl_Panel::ShowEqualsZero() {
+  const TRelation relation = ReadRelation(Form.ComboBoxEq->currentText().toStdString());
+  Form.StaticText1->setVisible(relation.Sign == TRelationSign::None);
 }
 
 TPanelInputs TControl_Panel::ReadPanel() const {
   TPanelInputs inputs;
-  inputs.EditX1 = Form.EditX1->text().toStdString();
-  inputs.EditX2 = Form.EditX2->text().toStdString();
-  inputs.EditY1 = Form.EditY1->text().toStdString();
-  inputs.EditY2 = Form.EditY2->text().toStdString();
+  // A decimal comma reads as a point, as in the equation's numbers.
+  const auto bound = [](const QLineEdit* edit) { return edit->text().replace(u',', u'.').toStdString(); };
+  inputs.EditX1 = bound(Form.EditX1);
+  inputs.EditX2 = bound(Form.EditX2);
+  inputs.EditY1 = bound(Form.EditY1);
+  inputs.EditY2 = bound(Form.EditY2);
   inputs.Equation = Form.ComboBoxEq->currentText().toStdString();
   inputs.ShowAxes = Form.CheckBox1->isChecked();
   return inputs;
@@ -244,24 +284,24 @@ void TControl_Panel::Construction() {
     const TWindow& typed = start->Window;
     const TWindow window = AspectWindow(Prefs.Aspect, typed, Draw2D().Image1.Width(), Draw2D().Image1.Height());
     Plotter_->Start(curve, window);
+    if (Prefs.PaletteColours) {
+      ++PaletteNext;
+      ShowPaletteColour();
+    }
     if (window != typed) ShowView(window); // the edits show the widened window
-    PointAtEqualBounds(typed);
   });
 }
 
-// Equal bounds end the Start with the division's fault box, which does not
-// say which bounds: the "to" edit of the pair is selected and the status line
-// names them.
-void TControl_Panel::PointAtEqualBounds(const TWindow& typed) {
-  QLineEdit* edit = nullptr;
-  if (typed.XMin == typed.XMax)
-    edit = Form.EditX2;
-  else if (typed.YMin == typed.YMax)
-    edit = Form.EditY2;
-  if (edit == nullptr) return;
+// Equal or reversed bounds end the Start with the scan's fault box, which
+// does not say which bounds: the "to" edit of the pair is selected and the
+// status line names them.
+void TControl_Panel::PointAtBounds(const TWindow& typed) {
+  const std::string problem = BoundOrderProblem(typed);
+  if (problem.empty()) return;
+  QLineEdit* edit = problem[0] == 'x' ? Form.EditX2 : Form.EditY2;
   edit->setFocus();
   edit->selectAll();
-  ShowStatus(edit == Form.EditX2 ? QStringLiteral("x from equals x to") : QStringLiteral("y from equals y to"));
+  ShowStatus(QString::fromStdString(problem));
 }
 
 void TControl_Panel::Finish() {
@@ -273,6 +313,10 @@ void TControl_Panel::Finish() {
 // whitens the plane.
 void TControl_Panel::Clear() {
   Run([this] {
+    if (Prefs.PaletteColours) {
+      PaletteNext = 0;
+      ShowPaletteColour();
+    }
     if (Plotter_->Listed().empty())
       Plotter_->Clear();
     else
@@ -319,9 +363,12 @@ void TControl_Panel::ConnectPlane() {
   connect(plotter, &TPlotter::ViewChanged, this, &TControl_Panel::ShowView);
   connect(plotter, &TPlotter::Status, this, &TControl_Panel::ShowStatus);
   connect(plotter, &TPlotter::StartMessage, this, &TControl_Panel::PointAtError);
+  connect(plotter, &TPlotter::StartFault, this, [this] {
+    if (const std::optional<TStartText> start = ReadStart(StartInputs)) PointAtBounds(start->Window);
+  });
   connect(Form.Parameters, &TParameterPanel::ValuesChanged, plotter, &TPlotter::SetParameters);
-  connect(Form.Parameters, &TParameterPanel::ValuesPreviewed, this,
-          [this](const TParameters& values) { PreviewParameters(Plotter(), Draw2D(), values); });
+  Preview = std::make_unique<TCoarsePreview>(*plotter, Draw2D());
+  connect(Form.Parameters, &TParameterPanel::ValuesPreviewed, Preview.get(), &TCoarsePreview::Preview);
   connect(Form.Parameters, &TParameterPanel::Note, this, &TControl_Panel::ShowStatus);
   AddShortcuts(this);
   AddShortcuts(plane);
@@ -408,11 +455,39 @@ void TControl_Panel::PointAtError(const std::string& message, const TVariables& 
   if (!location.Hint.empty()) where += QStringLiteral("; hint: ") + QString::fromStdString(location.Hint);
   if (!where.isEmpty())
     ShowStatus(QString::fromStdString(ShownMessage(message, ShownLanguage(Prefs))) + QStringLiteral(": ") + where);
+  // A plain curve stopped by a domain message can be drawn where it is defined.
+  const std::optional<std::size_t> curve = Plotter_->StartMessageCurve();
+  if (MessageEntry(MessageCodeOf(message)).CertifiedAvoids && curve &&
+      Plotter_->Listed()[*curve].Curve.Mode == TDrawMode::SignChange) {
+    CertifiedOffer = curve;
+    Form.DrawCertified->show();
+    LayOutSections();
+  }
 }
 
+void TControl_Panel::DrawCurveCertified() {
+  Run([this] {
+    const std::optional<std::size_t> at = std::exchange(CertifiedOffer, std::nullopt);
+    Form.DrawCertified->hide();
+    LayOutSections();
+    if (!at || *at >= Plotter_->Listed().size()) return;
+    const TCurve before = Plotter_->Listed()[*at].Curve;
+    TCurve after = before;
+    after.Mode = TDrawMode::Certified;
+    Form.Undo->push(new TChangeCommand(*Plotter_, *at, before, after, QStringLiteral("Draw Certified")));
+  });
+}
+
+// Every new note ends the offer to draw certified.
 void TControl_Panel::ShowStatus(const QString& text) {
   LastStatus = text;
   Form.StatusLine->setText(text);
+  Form.StatusLine->setToolTip(PlainToolTip(text));
+  if (CertifiedOffer) {
+    CertifiedOffer.reset();
+    Form.DrawCertified->hide();
+  }
+  LayOutSections();
 }
 
 // The world point of the pixel's upper-left corner, as the drag zoom takes it.
@@ -445,21 +520,76 @@ void TControl_Panel::ShowCurves() {
     stopped.push_back(listed.Stopped);
   }
   Form.CurveList->SetCurves(curves, stopped);
-  LayOutSections();
+  ShowParameters();
 }
 
 // Below the described controls: the parameters' rows, then the curve list.
-// The panel grows by what they show and keeps its size while both are empty.
+// The panel grows by what they show and keeps its size while both are empty;
+// a list taller than the screen leaves scrolls instead.
 void TControl_Panel::LayOutSections() {
   if (ClientSize.isEmpty()) return; // not shown yet
-  const int width = ClientSize.width() - 16;
-  int bottom = ClientSize.height();
-  Form.Parameters->setGeometry(8, bottom, width, Form.Parameters->height());
+  const int natural = PlaceSections(height());
+  int most = natural;
+  if (const QScreen* shown = screen()) {
+    const int frame = frameGeometry().height() - height();
+    const int fewest = SectionsTop + TCurveListPanel::TitleHeight + 2 * TCurveListPanel::RowHeight;
+    most = std::max(fewest, shown->availableGeometry().bottom() - y() - frame);
+  }
+  const QSize wanted(std::max(width(), ClientSize.width()), std::min(natural, most));
+  if (size() == wanted) return;
+  const bool laying = std::exchange(LayingOut, true);
+  resize(wanted);
+  LayingOut = laying;
+  PlaceSections(height());
+}
+
+// Places everything for the panel's width and a height; returns the height
+// that shows the whole curve list. The box, the bounds, the status line and
+// the sections take what the panel is wider than its first width.
+int TControl_Panel::PlaceSections(int panelHeight) {
+  const int extra = std::max(0, width() - ClientSize.width());
+  Form.ComboBoxEq->setGeometry(12, 44, 253 + extra, 24);
+  Form.StaticText1->move(271 + extra, 49);
+  const int grow = extra / 4;
+  const std::pair<QWidget*, int> row[] = {
+      {Form.EditX1, 26}, {Form.EditX2, 78}, {Form.StaticText7, 137}, {Form.EditY1, 150}, {Form.EditY2, 202}};
+  int shift = 0;
+  for (const auto& [widget, left] : row) {
+    widget->move(left + shift, widget->y());
+    if (qobject_cast<QLineEdit*>(widget)) {
+      widget->resize(BoundEditWidth(widget == Form.EditY1 || widget == Form.EditY2) + grow, widget->height());
+      shift += grow;
+    }
+  }
+  // The status line as today while its text fits one line; longer ones wrap.
+  const int buttonWidth = Form.DrawCertified->isVisible() ? 104 : 0;
+  const int statusWidth = StatusPlace.width() + extra - buttonWidth;
+  const int statusHeight = std::max(StatusPlace.height(), Form.StatusLine->heightForWidth(statusWidth));
+  Form.StatusLine->setGeometry(StatusPlace.left(), StatusPlace.top(), statusWidth, statusHeight);
+  Form.DrawCertified->setGeometry(StatusPlace.right() + 1 + extra - 100, StatusPlace.top() - 4, 100, 24);
+  SectionsTop = std::max(ClientSize.height(), StatusPlace.top() + std::max(statusHeight, 20) + 6);
+
+  const int inner = width() - 16;
+  int bottom = SectionsTop;
+  Form.Parameters->setGeometry(8, bottom, inner, Form.Parameters->height());
+  Form.Parameters->SetGrowth(extra);
   if (const int rows = Form.Parameters->RowsShown()) bottom += rows * TParameterPanel::RowHeight + 4;
-  Form.CurveList->setGeometry(8, bottom, width, Form.CurveList->height());
-  Form.CurveList->setVisible(Form.CurveList->RowCount() > 0);
-  if (Form.CurveList->RowCount() > 0) bottom += Form.CurveList->height() + 4;
-  resize(ClientSize.width(), bottom);
+  const bool listed = Form.CurveList->RowCount() > 0;
+  Form.CurveScroll->setVisible(listed);
+  if (!listed) return bottom;
+  const int listHeight = Form.CurveList->height();
+  const int shown = std::max(TCurveListPanel::TitleHeight + TCurveListPanel::RowHeight,
+                             std::min(listHeight, panelHeight - bottom - 4));
+  Form.CurveScroll->setGeometry(8, bottom, inner, shown);
+  const bool scrolls = shown < listHeight;
+  const int bar = scrolls ? Form.CurveScroll->verticalScrollBar()->sizeHint().width() : 0;
+  Form.CurveList->resize(inner - bar, listHeight);
+  return bottom + listHeight + 4;
+}
+
+void TControl_Panel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!LayingOut && !ClientSize.isEmpty()) PlaceSections(height());
 }
 
 void TControl_Panel::EditPreferences() {
@@ -468,8 +598,22 @@ void TControl_Panel::EditPreferences() {
 }
 
 void TControl_Panel::ApplyPreferences(const TPreferences& preferences) {
+  const bool paletteTurnedOn = preferences.PaletteColours && !Prefs.PaletteColours;
   Prefs = preferences;
-  SavePreferences(Prefs);
   Plotter_->Language = ShownLanguage(Prefs);
   Gestures->SetAspect(Prefs.Aspect);
+  Form.CertifiedBox->setChecked(Prefs.NewCurvesCertified);
+  if (paletteTurnedOn) ShowPaletteColour();
+  const QString problem = SavePreferences(Prefs);
+  if (!problem.isEmpty())
+    ShowStatus(QStringLiteral("Preferences not saved (%1): they hold until you quit.").arg(problem));
+}
+
+// The swatch shows the colour the next Start takes.
+void TControl_Panel::ShowPaletteColour() {
+  const TRgb colour = CurvePalette[PaletteNext % std::size(CurvePalette)];
+  Draw2D().CurveRed = colour.Red;
+  Draw2D().CurveGreen = colour.Green;
+  Draw2D().CurveBlue = colour.Blue;
+  PaintSwatch();
 }

@@ -10,8 +10,10 @@
 // The panel is the form and its commands; the plane's gestures and view
 // history (TPlaneGestures), the picture and session files (TFileCommands) and
 // the curve list's edits (TCurveListEdits) are its helpers.
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QColor>
@@ -21,6 +23,7 @@
 #include "gui/plane_window.h"
 #include "gui/preferences.h"
 #include "scan/panel_inputs.h"
+#include "scan/parameters.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +31,8 @@ class QUndoStack;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
+class TCoarsePreview;
 class TCurveListEdits;
 class TCurveListPanel;
 class TDialogs;
@@ -62,8 +67,10 @@ struct TPanelForm {
   QComboBox* ComboBoxEq;
   QLabel* StatusLine;          // cursor position, progress, time taken, notes
   QCheckBox* CertifiedBox;     // the next Start draws certified
+  QPushButton* DrawCertified;  // beside the status line after a domain message: that curve, certified
   TParameterPanel* Parameters; // below the described controls: T, R, S, Z, K, N
   TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
+  QScrollArea* CurveScroll;    // holds CurveList, which scrolls when the screen is too short for it
   QUndoStack* Undo;            // the curve list's changes, Clear included
 };
 
@@ -121,19 +128,27 @@ private:
   void ConnectCurveList();
   void AddShortcuts(QWidget* window);
   void PaintSwatch();
+  void ShowPaletteColour();
   void ShowView(const TWindow& window);
   void ShowStatus(const QString& text);
+  void DrawCurveCertified();
   void ShowCursor(QPoint at);
   void PointAtError(const std::string& message, const TVariables& at);
-  void PointAtEqualBounds(const TWindow& typed);
+  void PointAtBounds(const TWindow& typed);
   void ShowOpenedCurve(const TCurve& curve);
   // Runs a command through RunCommand; a fault's text goes to the status
   // line too.
   void Run(const std::function<void()>& command);
   void ShowParameters();
+  void ShowEqualsZero();
   void ShowCurves();
   void LayOutSections();
+  int PlaceSections(int panelHeight);
 
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
   TDialogs& Dialogs;
   TPanelForm Form;
   std::string EquationText; // the equation text of the last Start
@@ -143,8 +158,14 @@ private:
   std::unique_ptr<TPlaneGestures> Gestures;
   std::unique_ptr<TFileCommands> Files;
   std::unique_ptr<TCurveListEdits> CurveEdits;
-  QString LastStatus;       // shown again when the cursor leaves the plane
-  TPanelInputs StartInputs; // what the last Start read
-  QSize ClientSize;         // without the parameters' section
-  TPreferences Prefs;       // loaded at start-up
+  std::unique_ptr<TCoarsePreview> Preview;
+  QString LastStatus;                               // shown again when the cursor leaves the plane
+  TPanelInputs StartInputs;                         // what the last Start read
+  QSize ClientSize;                                 // without the parameters' section
+  TPreferences Prefs;                               // loaded at start-up
+  int SectionsTop = 0;                              // where the parameters' rows begin
+  bool LayingOut = false;                           // the panel resizes itself
+  std::optional<std::size_t> CertifiedOffer;        // the curve DrawCertified would change
+  std::array<bool, ParameterCount> BoxParameters{}; // those of the box's last text that read
+  std::size_t PaletteNext = 0;                      // with palette colours: the next Start's, counted since Clear
 };

@@ -1,16 +1,11 @@
 #include "gui/curve_commands.h"
 
 #include "gui/plotter.h"
-#include "scan/parameters.h"
 
 TClearCommand::TClearCommand(TPlotter& plotter) : Plotter(plotter) { setText(QStringLiteral("Clear")); }
 
-// A Start whose curve waited behind the list's redraw is cleared too; it
-// comes back with the others if it is an equation a Start would list.
 void TClearCommand::redo() {
   Cleared = Plotter.Curves();
-  for (const TCurve& waiting : Plotter.WaitingStarts())
-    if (UsedParameters(waiting.Equation)) Cleared.push_back(waiting);
   Plotter.Clear();
 }
 

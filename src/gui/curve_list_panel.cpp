@@ -136,8 +136,10 @@ void TCurveListPanel::ShowRow(TRow& row, const TCurve& curve, bool stopped) {
   const QSignalBlocker blocker(row.Visible);
   row.Visible->setChecked(curve.Visible);
   row.Equation->ShowEquation(QString::fromStdString(curve.Equation));
-  row.Mode->setText(QString::fromLatin1(ModeName(curve.Mode)));
-  row.Mode->setToolTip(stopped ? QStringLiteral("Stopped before it was drawn whole: not drawn again until changed")
-                               : QString());
+  const QString mode = QString::fromLatin1(ModeName(curve.Mode));
+  row.Mode->setText(stopped ? QStringLiteral("stopped") : mode);
+  row.Mode->setToolTip(stopped
+                           ? mode + QStringLiteral(", stopped before it was drawn whole: not drawn again until changed")
+                           : QString());
   row.Mode->setEnabled(!stopped);
 }

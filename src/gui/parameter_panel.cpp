@@ -58,16 +58,24 @@ int TParameterPanel::RowsShown() const {
 }
 
 // Name, value, slider, then the range: low, high, step.
+void TParameterPanel::SetGrowth(int pixels) {
+  if (pixels == Growth) return;
+  Growth = pixels;
+  PlaceRows();
+}
+
+// The slider takes the growth.
 void TParameterPanel::PlaceRows() {
+  const int extra = Growth;
   int top = 0;
   for (TRow& row : Rows) {
     if (row.Name->isHidden()) continue;
     row.Name->setGeometry(0, top + 3, 12, 16);
     row.Value->setGeometry(14, top, 56, 21);
-    row.Slider->setGeometry(74, top, 122, 21);
-    row.Low->setGeometry(200, top, 42, 21);
-    row.High->setGeometry(245, top, 42, 21);
-    row.Step->setGeometry(290, top, 42, 21);
+    row.Slider->setGeometry(74, top, 122 + extra, 21);
+    row.Low->setGeometry(200 + extra, top, 42, 21);
+    row.High->setGeometry(245 + extra, top, 42, 21);
+    row.Step->setGeometry(290 + extra, top, 42, 21);
     top += RowHeight;
   }
   resize(width(), top);

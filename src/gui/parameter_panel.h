@@ -28,6 +28,8 @@ public:
   // Shows the rows of the parameters the equation uses; the height follows.
   void SetUsed(const std::array<bool, ParameterCount>& used);
   int RowsShown() const;
+  // Pixels the section is wider than at first: the sliders take them.
+  void SetGrowth(int pixels);
   // Shows these values without announcing them.
   void SetValues(const TParameters& values);
   const TParameters& Values() const { return Values_; }
@@ -61,6 +63,7 @@ private:
   void PlaceRows();
 
   TParameters Values_{};
+  int Growth = 0;
   bool Previewed = false;                          // a drag showed values the list has not been drawn with
   std::array<TSliderRange, ParameterCount> Ranges; // what each slider steps through
 };

@@ -3,12 +3,30 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/messages.h"
+#include "engine/relation.h"
 #include "gui/dialogs.h"
 #include "gui/raster_scale.h"
 #include "gui/render_thread.h"
 #include "plane/draw2d.h"
 #include "scan/scan.h"
 #include "scan/view.h"
+
+namespace {
+
+// A note that ends its sentence, so that the next one never runs into it.
+QString Sentence(const QString& text) {
+  if (text.isEmpty() || text.endsWith(u'.') || text.endsWith(u'!') || text.endsWith(u'?')) return text;
+  return text + u'.';
+}
+
+bool Compiles(const TCurve& curve) {
+  std::string message;
+  CompileRelation(ReadRelation(curve.Equation), message);
+  return message.empty();
+}
+
+} // namespace
 
 TPlotter::TPlotter(TDraw2D& plane, TDialogs& dialogs)
     : Plane(plane), Dialogs(dialogs), Thread(std::make_unique<TRenderThread>()) {
@@ -23,13 +41,6 @@ TCurveList TPlotter::Curves() const {
   return curves;
 }
 
-TCurveList TPlotter::WaitingStarts() const {
-  TCurveList curves;
-  for (const TQueued& item : Queue)
-    if (item.FromStart) curves.push_back(item.Curve);
-  return curves;
-}
-
 bool TPlotter::Settled() const { return Thread->Settled(); }
 
 void TPlotter::Start(const TCurve& curve, const TWindow& window) {
@@ -38,19 +49,28 @@ void TPlotter::Start(const TCurve& curve, const TWindow& window) {
   const bool incomplete = Drawing();
   Abandon();
   Queue.clear();
-  std::deque<TQueued> queue{{curve, window, true}};
   // A window that cannot be drawn is left to the curve's own Start, which
   // reports it; the picture and the view stay.
   const bool drawable = WindowProblem(window, Plane.Image1.Width(), Plane.Image1.Height()).empty();
-  if (drawable && !List.empty() && (window != View_ || incomplete)) {
+  const bool redraw = drawable && !List.empty() && (window != View_ || incomplete);
+  if (!redraw) StopPending(); // what waited for the stopped drawing is not drawn now
+  TQueued item{curve, window, true};
+  if (Compiles(curve)) {
+    item.Listed = ++LastId;
+    List.push_back({curve, false, true, item.Listed});
+    emit ListChanged();
+  }
+  if (redraw) {
     if (window != View_) SetView(window);
-    return DrawList(window, std::move(queue));
+    // A listed curve is drawn with the list; one that does not compile
+    // follows it, for its box.
+    return item.Listed != 0 ? DrawList(window) : DrawList(window, {std::move(item)});
   }
   if (drawable) {
-    if (List.empty() && !Views.HasHome()) Views.StartAt(window);
+    if (List.size() <= 1 && !Views.HasHome()) Views.StartAt(window);
     View_ = window;
   }
-  Begin(std::move(queue));
+  Begin({std::move(item)});
 }
 
 bool TPlotter::ShowWindow(const TWindow& window) {
@@ -115,14 +135,36 @@ void TPlotter::Resize(int width, int height, double ratio, TAspect aspect) {
 
 void TPlotter::Stop() {
   if (!Drawing()) return emit Status(QStringLiteral("Nothing is being drawn."));
-  const bool stopsListed = CurrentListed;
-  if (stopsListed) List.back().Stopped = true;
   Abandon();
   Queue.clear();
+  const bool stoppedListed = StopPending();
   Plane.Repaint();
   emit Status(QStringLiteral("Stopped."));
   emit Finished();
-  if (stopsListed) emit ListChanged();
+  if (stoppedListed) emit ListChanged();
+}
+
+// Every Start's curve not yet drawn whole stays listed, stopped.
+bool TPlotter::StopPending() {
+  bool any = false;
+  for (TListed& listed : List) {
+    if (!listed.Pending) continue;
+    listed.Pending = false;
+    listed.Stopped = true;
+    any = true;
+  }
+  return any;
+}
+
+void TPlotter::EndPending(std::uint64_t id, bool refused) {
+  const auto found = std::find_if(List.begin(), List.end(), [id](const TListed& listed) { return listed.Id == id; });
+  if (found == List.end() || !found->Pending) return;
+  if (refused) {
+    List.erase(found);
+    emit ListChanged();
+  } else {
+    found->Pending = false;
+  }
 }
 
 void TPlotter::Clear() {
@@ -167,7 +209,7 @@ void TPlotter::ReplaceCurve(std::size_t at, const TCurve& curve) {
 void TPlotter::RedrawEditedList() {
   std::deque<TQueued> starts;
   for (TQueued& item : Queue)
-    if (item.FromStart) starts.push_back(std::move(item));
+    if (item.FromStart && item.Listed == 0) starts.push_back(std::move(item)); // the list holds the others
   Queue.clear();
   DrawList(View_, std::move(starts));
   emit ListChanged();
@@ -216,13 +258,15 @@ void TPlotter::DrawList(const TWindow& window, std::deque<TQueued> then) {
   Abandon();
   std::deque<TQueued> queue;
   for (const TListed& listed : List)
-    if (!listed.Stopped && listed.Curve.Visible) queue.push_back({listed.Curve, window, false});
+    if (!listed.Stopped && listed.Curve.Visible)
+      queue.push_back({listed.Curve, window, listed.Pending, listed.Pending ? listed.Id : 0});
   for (TQueued& item : then) queue.push_back(std::move(item));
   Plane.FillPlane(255, 255, 255);
   Begin(std::move(queue));
 }
 
 void TPlotter::Begin(std::deque<TQueued> queue) {
+  ++Begun;
   Queue = std::move(queue);
   CurveCount = static_cast<int>(Queue.size());
   CurveNumber = 0;
@@ -242,22 +286,32 @@ void TPlotter::RunNext() {
       plan = PrepareScan(Plane, item.Curve, item.Window);
     } catch (const std::exception& fault) {
       Plane.Repaint();
+      // Not one row can be drawn: the curve never joins the list.
+      if (item.Listed != 0) EndPending(item.Listed, true);
       Report(item, QString::fromUtf8(fault.what()) + u'.', true);
       continue;
     }
-    CurrentListed = item.FromStart && plan.CompileMessage.empty();
-    if (CurrentListed) List.push_back({item.Curve});
     Current = item;
     // A certified curve shows coarse looks at once, over what is drawn now.
     if (plan.Mode != TDrawMode::SignChange) plan.Under = RasterColours(Plane);
     Thread->Render(std::move(plan));
-    if (CurrentListed) emit ListChanged();
+    ShowProgress(0);
     return;
   }
   Plane.Repaint();
   const QString took = QStringLiteral("Drawn in %1 s.").arg(static_cast<double>(Clock.elapsed()) / 1000.0, 0, 'f', 3);
-  if (!BoxShown) emit Status(JobNote.isEmpty() ? took : JobNote + u' ' + took);
+  if (!BoxShown) emit Status(JobNote.isEmpty() ? took : Sentence(JobNote) + u' ' + took);
   emit Finished();
+}
+
+// From the curve's first moment on: which curve, how many rows, how long.
+void TPlotter::ShowProgress(int rows) {
+  emit Status(QStringLiteral("Drawing curve %1 of %2: row %3 of %4, %5 s")
+                  .arg(CurveNumber)
+                  .arg(CurveCount)
+                  .arg(rows)
+                  .arg(Plane.Image1.Height())
+                  .arg(static_cast<double>(Clock.elapsed()) / 1000.0, 0, 'f', 1));
 }
 
 void TPlotter::TakeRows() {
@@ -276,11 +330,7 @@ void TPlotter::TakeRows() {
   if (looked && last < 0) Plane.Repaint();
   if (last >= 0) {
     Plane.Repaint();
-    emit Status(QStringLiteral("Drawing curve %1 of %2: row %3 of %4")
-                    .arg(CurveNumber)
-                    .arg(CurveCount)
-                    .arg(last + 1)
-                    .arg(Plane.Image1.Height()));
+    ShowProgress(last + 1);
   }
   std::optional<TScanResult> result = Thread->TakeResult();
   if (!result) return;
@@ -296,7 +346,10 @@ void TPlotter::TakeRows() {
 void TPlotter::EndCurve(const TScanResult& result) {
   const TQueued item = *Current;
   Current.reset();
-  CurrentListed = false;
+  // An equation the evaluator refuses as no expression does so at its first
+  // point: like one that does not compile, it is not kept.
+  const bool refused = result.End == TScanEnd::Message && result.Message == Messages::EvalBadExpression;
+  if (item.Listed != 0) EndPending(item.Listed, refused);
   if (result.End == TScanEnd::Message || result.End == TScanEnd::Fault) {
     Plane.Repaint();
     if (result.End == TScanEnd::Message)
@@ -312,6 +365,7 @@ void TPlotter::Report(const TQueued& item, const QString& text, bool fault) {
     BoxShown = true;
     Dialogs.ShowErrorBox(QString::fromLatin1(fault ? ApplicationTitle : ErrorCaption), text);
     emit Status(text);
+    if (fault) emit StartFault();
     return;
   }
   if (JobNote.isEmpty()) JobNote = QStringLiteral("%1: %2").arg(QString::fromStdString(item.Curve.Equation), text);
@@ -320,7 +374,12 @@ void TPlotter::Report(const TQueued& item, const QString& text, bool fault) {
 
 void TPlotter::ReportMessage(const TQueued& item, const std::string& message, const TVariables& at) {
   Report(item, QString::fromStdString(ShownMessage(message, Language)), false);
-  if (item.FromStart) emit StartMessage(message, at);
+  if (!item.FromStart) return;
+  const auto found =
+      std::find_if(List.begin(), List.end(), [&item](const TListed& listed) { return listed.Id == item.Listed; });
+  MessageCurve.reset();
+  if (item.Listed != 0 && found != List.end()) MessageCurve = static_cast<std::size_t>(found - List.begin());
+  emit StartMessage(message, at);
 }
 
 // The render thread stops the curve and drops its rows; it takes the next
@@ -328,5 +387,4 @@ void TPlotter::ReportMessage(const TQueued& item, const std::string& message, co
 void TPlotter::Abandon() {
   if (Current) Thread->Cancel();
   Current.reset();
-  CurrentListed = false;
 }

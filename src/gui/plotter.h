@@ -5,8 +5,9 @@
 // on the plotter's one render thread (render_thread.h), helped by the
 // program's workers; the GUI thread writes the finished rows into the raster
 // and repaints, so no row holds up the windows. The GUI thread does evaluate
-// in two places: compiling a curve, and the slider's quick preview
-// (coarse_preview.h), which a costly equation makes slow.
+// in one place: compiling a curve; the slider's quick preview runs on a
+// thread of its own (coarse_preview.h).
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -38,25 +39,30 @@ public:
   struct TListed {
     TCurve Curve;
     bool Stopped = false; // Stop ended its Start's drawing
+    bool Pending = false; // its Start's drawing has not ended: a message goes to a box
+    std::uint64_t Id = 0; // a Start's curve while Pending
   };
   // Every curve since Clear, as the curve list shows them.
   const std::vector<TListed>& Listed() const { return List; }
 
   // Every curve since Clear, the stopped ones included.
   TCurveList Curves() const;
-  // The curves of Starts still waiting for the list's redraw before them,
-  // which join the list once their turn comes.
-  TCurveList WaitingStarts() const;
   const TWindow& View() const { return View_; }
+  // The list's index of the curve whose Start ended with the last StartMessage.
+  std::optional<std::size_t> StartMessageCurve() const { return MessageCurve; }
   TMessageLanguage Language = TMessageLanguage::Czech; // the engine's messages as shown
   bool Drawing() const { return Current.has_value() || !Queue.empty(); }
+  // Counts the drawings begun: a picture made beside them is stale once it moves.
+  std::uint64_t DrawingsBegun() const { return Begun; }
   // True once no thread of a stopped drawing is still running.
   bool Settled() const;
 
   // Draws the curve over the window; its message or fault goes to a box and
   // to the status line. When the window differs from the view, or a running
-  // drawing had to be stopped, the list is drawn again over it first. The
-  // curve joins the list once its equation has compiled.
+  // drawing had to be stopped, the list is drawn again over it first. A curve
+  // whose equation compiles joins the list at once; it leaves it again when
+  // it cannot be drawn at all: a fault before its first row, or an equation
+  // the evaluator refuses as no expression.
   void Start(const TCurve& curve, const TWindow& window);
   // A new view: refused with a note on the status line when it cannot be
   // drawn; else it joins the history and the list is drawn again over it.
@@ -81,7 +87,8 @@ public:
   // Raster pixels per logical pixel, as the last Resize chose.
   double PixelRatio() const { return Ratio; }
   // Ends the running drawing; what was drawn stays. A Start's curve stopped
-  // so stays in the list as it was drawn, but no redraw draws it again.
+  // so, or still waiting its turn, stays in the list, but no redraw draws it
+  // again.
   void Stop();
   // Ends the running drawing, fills the plane white and forgets every curve,
   // the running one included, and the history.
@@ -110,6 +117,8 @@ signals:
   // After each row written into the raster: for the progress and the tests.
   void RowCommitted(int rowsOfCurve);
   void Finished();
+  // A Start's curve ended with an arithmetic fault, after its box was closed.
+  void StartFault();
   // A Start's curve ended with the engine's message, after its box was
   // closed; `at` holds the variables where it stopped.
   void StartMessage(const std::string& message, const TVariables& at);
@@ -122,7 +131,8 @@ private:
   struct TQueued {
     TCurve Curve;
     TWindow Window;
-    bool FromStart = false; // its message goes to a box, and it joins the list
+    bool FromStart = false;   // its message goes to a box
+    std::uint64_t Listed = 0; // the Id of its pending entry in the list, 0 none
   };
 
   void DrawList(const TWindow& window, std::deque<TQueued> then = {});
@@ -134,6 +144,11 @@ private:
   void Report(const TQueued& item, const QString& text, bool fault);
   void ReportMessage(const TQueued& item, const std::string& message, const TVariables& at);
   void Abandon();
+  void ShowProgress(int rows);
+  // Marks every pending entry stopped; true if there was one.
+  bool StopPending();
+  // The pending entry of a Start's curve: it ended, or it leaves the list.
+  void EndPending(std::uint64_t id, bool refused);
   // The window drawn from now on, recorded in the history.
   void SetView(const TWindow& window);
   void Restart(const TWindow& window);
@@ -146,7 +161,9 @@ private:
 
   std::deque<TQueued> Queue;
   std::optional<TQueued> Current;
-  bool CurrentListed = false; // Current is a Start's curve, the last of List
+  std::uint64_t LastId = 0;
+  std::uint64_t Begun = 0;
+  std::optional<std::size_t> MessageCurve;
   std::unique_ptr<TRenderThread> Thread;
   int CurveNumber = 0, CurveCount = 0;
   QString JobNote;       // the first message of a redrawn curve

@@ -17,10 +17,11 @@ TPreferences LoadPreferences() {
   if (Read(settings, "aspect") == QLatin1String("equal")) preferences.Aspect = TAspect::Equal;
   preferences.Messages = MessageLanguageNamed(Read(settings, "messages").toStdString());
   if (Read(settings, "newCurves") == QLatin1String("certified")) preferences.NewCurvesCertified = true;
+  if (Read(settings, "newColours") == QLatin1String("palette")) preferences.PaletteColours = true;
   return preferences;
 }
 
-void SavePreferences(const TPreferences& preferences) {
+QString SavePreferences(const TPreferences& preferences) {
   QSettings settings(QStringLiteral("implicurve"), QStringLiteral("implicurve"));
   settings.setValue(QStringLiteral("axes"),
                     preferences.Axes == TAxesStyle::Paper ? QStringLiteral("paper") : QStringLiteral("described"));
@@ -32,4 +33,9 @@ void SavePreferences(const TPreferences& preferences) {
                                                                       : QStringLiteral("cs"));
   settings.setValue(QStringLiteral("newCurves"),
                     preferences.NewCurvesCertified ? QStringLiteral("certified") : QStringLiteral("sign-change"));
+  settings.setValue(QStringLiteral("newColours"),
+                    preferences.PaletteColours ? QStringLiteral("palette") : QStringLiteral("chosen"));
+  settings.sync();
+  if (settings.status() == QSettings::NoError) return {};
+  return QStringLiteral("cannot write %1").arg(settings.fileName());
 }

@@ -26,12 +26,15 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, QWidget*
   if (preferences.Messages) MessagesBox->setCurrentIndex(*preferences.Messages == TMessageLanguage::Czech ? 1 : 2);
   NewCurvesBox =
       Choice(QStringLiteral("sign-change"), QStringLiteral("certified"), preferences.NewCurvesCertified, this);
+  ColoursBox = Choice(QStringLiteral("the chosen curve colour"), QStringLiteral("the next of a palette"),
+                      preferences.PaletteColours, this);
 
   auto* layout = new QFormLayout(this);
   layout->addRow(QStringLiteral("Axes:"), AxesBox);
   layout->addRow(QStringLiteral("Aspect:"), AspectBox);
   layout->addRow(QStringLiteral("Messages:"), MessagesBox);
   layout->addRow(QStringLiteral("New curves:"), NewCurvesBox);
+  layout->addRow(QStringLiteral("New colours:"), ColoursBox);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -45,5 +48,6 @@ TPreferences TPreferencesDialog::Chosen() const {
   if (MessagesBox->currentIndex() == 1) chosen.Messages = TMessageLanguage::Czech;
   if (MessagesBox->currentIndex() == 2) chosen.Messages = TMessageLanguage::English;
   chosen.NewCurvesCertified = NewCurvesBox->currentIndex() == 1;
+  chosen.PaletteColours = ColoursBox->currentIndex() == 1;
   return chosen;
 }

@@ -17,4 +17,5 @@ public:
   QComboBox* AspectBox;
   QComboBox* MessagesBox;
   QComboBox* NewCurvesBox;
+  QComboBox* ColoursBox;
 };

@@ -19,6 +19,7 @@
 #include "scan/error_location.h"
 #include "scan/read_inputs.h"
 #include "scan/redraw.h"
+#include "scan/view.h"
 #include "session/safe_file.h"
 #include "session/session.h"
 #include "translation/message_language.h"
@@ -93,7 +94,11 @@ bool DrawCurves(TDraw2D& Draw2D, const TSession& session, const TRenderOptions& 
     const TScanResult result = recorder ? recorder->Draw(Draw2D, curve, window, threads)
                                         : DrawCurve(Draw2D, curve, window, threads, rows ? &*rows : nullptr);
     if (progress && result.End != TScanEnd::Finished && result.End != TScanEnd::Stopped) progress->Erase();
-    if (ReportEnd(curve, result, options.Language, err)) ended = true;
+    if (!ReportEnd(curve, result, options.Language, err)) continue;
+    // The fault's own text does not say which bounds it comes from.
+    if (const std::string order = BoundOrderProblem(window); result.End == TScanEnd::Fault && !order.empty())
+      err << order << '\n';
+    ended = true;
   }
   return ended;
 }

@@ -91,9 +91,25 @@ std::string WindowProblem(const TWindow& window, int width, int height) {
   return {};
 }
 
+std::string BoundOrderProblem(const TWindow& window) {
+  const auto order = [](const char* axis, double from, double to) -> std::string {
+    if (from == to) return std::string(axis) + " from equals " + axis + " to";
+    if (from > to) return std::string(axis) + " from is greater than " + axis + " to";
+    return {};
+  };
+  const std::string x = order("x", window.XMin, window.XMax);
+  return x.empty() ? order("y", window.YMin, window.YMax) : x;
+}
+
 std::string BoundText(double value) {
   char text[48];
-  std::string_view written;
+  // The shortest text of either notation: "-10", not "-1e+01". Read back
+  // through the bounds' own reader, which rounds once from extended
+  // precision, it may land beside the value: longer texts then follow.
+  std::string_view written(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
+  if (const std::optional<long double> read = ReadBound(written);
+      read && static_cast<double>(*read) == value && std::signbit(static_cast<double>(*read)) == std::signbit(value))
+    return std::string(written);
   for (int digits = 1; digits <= 25; ++digits) {
     // to_chars, unlike printf, writes "." whatever the user's locale.
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits).ptr;

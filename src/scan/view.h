@@ -39,5 +39,10 @@ inline constexpr double WheelZoomFactor = 1.25;
 // the bounds that the scan cannot move from one pixel to the next.
 std::string WindowProblem(const TWindow& window, int width, int height);
 
+// Which pair of bounds a Start's fault box comes from, when it comes from
+// one: "x from equals x to", "x from is greater than x to", or the same of y;
+// empty when both pairs rise.
+std::string BoundOrderProblem(const TWindow& window);
+
 // The shortest decimal text that ReadBound reads back to exactly this value.
 std::string BoundText(double value);

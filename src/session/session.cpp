@@ -16,7 +16,11 @@
 
 namespace {
 
+// Written in the order of the format; read into sorted maps, whose keys are
+// found in logarithmic time: an object of many keys reads in time near linear
+// in its size.
 using TJson = nlohmann::ordered_json;
+using TReadJson = nlohmann::json;
 
 constexpr const char* FormatName = "implicurve-session";
 constexpr std::size_t MaxFileSize = 16u << 20;
@@ -30,7 +34,7 @@ struct TBadValue {
 // One JSON value and the pointer that leads to it, for the messages.
 class TNode {
 public:
-  TNode(const TJson& value, std::string where) : Value(value), Where(std::move(where)) {}
+  TNode(const TReadJson& value, std::string where) : Value(value), Where(std::move(where)) {}
 
   [[noreturn]] void Bad(const std::string& what) const { throw TBadValue{Where.empty() ? "/" : Where, what}; }
 
@@ -78,16 +82,16 @@ public:
     if (!Value.is_boolean()) Bad("expected true or false");
     return Value.get<bool>();
   }
-  const TJson& Json() const { return Value; }
+  const TReadJson& Json() const { return Value; }
   const std::string& Pointer() const { return Where; }
 
 private:
-  const TJson& Value;
+  const TReadJson& Value;
   std::string Where;
 };
 
 TRgb ReadColour(const TNode& node) {
-  const TJson& value = node.Json();
+  const TReadJson& value = node.Json();
   if (!value.is_array() || value.size() != 3) node.Bad("expected [red, green, blue], each 0 to 255");
   int parts[3];
   for (std::size_t i = 0; i < 3; ++i)
@@ -200,12 +204,12 @@ std::string Reason(const std::exception& error) {
 TSessionRead ReadSession(std::string_view text) {
   TSessionRead read;
   try {
-    const TJson json = TJson::parse(text);
+    const TReadJson json = TReadJson::parse(text);
     read.Session = ReadSessionObject(TNode(json, ""));
-  } catch (const TJson::parse_error& error) {
+  } catch (const TReadJson::parse_error& error) {
     // The library counts the byte it stopped at from 1.
     read.Problem = Position(text, error.byte > 0 ? error.byte - 1 : 0) + ": " + Reason(error);
-  } catch (const TJson::out_of_range& error) {
+  } catch (const TReadJson::out_of_range& error) {
     // A number beyond the doubles: the library names the number's text.
     const std::string what = Reason(error);
     const auto quote = what.find('\'');

@@ -6,17 +6,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUndoStack>
 
 #include "gui/curve_list_panel.h"
+#include "gui/parameter_panel.h"
 #include "gui/plotter.h"
 #include "gui_support.h"
 #include "session/session.h"
@@ -79,7 +85,7 @@ private slots:
     QCOMPARE(list.Rows[1].Mode->text(), QStringLiteral("certified"));
     QVERIFY(list.Rows[0].Visible->isChecked() && list.Rows[1].Visible->isChecked());
     QCOMPARE(list.Rows[1].Swatch->icon().pixmap(16, 12).toImage().pixelColor(4, 4), QColor(200, 0, 0));
-    QVERIFY(list.y() >= size.height());
+    QVERIFY(list.mapTo(Panel.get(), QPoint()).y() >= size.height());
     QCOMPARE(Panel->height(), size.height() + list.height() + 4);
     QCOMPARE(Form(*Panel).StatusLine->geometry(), status);
     QCOMPARE(Form(*Panel).Button1->geometry(), start);
@@ -93,6 +99,42 @@ private slots:
     QCOMPARE(list.RowCount(), 0);
     QVERIFY(!list.isVisible());
     QCOMPARE(Panel->size(), size);
+  }
+
+  // A list taller than the screen leaves for the panel scrolls; the panel
+  // ends on the screen and the last row can be reached.
+  void LongListScrolls() {
+    TCurveList curves(60, DefaultCurve());
+    Panel->Plotter().InsertCurves(0, curves);
+    QVERIFY(WaitIdle(*Panel));
+    TCurveListPanel& list = *Form(*Panel).CurveList;
+    QCOMPARE(list.RowCount(), 60);
+    const QRect screen = Panel->screen()->availableGeometry();
+    QVERIFY(Panel->frameGeometry().bottom() <= screen.bottom());
+    QScrollArea* scroll = Form(*Panel).CurveScroll;
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    scroll->ensureWidgetVisible(list.Rows.back().Remove);
+    const QPoint last = list.Rows.back().Remove->mapTo(scroll->viewport(), QPoint());
+    QVERIFY(scroll->viewport()->rect().contains(last));
+  }
+
+  // A wider panel widens the box, the bounds, the slider and the status
+  // line; at its first size everything stays where it was.
+  void PanelGrowsWithItsWidth() {
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-r"));
+    const QRect box = Form(*Panel).ComboBoxEq->geometry(), status = Form(*Panel).StatusLine->geometry();
+    const QRect x2 = Form(*Panel).EditX2->geometry(), slider = Form(*Panel).Parameters->Rows[1].Slider->geometry();
+    Panel->resize(Panel->width() + 200, Panel->height());
+    QCOMPARE(Form(*Panel).ComboBoxEq->width(), box.width() + 200);
+    QCOMPARE(Form(*Panel).StatusLine->width(), status.width() + 200);
+    QCOMPARE(Form(*Panel).EditX2->width(), x2.width() + 50);
+    QVERIFY(Form(*Panel).EditY1->x() > Form(*Panel).EditX2->geometry().right());
+    QCOMPARE(Form(*Panel).Parameters->Rows[1].Slider->width(), slider.width() + 200);
+    const QFontMetrics metrics(Form(*Panel).EditX1->font());
+    QVERIFY(Form(*Panel).EditX1->width() > metrics.horizontalAdvance(QStringLiteral("-0.123456789")));
+    Panel->resize(Panel->width() - 200, Panel->height());
+    QCOMPARE(Form(*Panel).ComboBoxEq->geometry(), box);
+    QCOMPARE(Form(*Panel).EditX2->geometry(), x2);
   }
 
   // Each change from the list or the Clear button, undone and redone from
@@ -195,15 +237,16 @@ private slots:
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(both, StartWindow));
   }
 
-  // A Start over a new window first draws the list again; a Clear then
-  // forgets the new curve waiting behind it, and its undo brings it back.
+  // A Start over a new window first draws the list again, its curve listed
+  // at once; a Clear then forgets the new curve waiting behind it, and its
+  // undo brings it back.
   void UndoOfClearBringsBackAWaitingStart() {
     Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x*y-1"));
     Form(*Panel).EditX2->setText(QStringLiteral("6"));
     AtRow(*Panel, 20, [this] {
-      QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(1)); // still redrawing the first
+      QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2)); // still redrawing the first
       Form(*Panel).Button3->click();
     });
     Form(*Panel).Button1->click();

@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
+#include "gui/curve_list_panel.h"
 #include "gui/plotter.h"
 #include "gui/render_thread.h"
 #include "gui_support.h"
@@ -125,6 +127,12 @@ private slots:
     QTest::newRow("equal y") << 2 << "5"
                              << "Floating point division by zero."
                              << "y from equals y to" << 3;
+    QTest::newRow("reversed x") << 0 << "6"
+                                << "Floating point division by zero."
+                                << "x from is greater than x to" << 1;
+    QTest::newRow("reversed y") << 3 << "-6"
+                                << "Floating point division by zero."
+                                << "y from is greater than y to" << 3;
   }
   void FaultBoxesLeaveTheCauseOnTheStatusLine() {
     QFETCH(int, bound);
@@ -320,6 +328,62 @@ private slots:
     } else {
       QCOMPARE(edit->cursorPosition(), start);
     }
+  }
+
+  // An equation the evaluator cannot take as an expression at its first
+  // point is refused like one that does not compile: its box once, then it
+  // is neither listed nor saved, and no redraw repeats its message.
+  void CurveRefusedAtItsFirstPointIsNotListed() {
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = 3sin(x)"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Dialogs->Boxes[0].Text, QStringLiteral("Chybný výraz"));
+    QVERIFY(Panel->Plotter().Curves().empty());
+    QCOMPARE(Form(*Panel).CurveList->RowCount(), 0);
+
+    Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Wheel(&Panel->PlaneWindow(), {250, 250}, 1);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QVERIFY(Form(*Panel).StatusLine->text().startsWith(QStringLiteral("Drawn in")));
+    QVERIFY(Panel->Plotter().Session().Curves == TCurveList{DefaultCurve()});
+  }
+
+  // A Start during a slow drawing lists its curve at once; Esc before its
+  // turn keeps both curves, marked stopped, and a redraw draws neither.
+  void StartDuringASlowDrawingIsListedAtOnceAndKeptByEsc() {
+    Form(*Panel).ComboBoxEq->setEditText(SlowEquation());
+    Form(*Panel).Button1->click();
+    QVERIFY(Form(*Panel).StatusLine->text().startsWith(QStringLiteral("Drawing curve 1 of 1: row 0 of 500, ")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Form(*Panel).StatusLine->text().contains(QRegularExpression(QStringLiteral("row [1-9]\\d* of"))), 20000);
+    Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
+    Form(*Panel).Button1->click();
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
+    QCOMPARE(Form(*Panel).CurveList->RowCount(), 2);
+    QVERIFY(Form(*Panel).StatusLine->text().startsWith(QStringLiteral("Drawing curve 1 of 2: row 0 of 500, ")));
+    Panel->StopDrawing();
+    QCOMPARE(Panel->Plotter().Curves().size(), std::size_t(2));
+    for (const TPlotter::TListed& listed : Panel->Plotter().Listed()) QVERIFY(listed.Stopped);
+    QCOMPARE(Form(*Panel).CurveList->Rows[1].Mode->text(), QStringLiteral("stopped"));
+    QVERIFY(Panel->Plotter().Session().Curves.empty());
+  }
+
+  // A note of the redrawn list ends its sentence before the time taken.
+  void NotesEndTheirSentences() {
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("sqrt(x)"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(PresetEquations[0]));
+    Form(*Panel).EditX1->setText(QStringLiteral("-4"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY2(Form(*Panel).StatusLine->text().contains(QRegularExpression(
+                 QStringLiteral("^sqrt\\(x\\): Záporný argument odmocniny\\. Drawn in \\d+\\.\\d{3} s\\.$"))),
+             qPrintable(Form(*Panel).StatusLine->text()));
   }
 
   // A certified Start shows its coarse look before its first row: the pixels

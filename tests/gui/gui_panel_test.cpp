@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
 
 #include "gui/parameter_panel.h"
 #include "gui/picture_file.h"
@@ -285,6 +286,71 @@ private slots:
       QCOMPARE(picked.has_value(), accept);
       if (accept) QCOMPARE(*picked, QColor(0, 128, 0));
     }
+  }
+
+  // "= 0" stands beside an expression, not beside a relation; Enter in a
+  // bound starts as in the box; a decimal comma reads as a point; the edits
+  // show the shortest text of a bound.
+  void BoxAndBoundsReadAsTyped() {
+    QLabel* equalsZero = Form(*Panel).StaticText1;
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2 = 4"));
+    QVERIFY(!equalsZero->isVisibleTo(Panel.get()));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y < x"));
+    QVERIFY(!equalsZero->isVisibleTo(Panel.get()));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x^2+y^2-4"));
+    QVERIFY(equalsZero->isVisibleTo(Panel.get()));
+
+    Form(*Panel).EditX1->setText(QStringLiteral("-2,5"));
+    Form(*Panel).EditY2->setFocus();
+    QTest::keyClick(Form(*Panel).EditY2, Qt::Key_Return);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    TCurve circle = DefaultCurve();
+    circle.Equation = "x^2+y^2-4";
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({circle}, {-2.5, 5, -5, 5}));
+
+    QVERIFY(Panel->Plotter().ShowWindow({-10, 1500, -0.25, 1e22}));
+    QCOMPARE(Form(*Panel).EditX1->text(), QStringLiteral("-10"));
+    QCOMPARE(Form(*Panel).EditX2->text(), QStringLiteral("1500"));
+    QCOMPARE(Form(*Panel).EditY1->text(), QStringLiteral("-0.25"));
+    QCOMPARE(Form(*Panel).EditY2->text(), QStringLiteral("1e+22"));
+    QVERIFY(WaitIdle(*Panel));
+  }
+
+  // After a plain curve stops on a domain message, the status line holds the
+  // whole message and its hint, and "Draw certified" draws that curve
+  // certified, as an undoable change of the list.
+  void DomainStopOffersTheCertifiedDrawing() {
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("ln(x) - y"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QLabel* status = Form(*Panel).StatusLine;
+    QVERIFY2(
+        status->text().endsWith(QStringLiteral("hint: tick Certified (--certified) to draw only where f is defined")),
+        qPrintable(status->text()));
+    QVERIFY(status->toolTip().contains(QStringLiteral("hint: tick Certified")));
+    QVERIFY(status->height() >= status->heightForWidth(status->width())); // wrapped, never cut
+    QPushButton* offer = Form(*Panel).DrawCertified;
+    QVERIFY(offer->isVisibleTo(Panel.get()));
+    QVERIFY(!offer->geometry().intersects(status->geometry()));
+    offer->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
+    QCOMPARE(Panel->Plotter().Curves()[0].Mode, TDrawMode::Certified);
+    QVERIFY(!offer->isVisibleTo(Panel.get()));
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList(Panel->Plotter().Curves(), {-5, 5, -5, 5}));
+    Form(*Panel).Undo->undo();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Panel->Plotter().Curves()[0].Mode, TDrawMode::SignChange);
+
+    // No offer for a curve already certified, nor for a message it cannot avoid.
+    Form(*Panel).Button3->click();
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("fa(x) - y"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Dialogs->Boxes.size(), std::size_t(2));
+    QVERIFY(!offer->isVisibleTo(Panel.get()));
   }
 
   // Run once more under a comma locale (LC_ALL=cs_CZ.UTF-8): the edits, the

@@ -43,11 +43,29 @@ private slots:
     circle.Equation = "x^2+y^2-2.19";
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({circle}, {-5, 5, -5, 5}));
 
+    // The listed curve keeps its row whatever the box holds; Clear lets it go.
     Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x-y"));
-    QCOMPARE(parameters.RowsShown(), 0);
-    QCOMPARE(Panel->height(), height + Form(*Panel).CurveList->height() + 4); // the curve list stays
+    QCOMPARE(parameters.RowsShown(), 1);
+    QCOMPARE(Panel->height(), height + TParameterPanel::RowHeight + 4 + Form(*Panel).CurveList->height() + 4);
     Form(*Panel).Button3->click();
+    QCOMPARE(parameters.RowsShown(), 0);
     QCOMPARE(Panel->height(), height);
+  }
+
+  // An opened session shows the rows of every parameter its curves use.
+  void RowsFollowEveryListedCurve() {
+    TCurve first = DefaultCurve(), second = DefaultCurve();
+    first.Equation = "x^2+y^2-r";
+    second.Equation = "y-t*x";
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("two.json"));
+    QVERIFY(SaveSession(path.toStdString(), {{-5, 5, -5, 5}, 500, 500, {first, second}}).empty());
+    Panel->OpenSession(path);
+    QVERIFY(WaitIdle(*Panel));
+    TParameterPanel& parameters = *Form(*Panel).Parameters;
+    QCOMPARE(parameters.RowsShown(), 2);
+    QVERIFY(parameters.Rows[0].Slider->isVisibleTo(Panel.get())); // T
+    QVERIFY(parameters.Rows[1].Slider->isVisibleTo(Panel.get())); // R
   }
 
   // While the slider is dragged its moves show a quick picture and start no
@@ -65,6 +83,11 @@ private slots:
     slider->setSliderDown(true);
     for (int position = 700; position < 720; ++position) slider->setValue(position);
     QVERIFY(!Panel->Plotter().Drawing());
+    // The quick picture is drawn on a thread of its own: the moves return
+    // having drawn nothing here, and it reaches the plane later.
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == before);
+    QTRY_VERIFY_WITH_TIMEOUT(Pixels(Panel->Draw2D().Image1) != before, 20000);
+    QTest::qWait(200); // the last values' picture, after the first
     const TPixels preview = Pixels(Panel->Draw2D().Image1);
     QVERIFY(preview != before);
     QVERIFY(preview != exact);

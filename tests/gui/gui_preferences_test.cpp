@@ -1,9 +1,14 @@
 // The preferences: kept with QSettings (in Qt's test location here), every
 // default today's behaviour, and each choice drawing what the headless
 // renderer draws with the same option.
+#include <set>
+#include <tuple>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +18,7 @@
 #include <QTimer>
 
 #include "gui/picture_file.h"
+#include "gui/plotter.h"
 #include "gui/preferences.h"
 #include "gui/preferences_dialog.h"
 #include "gui_support.h"
@@ -127,6 +133,58 @@ private slots:
     QCOMPARE(dialog.MessagesBox->count(), 3);
     QCOMPARE(dialog.MessagesBox->currentText(), QStringLiteral("as the system"));
     QVERIFY(dialog.Chosen() == TPreferences{});
+  }
+
+  // The New curves choice ticks or clears the Certified box when accepted.
+  void NewCurvesAppliesAtOnce() {
+    TPreferences preferences;
+    preferences.NewCurvesCertified = true;
+    Panel->ApplyPreferences(preferences);
+    QVERIFY(Form(*Panel).CertifiedBox->isChecked());
+    preferences.NewCurvesCertified = false;
+    Panel->ApplyPreferences(preferences);
+    QVERIFY(!Form(*Panel).CertifiedBox->isChecked());
+  }
+
+  // A settings file that cannot be written: the status line says so, and
+  // the choice holds for this run.
+  void UnsavablePreferencesHoldForThisRun() {
+    const QString file = QSettings(QStringLiteral("implicurve"), QStringLiteral("implicurve")).fileName();
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file)); // a folder where the file would be
+    TPreferences preferences;
+    preferences.Axes = TAxesStyle::Paper;
+    Panel->ApplyPreferences(preferences);
+    QDir(file).removeRecursively();
+    QVERIFY2(Form(*Panel).StatusLine->text().startsWith(QStringLiteral("Preferences not saved")),
+             qPrintable(Form(*Panel).StatusLine->text()));
+    QCOMPARE(Panel->Preferences().Axes, TAxesStyle::Paper);
+  }
+
+  // With the palette each Start takes the next of its colours, all apart;
+  // Clear begins it again.
+  void PaletteGivesEachNewCurveTheNextColour() {
+    const std::set<std::tuple<int, int, int>> distinct = [] {
+      std::set<std::tuple<int, int, int>> colours;
+      for (const TRgb& colour : CurvePalette) colours.insert({colour.Red, colour.Green, colour.Blue});
+      return colours;
+    }();
+    QCOMPARE(distinct.size(), std::size_t(8));
+    TPreferences preferences;
+    preferences.PaletteColours = true;
+    Panel->ApplyPreferences(preferences);
+    for (const char* equation : {"x-y", "x+y", "x*y-1"}) {
+      Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(equation));
+      Form(*Panel).Button1->click();
+      QVERIFY(WaitIdle(*Panel));
+    }
+    const std::vector<TPlotter::TListed>& listed = Panel->Plotter().Listed();
+    QCOMPARE(listed.size(), std::size_t(3));
+    for (std::size_t i = 0; i < listed.size(); ++i) QVERIFY(listed[i].Curve.Colour == CurvePalette[i]);
+    QCOMPARE(SwatchColour(*Panel), QColor(CurvePalette[3].Red, CurvePalette[3].Green, CurvePalette[3].Blue));
+    Form(*Panel).Button3->click();
+    QCOMPARE(SwatchColour(*Panel), QColor(CurvePalette[0].Red, CurvePalette[0].Green, CurvePalette[0].Blue));
+    QVERIFY(!TPreferences{}.PaletteColours); // off unless chosen
   }
 
   void CtrlCommaOpensTheDialog() {

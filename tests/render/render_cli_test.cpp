@@ -207,7 +207,12 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
        "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"
        "  hint: tick Certified (--certified) to draw only where f is defined\n"},
       // A fault has no place.
-      {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\n"},
+      // A fault from the bounds names them: the fault's text alone does not.
+      {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\nx from equals x to\n"},
+      {{"--x1", "1000000000000000000", "--x2", "1000000000000000020"},
+       1,
+       "Floating point division by zero.\nx from equals x to\n"},
+      {{"--y1", "2", "--y2", "-2"}, 1, "Floating point division by zero.\ny from is greater than y to\n"},
       {{"--y2", "1e400"}, 1, "Floating point overflow.\n"},
       {{"-e", "exp(710)"}, 1, "Floating point overflow.\n"},
       // Control characters of the user's text reach the terminal escaped,

@@ -30,6 +30,10 @@ TEST(BoundTextTest, ReadsBackToTheSameDoubleAndIsShortest) {
       {std::numeric_limits<double>::denorm_min(), nullptr},
       {std::nextafter(1.0, 2.0), nullptr},
       {123456.789, "123456.789"},
+      {-10.0, "-10"},
+      {1500.0, "1500"},
+      {1e22, "1e+22"},
+      {0.30000000000000004, "0.30000000000000004"},
   };
   for (const TCase& c : cases) {
     const std::string text = BoundText(c.Value);

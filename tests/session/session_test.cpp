@@ -3,6 +3,7 @@
 // at the fault.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -332,3 +333,27 @@ TEST(SessionTest, UnreadableFilesGiveTheReason) {
 }
 
 } // namespace
+
+namespace {
+
+double CpuSeconds() {
+  rusage used{};
+  getrusage(RUSAGE_SELF, &used);
+  return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+         static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+// Reading is near linear in the text's size: an object of 100,000 keys is
+// refused in a small part of a second, where finding each key among those
+// before it took over a minute. The limit is processor time, and generous.
+TEST(SessionTest, ManyKeysAreRefusedQuickly) {
+  std::string text = R"({"format": "implicurve-session", "version": 1, "window": 0, "raster": 0, "curves": 0)";
+  for (int i = 0; i < 100000; ++i) text += ", \"k" + std::to_string(i) + "\": 0";
+  text += "}";
+  const double before = CpuSeconds();
+  const TSessionRead read = ReadSession(text);
+  EXPECT_LT(CpuSeconds() - before, 10.0);
+  EXPECT_EQ(read.Problem, "/k0: unknown field");
+}
