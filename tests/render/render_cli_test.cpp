@@ -155,6 +155,15 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       {{"-e", "x\xc2\x85"}, 1, "Chybny vyraz\n  x\\xc2\\x85\n   ^\n"},
       {{"-e", "\x7f\x01x"}, 1, "Chybny vyraz\n  \\x7f\\x01x\n  ^\n"},
       {{"--x1", "1\x9b"}, 1, "Chybne cislo\n  --x1 1\\x9b\n        ^\n"},
+      // So are the bidirectional controls, which would show the text reordered;
+      // other characters of the same lead byte stay as they are.
+      {{"-e", "\xe2\x80\x8ex"}, 1, "Chybny vyraz\n  \\xe2\\x80\\x8ex\n  ^\n"},
+      {{"-e", "x\xe2\x80\xae"
+              "1"},
+       1,
+       "Chybny vyraz\n  x\\xe2\\x80\\xae1\n   ^\n"},
+      {{"-e", "x\xe2\x81\xa9"}, 1, "Chybny vyraz\n  x\\xe2\\x81\\xa9\n   ^\n"},
+      {{"-e", "x\xe2\x80\x90"}, 1, "Chybny vyraz\n  x\xe2\x80\x90\n   ^\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.Args;
