@@ -256,7 +256,20 @@ std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
   return colours;
 }
 
+TRgb Shaded(TRgb colour, TRgb below) {
+  auto quarter = [](std::uint8_t c, std::uint8_t under) { return static_cast<std::uint8_t>((c + 3 * under) / 4); };
+  return {quarter(colour.Red, below.Red), quarter(colour.Green, below.Green), quarter(colour.Blue, below.Blue)};
+}
+
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks) {
-  for (const TPixelMark& mark : marks.Pixels)
-    Draw2D.PutPixel(mark.Column, mark.Row, mark.Colour.Red, mark.Colour.Green, mark.Colour.Blue);
+  TRaster& raster = Draw2D.Image1;
+  for (const TPixelMark& mark : marks.Pixels) {
+    TRgb colour = mark.Colour;
+    if (mark.Shade) {
+      if (!raster.Contains(mark.Column, mark.Row)) continue;
+      const std::uint8_t* below = raster.ScanLine(mark.Row) + 3 * static_cast<std::size_t>(mark.Column);
+      colour = Shaded(colour, {below[2], below[1], below[0]});
+    }
+    Draw2D.PutPixel(mark.Column, mark.Row, colour.Red, colour.Green, colour.Blue);
+  }
 }

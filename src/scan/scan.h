@@ -14,12 +14,18 @@
 #include "plane/draw2d.h"
 #include "scan/curve.h"
 
-// A pixel that a row writes: a progress mark or a curve pixel.
+// A pixel that a row writes: a progress mark or a curve pixel, which replace
+// what is below them, or a region pixel, which lets it show through.
 struct TPixelMark {
   std::int32_t Column = 0;
   std::int32_t Row = 0;
   TRgb Colour;
+  bool Shade = false; // Colour goes over the pixel below as Shaded does
 };
+
+// A region's colour over the pixel below: (c + 3 * below) / 4 per channel,
+// rounded down; over white, the region colour.
+TRgb Shaded(TRgb colour, TRgb below);
 
 // A curve pixel of the sign-change scan with the values its cell's sign test
 // saw, for pictures that draw the curve through the cell instead of the pixel.
@@ -100,5 +106,6 @@ TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop 
 // Every pixel's colour, row-major, for TScanPlan::Under.
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D);
 
-// Writes a row's marks into the raster (no repaint).
+// Writes a row's marks into the raster, a shading one over the pixel there
+// (no repaint).
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks);
