@@ -4,11 +4,13 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/arith_fault.h"
 #include "plane/draw2d.h"
 #include "plane/graph_paper.h"
+#include "plane/paper_ticks.h"
 #include "plane/tick_label.h"
 #include "test_pictures.h"
 
@@ -32,6 +34,51 @@ TEST(TickLabel, ShorterOfPlainDecimalAndENotation) {
       {7, 30, "7e30"}, {-1, 30, "-1e30"},  {123, -2, "1.23"},  {100000000000001, -1, "10000000000000.1"},
   };
   for (const TCase& c : cases) EXPECT_EQ(TickLabel(c.K, c.Exponent), c.Text) << c.K << "e" << c.Exponent;
+}
+
+TEST(PaperTicks, StepsAreOneTwoOrFiveTimesAPowerOfTen) {
+  const std::pair<long double, TPaperStep> cases[] = {
+      {0.3L, {5, -1}},        {1, {1, 0}},          {1.0001L, {2, 0}},  {0.06L, {1, -1}}, {19, {2, 1}},
+      {1.2e-301L, {2, -301}}, {2.4e307L, {5, 307}}, {5e307L, {5, 307}},
+  };
+  for (const auto& [least, step] : cases) EXPECT_EQ(StepAtLeast(least), step) << static_cast<double>(least);
+  EXPECT_EQ(NextStep({5, -1}), (TPaperStep{1, 0}));
+}
+
+// Labels are exact, in one notation per axis, and count from an offset where
+// the window lies far from 0; each tick's value is the double nearest the
+// offset plus its label.
+TEST(PaperTicks, ExactLabelsAndOffsets) {
+  struct TCase {
+    double Low, High;
+    TPaperStep Step;
+    const char* Offset;
+    std::vector<std::string> Labels;
+  };
+  const TCase cases[] = {
+      {-2, 2, {5, -1}, "", {"-2", "-1.5", "-1", "-0.5", "0", "0.5", "1", "1.5", "2"}},
+      {-0.0013, 0.0017, {5, -4}, "", {"-1e-3", "-5e-4", "0", "5e-4", "1e-3", "1.5e-3"}},
+      {123456.1, 123457.3, {5, -1}, "", {"123456.5", "123457"}},
+      {0, 1e-300, {5, -301}, "", {"0", "5e-301", "1e-300"}},
+      {-1.7976931348623157e308, 1.7976931348623157e308, {1, 308}, "", {"-1e308", "0", "1e308"}},
+      {1e15, 1e15 + 1, {5, -1}, "+1e15", {"0", "0.5", "1"}},
+      {-1e15 - 1, -1e15, {5, -1}, "-1e15", {"-1", "-0.5", "0"}},
+      {123456789.5, 123456790.75, {5, -1}, "+123456790", {"-0.5", "0", "0.5"}},
+      {1e32, 1.5e32, {2, 31}, "", {"1e32", "1.2e32", "1.4e32"}},
+      {1e300, 1e300 + 4e285, {2, 285}, "+1e300", {"0", "2e285", "4e285"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Low) + ".." + std::to_string(c.High));
+    const TPaperTicks ticks = PaperTicks(c.Low, c.High, c.Step);
+    EXPECT_EQ(ticks.Offset, c.Offset);
+    std::vector<std::string> labels;
+    for (const TPaperTick& tick : ticks.Ticks) labels.push_back(tick.Label);
+    EXPECT_EQ(labels, c.Labels);
+  }
+  // 1e15 + 0.5 and 123456790 - 0.5 are doubles; 1e300 + 2e285 is not.
+  EXPECT_EQ(PaperTicks(1e15, 1e15 + 1, {5, -1}).Ticks.at(1).Value, 1e15 + 0.5);
+  EXPECT_EQ(PaperTicks(123456789.5, 123456790.75, {5, -1}).Ticks.at(0).Value, 123456789.5);
+  EXPECT_EQ(PaperTicks(1e300, 1e300 + 4e285, {2, 285}).Ticks.at(1).Value, 1.000000000000002e300);
 }
 
 // A white plane of the given size over the window, with graph paper on it.
