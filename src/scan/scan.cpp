@@ -238,9 +238,18 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   return plan;
 }
 
+bool PixelsTellApart(const TScanPlan& plan) {
+  // A double's neighbours are farthest apart at the end of the window
+  // farther from 0; one end of each axis is that one.
+  return Add(plan.XMin, plan.StepX) != plan.XMin && Subtract(plan.XMax, plan.StepX) != plan.XMax &&
+         Subtract(plan.YMax, plan.StepY) != plan.YMax && Add(plan.YMin, plan.StepY) != plan.YMin;
+}
+
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, TWorkerPool& workers) {
   if (plan.Mode != TDrawMode::SignChange) return RunCertifiedScan(plan, sink, std::move(stop));
-  return TRowScan(plan, sink, std::move(stop), workers).Run();
+  TScanResult result = TRowScan(plan, sink, std::move(stop), workers).Run();
+  result.Indistinct = !PixelsTellApart(plan);
+  return result;
 }
 
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {

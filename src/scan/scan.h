@@ -81,7 +81,15 @@ struct TScanResult {
   int RowsBegun = 0;
   TVariables Vars; // VarX and VarY as the scan left them: the failing point after a message
   TWorldPoint CurPoint;
+  // A sign-change scan over a window whose pixels the doubles cannot tell
+  // apart (PixelsTellApart): whatever it drew, its hosts say IndistinctPixels.
+  bool Indistinct = false;
 };
+
+// Why a sign-change picture is empty or wrong although it ended well; the
+// hosts add how to tick Certified, whose boxes are exact at any window.
+inline constexpr const char* IndistinctPixels =
+    "the window is too narrow for doubles to tell its pixels apart, so the plain scan cannot draw it";
 
 // Sets the world, draws the axes if the curve has them, and makes the plan:
 // the steps, VarY at the window's top, and the compiled equation with its
@@ -102,6 +110,12 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 // (certified_scan.h) instead. Raises nothing but std::bad_alloc.
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {},
                     TWorkerPool& workers = SharedWorkers());
+
+// Whether one step of the scan moves VarX and VarY anywhere in the window:
+// false when, near an end, a step is less than half the distance to the
+// next double, so that the rows or the cells stay on one point (x from
+// 1e15 to 1e15 + 1 on 500 pixels).
+bool PixelsTellApart(const TScanPlan& plan);
 
 // Every pixel's colour, row-major, for TScanPlan::Under.
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D);

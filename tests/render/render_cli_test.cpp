@@ -144,6 +144,12 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
        1,
        "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"
        "  hint: tick Certified (--certified) to draw only where f is defined\n"},
+      // A window too narrow for the plain scan draws nothing true, which is
+      // said; the run still succeeds.
+      {{"--x1", "1e15", "--x2", "1000000000000001", "-e", "x-1000000000000000.5"},
+       0,
+       "implicurve-render: x-1000000000000000.5: the window is too narrow for doubles to tell its pixels apart, so "
+       "the plain scan cannot draw it; tick Certified (--certified) to draw it\n"},
       // A fault has no place.
       {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\n"},
       {{"--y2", "1e400"}, 1, "Floating point overflow.\n"},
