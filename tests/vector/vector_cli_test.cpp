@@ -289,8 +289,10 @@ TEST_F(VectorCliTest, GraphPaperGridLiesUnderTheCurvesOnTheRastersLines) {
     return lines;
   };
   const std::vector<int> columns = gridLines(pictures.Raster, true), rows = gridLines(pictures.Raster, false);
-  EXPECT_EQ(columns.size(), 3u);
-  EXPECT_EQ(rows.size(), 20u);
+  // Ticks every 0.5 on both axes: x = 1 .. 3.5 (x = 0.5 lies under the ruler),
+  // y = 2.5 .. 4 (y = 2 is just below the raster).
+  EXPECT_EQ(columns.size(), 6u);
+  EXPECT_EQ(rows.size(), 4u);
   for (const TImage* image : {&pictures.Svg, &pictures.Pdf}) {
     SCOPED_TRACE(image == &pictures.Svg ? "SVG" : "PDF");
     ASSERT_EQ(image->Width, 500);
