@@ -19,7 +19,6 @@
 #include "engine/arith_fault.h"
 #include "engine/messages.h"
 #include "engine/worker_threads.h"
-#include "translation/message_language.h"
 #include "interruptible.h"
 #include "picture.h"
 #include "render/error_report.h"
@@ -27,6 +26,7 @@
 #include "scan/error_location.h"
 #include "session/safe_file.h"
 #include "session/session.h"
+#include "translation/message_language.h"
 #include "vector/vector_format.h"
 
 namespace py = pybind11;

@@ -356,6 +356,9 @@ void TPlotter::EndCurve(const TScanResult& result) {
       ReportMessage(item, result.Message, result.Vars);
     else
       Report(item, QString::fromUtf8(TArithFault(result.Fault).what()) + u'.', true);
+  } else if (result.End == TScanEnd::Finished && result.Indistinct && JobNote.isEmpty()) {
+    JobNote = QStringLiteral("%1: %2; tick Certified to draw it.")
+                  .arg(QString::fromStdString(item.Curve.Equation), QString::fromUtf8(IndistinctPixels));
   }
   RunNext();
 }

@@ -166,7 +166,7 @@ private:
   std::optional<std::size_t> MessageCurve;
   std::unique_ptr<TRenderThread> Thread;
   int CurveNumber = 0, CurveCount = 0;
-  QString JobNote;       // the first message of a redrawn curve
+  QString JobNote;       // the first message of a redrawn curve, or the note of a finished one
   bool BoxShown = false; // a Start's box was shown: its note stays on the status line
   QElapsedTimer Clock;
   double ScreenRatio = 1.0; // the screen's device pixels per logical pixel

@@ -18,7 +18,7 @@ constexpr TGlyph MakeGlyph(char character, int advance, std::array<std::string_v
   return glyph;
 }
 
-constexpr std::array<TGlyph, 14> Glyphs = {
+constexpr std::array<TGlyph, 15> Glyphs = {
     MakeGlyph('0', 6, {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}),
     MakeGlyph('1', 6, {"..#..", ".##..", "#.#..", "..#..", "..#..", "..#..", "..#..", "..#.."}),
     MakeGlyph('2', 6, {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#....", "#####"}),
@@ -35,6 +35,8 @@ constexpr std::array<TGlyph, 14> Glyphs = {
     // For graph paper's numbers: a point on the baseline and a lower-case e.
     MakeGlyph('.', 3, {"..", "..", "..", "..", "..", "..", "##", "##"}),
     MakeGlyph('e', 6, {".....", ".....", ".....", ".###.", "#...#", "#####", "#....", ".####"}),
+    // For graph paper's offsets, as wide as the minus sign is narrow.
+    MakeGlyph('+', 6, {".....", ".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}),
 };
 
 } // namespace

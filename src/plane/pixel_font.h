@@ -1,6 +1,6 @@
 #pragma once
 // A small built-in pixel font for the texts the axes write: the digits, "-",
-// "*", and for graph paper "." and "e". It has the metrics of an 8-point system UI font: a 13-pixel line
+// "*", and for graph paper ".", "e" and "+". It has the metrics of an 8-point system UI font: a 13-pixel line
 // with the baseline 11 pixels below the line's top, digits 5 pixels wide and
 // 8 high (rows 3 to 10 of the line), advancing 6 pixels. The picture is thus
 // the same on every machine and needs no font package.

@@ -3,8 +3,9 @@
 namespace {
 
 // The decimal digits of |k|; "0" for 0.
-std::string Digits(std::int64_t k) {
-  std::uint64_t magnitude = k < 0 ? 0 - static_cast<std::uint64_t>(k) : static_cast<std::uint64_t>(k);
+std::string Digits(TTickInteger k) {
+  using TMagnitude = unsigned __int128;
+  TMagnitude magnitude = k < 0 ? 0 - static_cast<TMagnitude>(k) : static_cast<TMagnitude>(k);
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
@@ -44,11 +45,15 @@ std::string ENotation(std::string digits, int exponent) {
 
 } // namespace
 
-std::string TickLabel(std::int64_t k, int exponent) {
+std::string TickLabel(TTickInteger k, int exponent) {
+  const std::string plain = TickLabel(k, exponent, TNotation::Plain);
+  const std::string scientific = TickLabel(k, exponent, TNotation::Scientific);
+  return scientific.size() < plain.size() ? scientific : plain;
+}
+
+std::string TickLabel(TTickInteger k, int exponent, TNotation notation) {
   const std::string digits = Digits(k);
-  const std::string plain = PlainDecimal(digits, exponent);
-  const std::string scientific = ENotation(digits, exponent);
   std::string text = k < 0 ? "-" : "";
-  text += scientific.size() < plain.size() ? scientific : plain;
+  text += notation == TNotation::Plain ? PlainDecimal(digits, exponent) : ENotation(digits, exponent);
   return text;
 }

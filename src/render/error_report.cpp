@@ -15,11 +15,22 @@ std::string Shortest(double value) {
   return std::string(digits, result.ptr);
 }
 
+// U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069, from the second and
+// third bytes of their UTF-8 form (the first is 0xE2).
+bool IsBidiControl(unsigned char second, unsigned char third) {
+  if (second == 0x80) return third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE);
+  return second == 0x81 && third >= 0xA6 && third <= 0xA9;
+}
+
 // A control character: C0 but the tab, DEL, and C1 whether written as UTF-8
-// or as a lone byte (which an 8-bit terminal obeys as well).
+// or as a lone byte (which an 8-bit terminal obeys as well). The
+// bidirectional marks, embeddings, overrides and isolates count too: a
+// terminal that honours them shows the text in another order than it is.
 bool IsControl(std::string_view text, std::size_t at, std::size_t length) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
   if (length == 2 && lead == 0xC2) return static_cast<unsigned char>(text[at + 1]) < 0xA0;
+  if (length == 3 && lead == 0xE2)
+    return IsBidiControl(static_cast<unsigned char>(text[at + 1]), static_cast<unsigned char>(text[at + 2]));
   return (lead < 0x20 && lead != '\t') || lead == 0x7F || (length == 0 && lead >= 0x80 && lead < 0xA0);
 }
 

@@ -17,7 +17,8 @@
 std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inputs, const TVariables& at);
 
 // Text from the user or a file as it may be echoed on a terminal: each byte
-// of a control character (C0 but the tab, DEL, C1 as UTF-8 or as a lone byte)
-// written as \xHH, so that no escape sequence or line break of the text
-// reaches the terminal; everything else as it is.
+// of a control character (C0 but the tab, DEL, C1 as UTF-8 or as a lone byte,
+// and the bidirectional controls U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069) written as \xHH, so that no escape sequence, line break or
+// reordering of the text reaches the terminal; everything else as it is.
 std::string Printable(std::string_view text);

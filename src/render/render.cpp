@@ -42,7 +42,9 @@ std::string ReadWindow(const TPanelInputs& inputs, TWindow& window) {
 }
 
 // Prints what a Start's box shows for a curve that ended with a message or a
-// fault, with ErrorReport under a message; returns whether it so ended.
+// fault, with ErrorReport under a message; returns whether it so ended. A
+// finished curve whose pixels the doubles could not tell apart gets a line
+// saying so, and counts as drawn.
 bool ReportEnd(const TCurve& curve, const TScanResult& result, TMessageLanguage language, std::ostream& err) {
   if (result.End == TScanEnd::Fault) {
     err << TArithFault(result.Fault).what() << ".\n";
@@ -54,6 +56,9 @@ bool ReportEnd(const TCurve& curve, const TScanResult& result, TMessageLanguage 
     err << ShownMessage(result.Message, language) << '\n'
         << ErrorReport(LocateError(result.Message, inputs, result.Vars), inputs, result.Vars);
   } else {
+    if (result.End == TScanEnd::Finished && result.Indistinct)
+      err << ProgramName << Printable(curve.Equation) << ": " << IndistinctPixels
+          << "; tick Certified (--certified) to draw it\n";
     return false;
   }
   err.flush();

@@ -11,22 +11,20 @@ TRgb PossibleColour(TRgb colour) {
   return {halfway(colour.Red), halfway(colour.Green), halfway(colour.Blue)};
 }
 
-TRgb RegionColour(TRgb colour) {
-  auto lighter = [](std::uint8_t c) { return static_cast<std::uint8_t>((c + 3 * 255) / 4); };
-  return {lighter(colour.Red), lighter(colour.Green), lighter(colour.Blue)};
-}
+TRgb RegionColour(TRgb colour) { return Shaded(colour, {255, 255, 255}); }
 
 namespace {
 
 // The marks of certified rows. Without coarse looks a row marks every pixel
-// that is not Empty. With them, Shown keeps what the looks drew: a look marks
-// only the pixels it changes, and any later row also puts back the colour
-// under a pixel drawn before that turns out Empty, so that the raster ends
-// exactly as one pass over it would leave it.
+// that is not Empty, an Inside one shading the pixel below. With them, Shown
+// keeps what the looks drew: a look marks only the pixels it changes, and any
+// later row also puts back the colour under a pixel drawn before that turns
+// out Empty, so that the raster ends exactly as one pass over it would leave
+// it. An Inside pixel may then be marked more than once, so each mark holds
+// the shade over the colour under it, taken once, never over a look's.
 class TCertifiedMarks {
 public:
-  TCertifiedMarks(const TScanPlan& plan, bool coarse)
-      : Plan_(plan), Possible_(PossibleColour(plan.Colour)), Inside_(RegionColour(plan.Colour)) {
+  TCertifiedMarks(const TScanPlan& plan, bool coarse) : Plan_(plan), Possible_(PossibleColour(plan.Colour)) {
     if (coarse)
       Shown_.assign(static_cast<std::size_t>(plan.Width) * static_cast<std::size_t>(plan.Height), TPixelClass::Empty);
   }
@@ -44,8 +42,7 @@ public:
       const TPixelClass shown = Shown_.empty() ? TPixelClass::Empty : Shown_[first + column];
       if (preview ? now == shown : now == TPixelClass::Empty && shown == TPixelClass::Empty) continue;
       if (preview) Shown_[first + column] = now;
-      const TRgb colour = now == TPixelClass::Empty ? (*Plan_.Under)[first + column] : Colour(now);
-      Marks_.Pixels.push_back({static_cast<std::int32_t>(column), row, colour});
+      Marks_.Pixels.push_back(Mark(static_cast<std::int32_t>(column), row, now, first + column));
     }
     return !preview || !Marks_.Pixels.empty();
   }
@@ -53,12 +50,21 @@ public:
   const TRowMarks& Marks() const { return Marks_; }
 
 private:
-  TRgb Colour(TPixelClass pixel) const {
-    return pixel == TPixelClass::Proven ? Plan_.Colour : pixel == TPixelClass::Inside ? Inside_ : Possible_;
+  // The mark of a pixel of class `now` at index `at` of the raster.
+  TPixelMark Mark(std::int32_t column, int row, TPixelClass now, std::size_t at) const {
+    switch (now) {
+    case TPixelClass::Empty: return {column, row, (*Plan_.Under)[at]};
+    case TPixelClass::Proven: return {column, row, Plan_.Colour};
+    case TPixelClass::Inside:
+      if (Shown_.empty()) return {column, row, Plan_.Colour, true};
+      return {column, row, Shaded(Plan_.Colour, (*Plan_.Under)[at])};
+    case TPixelClass::Possible: break;
+    }
+    return {column, row, Possible_};
   }
 
   const TScanPlan& Plan_;
-  const TRgb Possible_, Inside_;
+  const TRgb Possible_;
   std::vector<TPixelClass> Shown_; // empty without coarse looks
   TRowMarks Marks_;
 };

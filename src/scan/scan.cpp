@@ -237,9 +237,18 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   return plan;
 }
 
+bool PixelsTellApart(const TScanPlan& plan) {
+  // A double's neighbours are farthest apart at the end of the window
+  // farther from 0; one end of each axis is that one.
+  return Add(plan.XMin, plan.StepX) != plan.XMin && Subtract(plan.XMax, plan.StepX) != plan.XMax &&
+         Subtract(plan.YMax, plan.StepY) != plan.YMax && Add(plan.YMin, plan.StepY) != plan.YMin;
+}
+
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop, TWorkerPool& workers) {
   if (plan.Mode != TDrawMode::SignChange) return RunCertifiedScan(plan, sink, std::move(stop));
-  return TRowScan(plan, sink, std::move(stop), workers).Run();
+  TScanResult result = TRowScan(plan, sink, std::move(stop), workers).Run();
+  result.Indistinct = !PixelsTellApart(plan);
+  return result;
 }
 
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
@@ -255,7 +264,20 @@ std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D) {
   return colours;
 }
 
+TRgb Shaded(TRgb colour, TRgb below) {
+  auto quarter = [](std::uint8_t c, std::uint8_t under) { return static_cast<std::uint8_t>((c + 3 * under) / 4); };
+  return {quarter(colour.Red, below.Red), quarter(colour.Green, below.Green), quarter(colour.Blue, below.Blue)};
+}
+
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks) {
-  for (const TPixelMark& mark : marks.Pixels)
-    Draw2D.PutPixel(mark.Column, mark.Row, mark.Colour.Red, mark.Colour.Green, mark.Colour.Blue);
+  TRaster& raster = Draw2D.Image1;
+  for (const TPixelMark& mark : marks.Pixels) {
+    TRgb colour = mark.Colour;
+    if (mark.Shade) {
+      if (!raster.Contains(mark.Column, mark.Row)) continue;
+      const std::uint8_t* below = raster.ScanLine(mark.Row) + 3 * static_cast<std::size_t>(mark.Column);
+      colour = Shaded(colour, {below[2], below[1], below[0]});
+    }
+    Draw2D.PutPixel(mark.Column, mark.Row, colour.Red, colour.Green, colour.Blue);
+  }
 }

@@ -14,12 +14,18 @@
 #include "plane/draw2d.h"
 #include "scan/curve.h"
 
-// A pixel that a row writes: a progress mark or a curve pixel.
+// A pixel that a row writes: a progress mark or a curve pixel, which replace
+// what is below them, or a region pixel, which lets it show through.
 struct TPixelMark {
   std::int32_t Column = 0;
   std::int32_t Row = 0;
   TRgb Colour;
+  bool Shade = false; // Colour goes over the pixel below as Shaded does
 };
+
+// A region's colour over the pixel below: (c + 3 * below) / 4 per channel,
+// rounded down; over white, the region colour.
+TRgb Shaded(TRgb colour, TRgb below);
 
 // A curve pixel of the sign-change scan with the values its cell's sign test
 // saw, for pictures that draw the curve through the cell instead of the pixel.
@@ -75,7 +81,15 @@ struct TScanResult {
   int RowsBegun = 0;
   TVariables Vars; // VarX and VarY as the scan left them: the failing point after a message
   TWorldPoint CurPoint;
+  // A sign-change scan over a window whose pixels the doubles cannot tell
+  // apart (PixelsTellApart): whatever it drew, its hosts say IndistinctPixels.
+  bool Indistinct = false;
 };
+
+// Why a sign-change picture is empty or wrong although it ended well; the
+// hosts add how to tick Certified, whose boxes are exact at any window.
+inline constexpr const char* IndistinctPixels =
+    "the window is too narrow for doubles to tell its pixels apart, so the plain scan cannot draw it";
 
 // Sets the world, draws the axes if the curve has them, and makes the plan:
 // the steps, VarY at the window's top, and the compiled equation with its
@@ -97,8 +111,15 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
 TScanResult RunScan(const TScanPlan& plan, TRowSink& sink, std::stop_token stop = {},
                     TWorkerPool& workers = SharedWorkers());
 
+// Whether one step of the scan moves VarX and VarY anywhere in the window:
+// false when, near an end, a step is less than half the distance to the
+// next double, so that the rows or the cells stay on one point (x from
+// 1e15 to 1e15 + 1 on 500 pixels).
+bool PixelsTellApart(const TScanPlan& plan);
+
 // Every pixel's colour, row-major, for TScanPlan::Under.
 std::shared_ptr<const std::vector<TRgb>> RasterColours(const TDraw2D& Draw2D);
 
-// Writes a row's marks into the raster (no repaint).
+// Writes a row's marks into the raster, a shading one over the pixel there
+// (no repaint).
 void ApplyMarks(TDraw2D& Draw2D, const TRowMarks& marks);

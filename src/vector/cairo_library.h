@@ -29,6 +29,7 @@ inline constexpr const char* CairoLibraryName = "libcairo.so.2";
   F(set_line_cap)                                                                                                      \
   F(set_line_join)                                                                                                     \
   F(set_line_width)                                                                                                    \
+  F(set_source_rgba)                                                                                                   \
   F(set_source_rgb)                                                                                                    \
   F(show_text)                                                                                                         \
   F(status)                                                                                                            \

@@ -9,20 +9,22 @@ namespace {
 struct TRun {
   int Left = 0, Width = 0;
   TRgb Colour;
+  bool Shade = false;
 };
 
 auto RunKey(const TRun& run) {
-  return std::make_tuple(run.Left, run.Width, run.Colour.Red, run.Colour.Green, run.Colour.Blue);
+  return std::make_tuple(run.Left, run.Width, run.Colour.Red, run.Colour.Green, run.Colour.Blue, run.Shade);
 }
 
 // The pixels of one row, sorted by column without repeats, as runs.
 std::vector<TRun> RowRuns(const TPixelMark* first, const TPixelMark* last) {
   std::vector<TRun> runs;
   for (const TPixelMark* p = first; p != last; ++p) {
-    if (!runs.empty() && runs.back().Left + runs.back().Width == p->Column && runs.back().Colour == p->Colour)
+    if (!runs.empty() && runs.back().Left + runs.back().Width == p->Column && runs.back().Colour == p->Colour &&
+        runs.back().Shade == p->Shade)
       ++runs.back().Width;
     else
-      runs.push_back({p->Column, 1, p->Colour});
+      runs.push_back({p->Column, 1, p->Colour, p->Shade});
   }
   return runs;
 }
@@ -60,7 +62,7 @@ std::vector<TPixelRect> MergePixels(std::vector<TPixelMark> pixels) {
         reaching.emplace(key, above->second);
       } else {
         reaching.emplace(key, rects.size());
-        rects.push_back({run.Left, row, run.Width, 1, run.Colour});
+        rects.push_back({run.Left, row, run.Width, 1, run.Colour, run.Shade});
       }
     }
     open = std::move(reaching);

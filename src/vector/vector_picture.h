@@ -40,10 +40,13 @@ struct TPolyline {
   bool Closed = false;
 };
 
-// Whole pixels: Width x Height of them from column Left, row Top.
+// Whole pixels: Width x Height of them from column Left, row Top. A shading
+// rectangle lays its colour over what is below at a quarter's opacity, as a
+// region's pixels shade the raster.
 struct TPixelRect {
   int Left = 0, Top = 0, Width = 1, Height = 1;
   TRgb Colour;
+  bool Shade = false;
   friend bool operator==(const TPixelRect&, const TPixelRect&) = default;
 };
 
@@ -53,7 +56,7 @@ struct TVectorLayer {
   TRgb CurveColour;
   std::vector<TPolyline> Polylines; // sign change: stroked 1 unit wide in CurveColour
   std::vector<TPixelRect> Squares;  // sign change: marked cells without a crossing, merged, in CurveColour
-  std::vector<TPixelRect> Rects;    // certified pixels, in their own colours
+  std::vector<TPixelRect> Rects;    // certified and region pixels, in their own colours
 };
 
 struct TVectorPicture {

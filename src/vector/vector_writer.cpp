@@ -22,6 +22,10 @@ const TCairo& Cairo() {
 // The baseline of the pixel font's line, below the line's top.
 constexpr double Baseline = FontGlyphTop + FontGlyphRows;
 
+// A region's colour over what is below: a quarter of it, as the raster's
+// (c + 3 * below) / 4.
+constexpr double ShadeOpacity = 0.25;
+
 // Curve points are kept to an eighth of a pixel: Cairo's own grid is a
 // 256th, and the shorter numbers keep the files small.
 double Grid(double value) { return std::round(value * 8.0) / 8.0; }
@@ -62,17 +66,23 @@ void DrawText(cairo_t* cr, const TVectorText& text) {
   Cairo().new_path(cr);
 }
 
-// Rectangles of one colour go into one path, filled once.
+// Rectangles of one colour go into one path, filled once; shading ones at a
+// quarter's opacity, so that what lies below shows through as on the raster.
+// They never overlap, so filling them by colour keeps the picture.
 void FillRects(cairo_t* cr, const std::vector<TPixelRect>& rects) {
   std::vector<bool> done(rects.size(), false);
   for (std::size_t i = 0; i < rects.size(); ++i) {
     if (done[i]) continue;
     for (std::size_t j = i; j < rects.size(); ++j)
-      if (!done[j] && rects[j].Colour == rects[i].Colour) {
+      if (!done[j] && rects[j].Colour == rects[i].Colour && rects[j].Shade == rects[i].Shade) {
         Cairo().rectangle(cr, rects[j].Left, rects[j].Top, rects[j].Width, rects[j].Height);
         done[j] = true;
       }
-    SetColour(cr, rects[i].Colour);
+    const TRgb colour = rects[i].Colour;
+    if (rects[i].Shade)
+      Cairo().set_source_rgba(cr, colour.Red / 255.0, colour.Green / 255.0, colour.Blue / 255.0, ShadeOpacity);
+    else
+      SetColour(cr, colour);
     Cairo().fill(cr);
   }
 }

@@ -425,6 +425,22 @@ private slots:
     QCOMPARE(at(220, 220), QColor(191, 191, 241));
     QCOMPARE(at(20, 20), QColor(255, 255, 255));
   }
+
+  // A window too narrow for the plain scan draws nothing true: the status
+  // line says so, with the way out, and no box stops the user.
+  void IndistinctPixelsAreSaidOnTheStatusLine() {
+    Form(*Panel).EditX1->setText(QStringLiteral("1e15"));
+    Form(*Panel).EditX2->setText(QStringLiteral("1000000000000001"));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("x-1000000000000000.5"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    const QString status = Form(*Panel).StatusLine->text();
+    QVERIFY2(status.startsWith(QStringLiteral("x-1000000000000000.5: the window is too narrow for doubles to tell its "
+                                              "pixels apart, so the plain scan cannot draw it; tick Certified to draw "
+                                              "it. Drawn in ")),
+             qPrintable(status));
+  }
 };
 
 namespace {

@@ -95,9 +95,11 @@ TEST_F(PreferencesCliTest, DescribedAxesAndFreeAspectAreTheDefaults) {
 }
 
 TEST_F(PreferencesCliTest, GraphPaperHasAGridAndNoProgressStripe) {
-  const TPpm paper = Picture({"--axes", "paper"}, "paper");
+  // 62.5 pixels a unit: a tick at every unit, the grid at 1 clear of the axes.
+  const TPpm paper =
+      Picture({"--axes", "paper", "--x1", "-0.4", "--x2", "1.2", "--y1", "-0.4", "--y2", "1.2"}, "paper");
   EXPECT_GT(paper.Count(Grey), 0);
-  EXPECT_EQ(paper.At(50, 10), Red); // the y axis through the origin
+  EXPECT_EQ(paper.At(25, 10), Red); // the y axis through the origin
   // Without axes the described picture has its progress stripe at columns
   // 0 and 1; graph paper has none, with or without axes.
   EXPECT_GT(Picture({"--no-axes"}, "bare").Count(Red, 2), 190);

@@ -206,6 +206,12 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
        1,
        "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"
        "  hint: tick Certified (--certified) to draw only where f is defined\n"},
+      // A window too narrow for the plain scan draws nothing true, which is
+      // said; the run still succeeds.
+      {{"--x1", "1e15", "--x2", "1000000000000001", "-e", "x-1000000000000000.5"},
+       0,
+       "implicurve-render: x-1000000000000000.5: the window is too narrow for doubles to tell its pixels apart, so "
+       "the plain scan cannot draw it; tick Certified (--certified) to draw it\n"},
       // A fault has no place.
       // A fault from the bounds names them: the fault's text alone does not.
       {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\nx from equals x to\n"},
@@ -222,6 +228,15 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
       {{"-e", "x\xc2\x85"}, 1, "Chybny vyraz\n  x\\xc2\\x85\n   ^\n"},
       {{"-e", "\x7f\x01x"}, 1, "Chybny vyraz\n  \\x7f\\x01x\n  ^\n"},
       {{"--x1", "1\x9b"}, 1, "Chybne cislo\n  --x1 1\\x9b\n        ^\n"},
+      // So are the bidirectional controls, which would show the text reordered;
+      // other characters of the same lead byte stay as they are.
+      {{"-e", "\xe2\x80\x8ex"}, 1, "Chybny vyraz\n  \\xe2\\x80\\x8ex\n  ^\n"},
+      {{"-e", "x\xe2\x80\xae"
+              "1"},
+       1,
+       "Chybny vyraz\n  x\\xe2\\x80\\xae1\n   ^\n"},
+      {{"-e", "x\xe2\x81\xa9"}, 1, "Chybny vyraz\n  x\\xe2\\x81\\xa9\n   ^\n"},
+      {{"-e", "x\xe2\x80\x90"}, 1, "Chybny vyraz\n  x\xe2\x80\x90\n   ^\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.Args;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/arith_fault.h"
+#include "scan/redraw.h"
 #include "scan_fixture.h"
 
 namespace {
@@ -82,6 +83,36 @@ TEST_F(ScanTest, ReversedBoundsScanOneCellPerRowOrOneRow) {
   Window("-5", "5", "5", "-5");
   Start(Everywhere);
   EXPECT_EQ(Host.RowsFinished, 1);
+}
+
+// A window narrower than the doubles can step through: the plain scan's
+// points stay put along that axis and its picture shows nothing true, which
+// the result says; the certified picture draws the curve.
+TEST_F(ScanTest, IndistinctPixelsAreSaid) {
+  struct TCase {
+    TWindow Window;
+    bool Apart;
+  };
+  const TCase cases[] = {
+      {{-5, 5, -5, 5}, true},
+      {{1e15, 1e15 + 1, -5, 5}, false},
+      {{-5, 5, -1e15 - 1, -1e15}, false},
+      {{5, -5, 1e9, 1e9 + 1e-6}, false},
+      {{1e15, 1e15 + 100, -5, 5}, true}, // the points move, if not by whole steps
+      {{0, 1e-300, 0, 1e-300}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Window.XMin) + " .. " + std::to_string(c.Window.YMin));
+    const TScanPlan plan = PrepareScan(Draw2D, TCurve{"x", CurveBlue, false}, c.Window);
+    EXPECT_EQ(PixelsTellApart(plan), c.Apart);
+  }
+  TCurve curve{"x-1000000000000000.375", CurveBlue, false};
+  const TWindow narrow{1e15, 1e15 + 1, -5, 5};
+  EXPECT_TRUE(DrawCurve(Draw2D, curve, narrow).Indistinct);
+  EXPECT_EQ(Count(CurveBlue), 0);
+  curve.Mode = TDrawMode::Certified;
+  EXPECT_FALSE(DrawCurve(Draw2D, curve, narrow).Indistinct);
+  EXPECT_EQ(Count(CurveBlue), 500) << "column 187, all the way down";
 }
 
 TEST_F(ScanTest, EqualBoundsFaultBeforeAnythingIsDrawn) {

@@ -67,6 +67,27 @@ TEST(RegionColour, IsThreeQuartersToWhiteRoundedDown) {
   EXPECT_EQ(RegionColour({255, 1, 254}), (TRgb{255, 191, 254}));
 }
 
+// A region pixel is (c + 3 * below) / 4: axes and earlier regions show
+// through, while a curve-colour pixel covers what is below.
+TEST_F(RelationScanTest, RegionsLetWhatLiesBelowShowThrough) {
+  constexpr TRgb Green{0, 150, 0};
+  Draw2D.FillPlane(255, 255, 255);
+  DrawCurve(Draw2D, CurveOf("x^2 + y^2 < 4", TDrawMode::Region), {});
+  TCurve right = CurveOf("x > 0", TDrawMode::Region, false);
+  right.Colour = Green;
+  DrawCurve(Draw2D, right, {});
+  EXPECT_EQ(Shaded(CurveBlue, {200, 0, 0}), (TRgb{150, 0, 50}));
+  EXPECT_EQ(Pixel(225, 250), (TRgb{150, 0, 50})) << "the red x axis under the disk";
+  EXPECT_EQ(Pixel(210, 230), RegionColour(CurveBlue));
+  EXPECT_EQ(Pixel(300, 230), Shaded(Green, RegionColour(CurveBlue))) << "the disk under x > 0";
+  EXPECT_EQ(Pixel(300, 100), RegionColour(Green));
+  // The edge x = 0 of the second region is drawn over the disk and the y axis as it is.
+  for (int row : {100, 240, 300}) {
+    const TRgb edge = Pixel(250, row);
+    EXPECT_TRUE(edge == Green || edge == PossibleColour(Green)) << row;
+  }
+}
+
 // The Certified choice does not change a relation, a strict sign draws what
 // the non-strict one draws, and A < B what B > A draws.
 TEST_F(RelationScanTest, EveryWayOfWritingARegionDrawsTheSame) {

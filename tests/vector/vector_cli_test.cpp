@@ -209,6 +209,29 @@ TEST_F(VectorCliTest, CertifiedPixelsRasteriseExactly) {
   EXPECT_GT(counted[1], 20);
 }
 
+// A region lets what lies below it show through, in the raster and as
+// rectangles at a quarter's opacity in the files: an earlier region, and the
+// axis line that the second Start draws over the first.
+TEST_F(VectorCliTest, RegionsShadeWhatLiesBelow) {
+  const TPictures pictures = Draw({"--color", "0,140,0", "-e", "x^2+y^2<9", "--color", "0,0,200", "-e", "x>0"});
+  struct TCase {
+    int Column, Row;
+    std::array<int, 3> Colour;
+  };
+  const TCase cases[] = {
+      {175, 200, {191, 226, 191}}, // the disk over white
+      {325, 50, {191, 191, 241}},  // x > 0 over white
+      {325, 200, {143, 169, 193}}, // x > 0 over the disk
+      {325, 250, {150, 0, 50}},    // x > 0 over the axis line
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Column) + "," + std::to_string(c.Row));
+    EXPECT_EQ(pictures.Raster.At(c.Column, c.Row), c.Colour);
+    for (const TImage* image : {&pictures.Svg, &pictures.Pdf})
+      for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(image->At(c.Column, c.Row)[k], c.Colour[k], 2);
+  }
+}
+
 // Graph paper's grid is kept as lines on the raster's grid rows and columns,
 // under every curve: a later Start's grid does not cover an earlier curve.
 TEST_F(VectorCliTest, GraphPaperGridLiesUnderTheCurvesOnTheRastersLines) {
@@ -228,8 +251,10 @@ TEST_F(VectorCliTest, GraphPaperGridLiesUnderTheCurvesOnTheRastersLines) {
     return lines;
   };
   const std::vector<int> columns = gridLines(pictures.Raster, true), rows = gridLines(pictures.Raster, false);
-  EXPECT_EQ(columns.size(), 3u);
-  EXPECT_EQ(rows.size(), 20u);
+  // Ticks every 0.5 on both axes: x = 1 .. 3.5 (x = 0.5 lies under the ruler),
+  // y = 2.5 .. 4 (y = 2 is just below the raster).
+  EXPECT_EQ(columns.size(), 6u);
+  EXPECT_EQ(rows.size(), 4u);
   for (const TImage* image : {&pictures.Svg, &pictures.Pdf}) {
     SCOPED_TRACE(image == &pictures.Svg ? "SVG" : "PDF");
     ASSERT_EQ(image->Width, 500);
