@@ -237,13 +237,6 @@ TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText) {
   return program;
 }
 
-TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText, TSlotSources& sources) {
-  TEngineError error;
-  const TPostfixProgram program = CompileProgram(std::move(text), error, &sources);
-  ErrorText = error.Text();
-  return program;
-}
-
 TMessageCode CompileCode(std::string text) {
   const std::optional<std::string> tokens = NormalizeTokens(std::move(text));
   return tokens ? TCompilation(false).Run(*tokens) : TMessageCode::BadExpression;

@@ -37,10 +37,6 @@ TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText);
 // name; an operator: the operator). Slots past the program's end hold 0.
 using TSlotSources = std::array<std::size_t, PostfixSlots>;
 
-// CompilePostfix that also fills sources; the same program, message and
-// fault. Sources are all 0 after a failure.
-TPostfixProgram CompilePostfix(std::string text, std::string& ErrorText, TSlotSources& sources);
-
 // CompilePostfix with the failure as a value: error is reset, and on a
 // failure holds the code of the message (Slot and Column stay -1) and the
 // program holds only end tags. sources, when given, as above.

@@ -96,6 +96,10 @@ TLexer::TChar TLexer::Peek(std::size_t at) const {
     if ((byte(at + i) & 0xC0) != 0x80) return {NoCharacter, 1};
     code = (code << 6) | (byte(at + i) & 0x3Fu);
   }
+  // An overlong form ("/" in three bytes), a surrogate or a code beyond
+  // Unicode is no character.
+  constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < Least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {NoCharacter, 1};
   return {code, length};
 }
 

@@ -316,14 +316,15 @@ private:
 
   void Finish(const TLexToken& token) {
     const int end = token.Column;
-    if (OperandExpected_) return Fail(end, false, {});
-    PopOperations();
-    // An unclosed bar or bracket is shown itself; parentheses by the end.
+    // An unclosed bar or bracket is shown itself; a missing operand or ")"
+    // by the end of the text.
     for (auto opener = Openers_.rbegin(); opener != Openers_.rend(); ++opener) {
       const TEntryKind kind = Stack_[*opener].Kind;
       if (kind == TEntryKind::Bar || kind == TEntryKind::Floor || kind == TEntryKind::Ceil)
         return Fail(Stack_[*opener].Column, true, {});
     }
+    if (OperandExpected_) return Fail(end, false, {});
+    PopOperations();
     if (!Openers_.empty()) return Fail(end, true, {});
     if (!CloseSide()) return;
     while (!Stack_.empty()) Emit(Pop());

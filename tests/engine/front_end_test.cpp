@@ -144,6 +144,8 @@ TEST(FrontEnd, RefusesWithMessageCaretAndHint) {
       {"tax", BadExpression, 2, ""}, // "ta" may begin "tan(", "tax" cannot
       // Bars and brackets.
       {"|x", BadExpression, 0, ""},
+      {"x|", BadExpression, 1, ""},
+      {"sin(|x+", BadExpression, 4, ""},
       {"y = ||x| - 1", BadExpression, 4, ""},
       {"(|x)|", BadExpression, 3, ""},
       {"x)", BadExpression, 1, ""},
@@ -168,6 +170,7 @@ TEST(FrontEnd, RefusesWithMessageCaretAndHint) {
       {"\u03C0 \u2264 y \u2264 x", BadExpression, 6, ""},
       {"x;", BadExpression, 1, ""},
       {"x\xC7y", BadExpression, 1, ""},
+      {"x\xE0\x80\xAFy", BadExpression, 1, ""}, // "/" written in three bytes
       {"", BadExpression, 0, ""},
       {"  ", BadExpression, 2, ""},
   };
@@ -217,7 +220,7 @@ TEST(FrontEnd, ACommaSeparatesTheArgumentsOfAFunctionOfTwo) {
   // Inside parentheses of their own, a decimal comma again.
   EXPECT_EQ(ReadRelation(name + "((1,5), 2)").Nodes[0].Value, 1.5L);
   // A domain error points at the function, a text error at the argument.
-  EXPECT_EQ(ReadRelation(name + "(x, 2..3)").Column, static_cast<int>(name.size()) + 5);
+  EXPECT_EQ(ReadRelation(name + "(x, 2..3)").Column, static_cast<int>(name.size()) + 6);
   if ((row->Flags & OpFlag::Variadic) != 0) {
     const TRelation chain = ReadRelation(name + "(x,y,k)");
     ASSERT_EQ(chain.Code, TMessageCode::None);

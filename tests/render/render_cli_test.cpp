@@ -441,7 +441,7 @@ TEST_F(RenderCliTest, CommandLineAdditions) {
       {"session and picture",
        {"--save-session", dir + "s.json", "-e", "sinx", "-o", dir + "out.png"},
        1,
-       "Chybny vyraz\n  sinx\n     ^\n",
+       "Chybny vyraz\n  sinx\n     ^\n  hint: write sin(x)\n",
        {"out.png", "s.json"}},
       {"session of an unread window",
        {"--x1", "abc", "--save-session", dir + "s.json", "-o", dir + "out.png"},
