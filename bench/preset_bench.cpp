@@ -98,14 +98,13 @@ void MuParser(benchmark::State& state) {
 }
 #endif
 
-// The presets of the functions after the described ones. Until the front end
-// reads their texts, the whole scan runs the stand-in, written in the
-// described syntax with functions of similar cost; the line benchmarks run the
-// scan's lines on the program itself, written in postfix with the table's
-// names, and on the stand-in's program side by side.
+// The presets of the functions after the described ones: the whole scan of
+// the text itself, and beside it a stand-in of the same shape written with
+// the described functions of similar cost; the line benchmarks run the
+// scan's lines on both programs side by side.
 struct TFunctionPreset {
-  const char* Text;    // what the preset stands for
-  const char* StandIn; // the same shape in the described syntax
+  const char* Text;    // the preset
+  const char* StandIn; // the same shape with the described functions
   const char* Postfix; // the preset's program: X, Y, numbers and the table's names
 };
 const TFunctionPreset FunctionPresets[] = {
@@ -132,16 +131,19 @@ TPostfixProgram PostfixOf(const char* notation) {
   return program;
 }
 
+// The whole scan of a function preset's text (range 1 = 0) or its
+// stand-in's (1), as ScanPreset times the described presets.
 void FunctionPresetScan(benchmark::State& state) {
+  const TFunctionPreset& preset = FunctionPresets[static_cast<std::size_t>(state.range(0))];
   TPanelInputs inputs;
-  inputs.Equation = FunctionPresets[static_cast<std::size_t>(state.range(0))].StandIn;
+  inputs.Equation = state.range(1) == 0 ? preset.Text : preset.StandIn;
   THeadlessHost host(inputs);
-  TDraw2D Draw2D;
+  TDescribedPlane Draw2D;
   std::string EquationText;
   Draw2D.SetPlaneSize(500, 500);
   Draw2D.FillPlane(255, 255, 255);
   for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
-  state.SetLabel(std::string(inputs.Equation) + " standing for " + FunctionPresets[state.range(0)].Text);
+  state.SetLabel(inputs.Equation);
 }
 
 // The 501 lines of a scan of the default window on the row program: the
@@ -179,7 +181,10 @@ int main(int argc, char** argv) {
   for (int preset = 0; preset < 3; ++preset) {
     const std::string name = "function preset " + std::to_string(preset + 1);
     benchmark::RegisterBenchmark((name + " scan").c_str(), FunctionPresetScan)
-        ->Arg(preset)
+        ->Args({preset, 0})
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((name + " stand-in scan").c_str(), FunctionPresetScan)
+        ->Args({preset, 1})
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((name + " lines").c_str(), FunctionPresetLines)
         ->Args({preset, 0})

@@ -80,7 +80,9 @@ void Require(bool holds, const std::string& what) {
   throw py::error_already_set();
 }
 
-const char* ModeName(TDrawMode mode) {
+// The module's names of the modes: "plain" beside certified=False, where the
+// programs' sessions say "sign-change".
+const char* PythonModeName(TDrawMode mode) {
   return mode == TDrawMode::Certified ? "certified" : mode == TDrawMode::Region ? "region" : "plain";
 }
 
@@ -104,7 +106,7 @@ py::dict CurveDict(const TCurve& curve) {
   py::dict dict;
   dict["relation"] = curve.Equation;
   dict["color"] = py::make_tuple(curve.Colour.Red, curve.Colour.Green, curve.Colour.Blue);
-  dict["mode"] = ModeName(curve.Mode);
+  dict["mode"] = PythonModeName(curve.Mode);
   dict["params"] = params;
   dict["axes"] = AxesName(curve);
   dict["visible"] = curve.Visible;
