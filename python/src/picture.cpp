@@ -15,11 +15,11 @@
 
 namespace {
 
-// Notes what each mark of a curve's rows makes of its pixel. The marks carry
-// colours only, so a certified pixel's use is read back from its colour: the
-// curve's own is a proven pixel, the halfway colour a possible one, and any
-// other colour of a region is its inside. (For a colour so near white that
-// these coincide, the proven use wins.)
+// Notes what each mark of a curve's rows makes of its pixel. A shaded mark is
+// a region's inside; the others carry colours only, so a certified pixel's use
+// is read back from its colour: the curve's own is a proven pixel, the
+// halfway colour a possible one. (For a colour so near white that these
+// coincide, the proven use wins.)
 class TUseSink : public TRowSink {
 public:
   TUseSink(std::vector<TPixelUse>& uses, int width, const TCurve& curve, TDrawMode mode)
@@ -32,7 +32,7 @@ public:
     for (std::size_t k = first; k < marks.Pixels.size(); ++k) {
       const TPixelMark& mark = marks.Pixels[k];
       Uses[static_cast<std::size_t>(mark.Row) * static_cast<std::size_t>(Width) +
-           static_cast<std::size_t>(mark.Column)] = UseOf(mark.Colour);
+           static_cast<std::size_t>(mark.Column)] = mark.Shade ? TPixelUse::Region : UseOf(mark.Colour);
     }
   }
 

@@ -334,7 +334,9 @@ private slots:
   // point is refused like one that does not compile: its box once, then it
   // is neither listed nor saved, and no redraw repeats its message.
   void CurveRefusedAtItsFirstPointIsNotListed() {
-    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = 3sin(x)"));
+    // Two operands side by side where no product may be read: the program
+    // keeps both, and the evaluator refuses it at the first point.
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = x2"));
     Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
