@@ -1,11 +1,13 @@
 #include "certify/band_pool.h"
 
 #include <algorithm>
+#include <utility>
 
 TBandPool::TBandPool(int bands, int helpers, TDecide decide, std::stop_token stop, TWorkerPool& workers, int ahead,
                      TClaim claim)
     : Ahead_(ahead > 0 ? ahead : std::max(bands, 1)), Decide_(std::move(decide)), Claim_(std::move(claim)),
-      Workers_(workers), Done_(static_cast<std::size_t>(std::max(bands, 0)), 0), End_(std::max(bands, 0)),
+      Workers_(workers), Done_(static_cast<std::size_t>(std::max(bands, 0)), 0),
+      Parts_(static_cast<std::size_t>(std::max(bands, 0)), 0), End_(std::max(bands, 0)),
       HaltOnStop_(std::move(stop), THaltOnStop{this}) {
   const int wanted = std::clamp(helpers, 0, Workers_.Threads());
   try {
@@ -47,6 +49,25 @@ void TBandPool::Halt() {
 
 bool TBandPool::Claimable() const { return Next_ < End_ && Next_ < Taken_ + Ahead_; }
 
+bool TBandPool::Ready(int band, int part) const {
+  const auto index = static_cast<std::size_t>(band);
+  return Done_[index] != 0 || (part >= 0 && Parts_[index] > part);
+}
+
+bool TBandPool::Advance(int band, int thread, int parts) {
+  std::lock_guard lock(Mutex_);
+  Parts_[static_cast<std::size_t>(band)] = parts;
+  Changed_.notify_all();
+  if (thread != 0 || !Ready(Taken_, Part_)) return true;
+  PutDown_ = true;
+  return false;
+}
+
+int TBandPool::PartsDone(int band) {
+  std::lock_guard lock(Mutex_);
+  return Parts_[static_cast<std::size_t>(band)];
+}
+
 // Under the lock: the band handed out next, or -1 when none may be now.
 int TBandPool::ClaimLocked() {
   if (Halt_.stop_requested() || !Claimable()) return -1;
@@ -80,13 +101,18 @@ bool TBandPool::Run(int band, int thread) {
   const bool decided = Decide_(band, thread, Halt_.get_token());
   {
     std::lock_guard lock(Mutex_);
+    if (thread == 0 && PutDown_) {
+      PutDown_ = false;
+      Resting_ = band;
+      return decided;
+    }
     Done_[static_cast<std::size_t>(band)] = decided ? 1 : 2;
   }
   Changed_.notify_all();
   return decided;
 }
 
-bool TBandPool::Wait(int band) {
+bool TBandPool::Wait(int band, int part) {
   const std::stop_token halt = Halt_.get_token();
   const auto done = [this, band] { return Done_[static_cast<std::size_t>(band)]; };
   std::unique_lock lock(Mutex_);
@@ -94,15 +120,17 @@ bool TBandPool::Wait(int band) {
     Taken_ = band;
     Changed_.notify_all();
   }
-  while (!halt.stop_requested() && band < End_ && done() == 0) {
-    const int claimed = ClaimLocked();
+  Part_ = part;
+  while (!halt.stop_requested() && band < End_ && !Ready(band, part)) {
+    // The band put down goes on first: it is the earliest the caller holds.
+    const int claimed = Resting_ >= 0 ? std::exchange(Resting_, -1) : ClaimLocked();
     if (claimed >= 0) {
       lock.unlock();
       Run(claimed, 0);
       lock.lock();
       continue;
     }
-    Changed_.wait(lock, halt, [&] { return done() != 0 || band >= End_ || Claimable(); });
+    Changed_.wait(lock, halt, [&] { return Ready(band, part) || band >= End_ || Claimable(); });
   }
-  return band < End_ && done() == 1 && !halt.stop_requested();
+  return band < End_ && done() != 2 && Ready(band, part) && !halt.stop_requested();
 }

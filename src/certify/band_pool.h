@@ -4,6 +4,13 @@
 // caller strictly in order. The pool knows nothing of what a band holds: the
 // decide function writes it where the caller reads it. Both the certified
 // bands and the sign-change rows (scan/row_pool.h) are decided so.
+//
+// A band may be made of parts (rows) that the caller can take one by one as
+// they are done, before the band is whole: the decide function tells each
+// one with Advance. The caller's thread, deciding a later band while it
+// waits, then puts that band down as soon as the part it waits for is ready,
+// so that nothing done waits behind the caller's own work; it takes the band
+// up again, from its first part not done, the next time it waits.
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -35,11 +42,20 @@ public:
   TBandPool(const TBandPool&) = delete;
   TBandPool& operator=(const TBandPool&) = delete;
 
-  // Waits until the band is decided, deciding bands not yet begun meanwhile;
-  // the bands before it are the caller's no more. False at once when a stop
+  // Waits until the band is decided, or with `part` given, until the band's
+  // parts up to that one are done; it decides bands not yet begun meanwhile.
+  // The bands before it are the caller's no more. False at once when a stop
   // is requested, whoever is deciding the band, and when the band could not
   // be begun.
-  bool Wait(int band);
+  bool Wait(int band, int part = -1);
+
+  // For the decide function: the band's first `parts` parts are done and may
+  // be taken. False when the decider must return now, leaving the rest for
+  // later: only on the caller's thread, once what it waits for is ready.
+  bool Advance(int band, int thread, int parts);
+  // For the decide function: the band's parts done so far, where a band put
+  // down goes on.
+  int PartsDone(int band);
 
   // The threads that decide bands, the caller's included.
   int Threads() const { return Helpers_ + 1; }
@@ -52,6 +68,7 @@ private:
 
   void Help(int thread);
   bool Claimable() const;
+  bool Ready(int band, int part) const;
   int ClaimLocked();
   // Decides the band and tells the waiters; false when it was halted.
   bool Run(int band, int thread);
@@ -64,12 +81,16 @@ private:
   const TClaim Claim_;
   TWorkerPool& Workers_;
   std::vector<unsigned char> Done_; // 0 not yet, 1 decided, 2 halted
+  std::vector<int> Parts_;          // by band: the parts done so far
   std::mutex Mutex_;
   std::condition_variable_any Changed_;
-  int Next_ = 0;    // the next band to hand out
-  int End_ = 0;     // the bands from here on are never begun
-  int Taken_ = 0;   // the band the caller waits for or took last
-  int Pending_ = 0; // helper tasks posted and not yet returned
+  int Next_ = 0;         // the next band to hand out
+  int End_ = 0;          // the bands from here on are never begun
+  int Taken_ = 0;        // the band the caller waits for or took last
+  int Part_ = -1;        // the part of it the caller waits for; -1 the whole band
+  int Resting_ = -1;     // the band the caller put down, if any
+  bool PutDown_ = false; // the caller's band under way is being put down
+  int Pending_ = 0;      // helper tasks posted and not yet returned
   int Helpers_ = 0;
   std::stop_source Halt_;
   std::stop_callback<THaltOnStop> HaltOnStop_; // last: may halt at once

@@ -1,6 +1,8 @@
 #include "certify/certify.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,12 +38,12 @@ public:
 
   // Decides rows first..last-1 into classes (row-major, Width per row, from
   // row `first`), keeping the signs at pixel corners in `corners`; false when
-  // halted.
+  // halted. `between`, when given, runs before each block.
   bool Decide(int first, int last, std::span<TPixelClass> classes, std::span<unsigned char> corners,
-              const std::stop_token& halt) const {
+              const std::stop_token& halt, const std::function<void()>* between = nullptr) const {
     std::fill(classes.begin(), classes.end(), TPixelClass::Empty);
     std::fill(corners.begin(), corners.end(), 0);
-    return Block({first, classes, corners, halt}, 0, Width_, first, last, Interval::Infinity, true);
+    return Block({first, classes, corners, halt, between}, 0, Width_, first, last, Interval::Infinity, true);
   }
 
 private:
@@ -50,6 +52,7 @@ private:
     std::span<TPixelClass> Classes;
     std::span<unsigned char> Corners;
     const std::stop_token& Halt;
+    const std::function<void()>* Between;
   };
 
   // A block whose enclosure is hardly narrower than its parent's is
@@ -60,6 +63,7 @@ private:
   static constexpr Extended Saturated = 0.9L;
 
   bool Block(const TBand& band, int c0, int c1, int r0, int r1, Extended parentWidth, bool enclose) const {
+    if (band.Between) (*band.Between)();
     if (band.Halt.stop_requested()) return false;
     TBox outer, inner;
     Between(XEdges_[static_cast<std::size_t>(c0)], XEdges_[static_cast<std::size_t>(c1)], outer.X, inner.X);
@@ -138,6 +142,16 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
   const int threads = PoolThreads(request.Threads, bands, workers);
   const std::size_t cornersPerBand = decider.CornerCount(0, BandRows);
   std::vector<unsigned char> corners(cornersPerBand * static_cast<std::size_t>(threads));
+  // Bands go to `row` in order as soon as they are decided, also while the
+  // calling thread is deciding a later band of its own: between its blocks
+  // it hands over those the helpers have finished.
+  std::vector<std::atomic<bool>> decided(static_cast<std::size_t>(bands));
+  int handed = 0;
+  const std::function<void()> handOverDecided = [&] {
+    while (handed < bands && decided[static_cast<std::size_t>(handed)].load(std::memory_order_acquire) &&
+           !stop.stop_requested())
+      HandOver(request, BandRows * handed++, classes, row);
+  };
   TBandPool pool(
       bands, threads - 1,
       [&](int band, int thread, const std::stop_token& halt) {
@@ -146,12 +160,14 @@ bool CertifyPicture(const TCertifyRequest& request, const TCertifiedRowSink& row
                                                                     static_cast<std::size_t>(last - first) * width);
         const auto signs = std::span<unsigned char>(corners).subspan(static_cast<std::size_t>(thread) * cornersPerBand,
                                                                      decider.CornerCount(first, last));
-        return decider.Decide(first, last, pixels, signs, halt);
+        const bool whole = decider.Decide(first, last, pixels, signs, halt, thread == 0 ? &handOverDecided : nullptr);
+        if (whole) decided[static_cast<std::size_t>(band)].store(true, std::memory_order_release);
+        return whole;
       },
       stop, workers);
-  for (int band = 0; band < bands; ++band) {
-    if (!pool.Wait(band) || stop.stop_requested()) return false;
-    HandOver(request, band * BandRows, classes, row);
+  while (handed < bands) {
+    if (!pool.Wait(handed) || stop.stop_requested()) return false;
+    handOverDecided();
   }
   return true;
 }

@@ -31,7 +31,8 @@ using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClas
 // Decides every pixel, a band of consecutive rows at a time, and hands the
 // rows to `row` strictly in order from row 0 (top) to Height - 1: a band's
 // rows go over one after the other once the whole band is decided, so the
-// first row arrives only with its band. Pixel (c, r) is the closed box [x1 + (x2-x1)c/W, x1 + (x2-x1)(c+1)/W] x
+// first row arrives only with its band, and as soon as the band is decided,
+// even while the calling thread is deciding a later one. Pixel (c, r) is the closed box [x1 + (x2-x1)c/W, x1 + (x2-x1)(c+1)/W] x
 // [y2 - (y2-y1)(r+1)/H, y2 - (y2-y1)r/H] with x1 = XMin, x2 = XMax, y1 = YMin,
 // y2 = YMax. A point where f is not defined is no zero; values beyond the
 // double range are bounds like others: no message, no fault. A program that

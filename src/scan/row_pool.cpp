@@ -61,11 +61,14 @@ void TRowPool::FormNextY(const TRowY& y, int row) {
   } catch (const TArithFault&) { Formed = false; }
 }
 
+// Row by row, from the first not yet done (the caller's thread may have put
+// the band down), each told to the pool as it is done so that it can be
+// committed at once.
 bool TRowPool::Decide(int band, int thread, const std::stop_token& halt) {
   TRowEvaluator& evaluator = *Evaluators[static_cast<std::size_t>(thread)];
   const int count = Rows[static_cast<std::size_t>(band % Ahead)];
-  for (int row = band * Band; row < band * Band + count; ++row) {
-    TSlot& slot = SlotOf(row);
+  for (int done = Pool.PartsDone(band); done < count;) {
+    TSlot& slot = SlotOf(band * Band + done);
     slot.LastX.reset();
     try {
       BeginRowMarks(slot.Marks, slot.Row, Plan.ProgressMarks);
@@ -74,16 +77,13 @@ bool TRowPool::Decide(int band, int thread, const std::stop_token& halt) {
       slot.Run = TRowRun::Failed; // the commit runs the row again and meets it there
     }
     if (slot.Run == TRowRun::Stopped) return false;
+    if (!Pool.Advance(band, thread, ++done)) break;
   }
   return true;
 }
 
 const TRowPool::TSlot* TRowPool::Take(int row) {
   const int band = row / Band;
-  if (band != TakenBand) {
-    TakenBand = band;
-    TakenDecided = Pool.Wait(band);
-  }
-  if (!TakenDecided || row % Band >= Rows[static_cast<std::size_t>(band % Ahead)]) return nullptr;
+  if (!Pool.Wait(band, row % Band) || row % Band >= Rows[static_cast<std::size_t>(band % Ahead)]) return nullptr;
   return &SlotOf(row);
 }

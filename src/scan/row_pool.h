@@ -1,7 +1,9 @@
 #pragma once
 // Rows computed ahead, in parallel, as bands of the ordered pool
 // (certify/band_pool.h): each band a run of rows in a row, decided by a
-// helper of the worker pool or by the committing thread while it waits. The
+// helper of the worker pool or by the committing thread while it waits.
+// Each row may be taken as soon as it is done, without waiting for the rest
+// of its band. The
 // rows' VarY sequence is formed as bands are handed out, so each row's y is
 // known before it is computed; the rows' outcomes wait in a ring of slots
 // until whoever commits them takes them in order. Nothing here touches the
@@ -63,7 +65,5 @@ private:
   bool Formed = true;    // NextY holds the y of the next row to hand out
   TRowY NextY;
   std::vector<std::unique_ptr<TRowEvaluator>> Evaluators; // one per thread, the caller's first
-  int TakenBand = -1;
-  bool TakenDecided = false;
-  TBandPool Pool; // last: its helpers leave before the rest goes
+  TBandPool Pool;                                         // last: its helpers leave before the rest goes
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <future>
 #include <latch>
+#include <semaphore>
 #include <system_error>
 
 namespace {
@@ -115,6 +116,54 @@ TEST(BandPool, TheEndHaltsTheBandsUnderWay) {
     begun.wait();
   }
   EXPECT_EQ(halted.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);
+}
+
+// Parts are taken as they are done. A helper holds band 0 while the caller,
+// waiting for it, decides band 1; each of the caller's parts lets the helper
+// do one part of band 0 and waits until it is told. The caller then puts its
+// band down at once, so each Wait returns after one part of its own, and
+// takes the band up again where it left it.
+TEST(BandPool, TheCallerTakesEachPartAsSoonAsItIsDone) {
+  constexpr int Parts = 8;
+  TWorkerPool workers(1);
+  std::latch built(1), helperHolds(1);
+  std::counting_semaphore<Parts> go(0);
+  std::atomic<int> helperParts = 0, callerParts = 0;
+  TBandPool* self = nullptr;
+  TBandPool pool(
+      2, 1,
+      [&](int band, int thread, const std::stop_token&) {
+        if (thread != 0) {
+          helperHolds.count_down();
+          built.wait();
+          for (int part = 1; part <= Parts; ++part) {
+            go.acquire();
+            self->Advance(band, thread, part);
+            helperParts = part;
+            helperParts.notify_all();
+          }
+          return true;
+        }
+        for (int part = self->PartsDone(band); part < Parts;) {
+          go.release();
+          for (int seen = helperParts; seen <= part; seen = helperParts) helperParts.wait(seen);
+          ++callerParts;
+          if (!self->Advance(band, thread, ++part)) break;
+        }
+        return true;
+      },
+      {}, workers);
+  ASSERT_EQ(pool.Threads(), 2);
+  self = &pool;
+  built.count_down();
+  helperHolds.wait();
+  for (int part = 0; part < Parts; ++part) {
+    ASSERT_TRUE(pool.Wait(0, part));
+    EXPECT_EQ(callerParts, part + 1);
+  }
+  ASSERT_TRUE(pool.Wait(1, 0));
+  ASSERT_TRUE(pool.Wait(1));
+  EXPECT_EQ(callerParts, Parts);
 }
 
 } // namespace
