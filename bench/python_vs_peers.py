@@ -8,7 +8,9 @@ Columns, each the best of the repeats (the load of a shared machine only
 adds time), counted from the call to the finished picture (an array, or a
 drawn figure):
   render     implicurve.render
-  scan       the engine's own scan inside it (what the binding adds is the rest)
+  scan       the engine's own time for the same picture: the renderer's work
+             before it writes the file (white raster, axes, scan), timed in
+             the module on the same thread (what the binding adds is the rest)
   sympy      sympy's plot_implicit, adaptive (interval arithmetic) and not (a
              500-point grid), the plot saved to PNG
   contour    matplotlib contour (an equation) or contourf (a region) of the
@@ -60,14 +62,19 @@ def best_time(action, repeat):
 
 
 def ours(relation, repeat):
-    scans = []
-
-    def run():
-        implicurve.render(relation, WINDOW, WINDOW, (SIZE, SIZE))
-        scans.append(implicurve._native.last_scan_seconds())
-
-    total = best_time(run, repeat)
-    return total, min(scans)
+    """implicurve.render's time, and the engine's own for the same picture:
+    what the renderer does before it writes the file (the white raster, the
+    axes, the scan), timed inside the module on the calling thread."""
+    renders, scans = [], []
+    # Taken in turns, so that a spell of load on the shared machine falls on both alike.
+    for _ in range(repeat):
+        renders.append(best_time(lambda: implicurve.render(relation, WINDOW, WINDOW, (SIZE, SIZE)), 1))
+        scans.append(
+            implicurve._native.scan_seconds(
+                relation, *WINDOW, *WINDOW, SIZE, SIZE, "free", (0, 0, 200), "plain", [0.0] * 6, None, 0
+            )
+        )
+    return min(renders), min(scans)
 
 
 def sympy_relation(relation):

@@ -27,6 +27,9 @@ public:
   TScanResult Add(const TCurve& curve, int threads, std::stop_token stop);
 
   const TRaster& Raster() const { return Draw2D.Image1; }
+  // The raster's pixels as rows of red, green, blue with no padding, written
+  // to `out`, which holds 3 x width x height bytes.
+  void WriteRgb(std::uint8_t* out) const;
   // Row-major, one per pixel: the uses of the last curve's pixels.
   const std::vector<TPixelUse>& Uses() const { return Uses_; }
   // The window, size, aspect and curves drawn, as a session file keeps them.
