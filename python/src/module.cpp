@@ -7,7 +7,6 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -158,10 +157,6 @@ void CheckThreads(int threads) {
           "threads must be 0 (every core) or a whole number up to " + std::to_string(MaxWorkerThreads));
 }
 
-// The seconds of the last picture's scan, for the benchmark that holds the
-// binding's time against the engine's.
-std::atomic<double> LastScanSeconds{0.0};
-
 // Seconds the renderer takes over the curve's picture before writing it: the
 // white raster set up, then the curve with its axes drawn on this thread's
 // call, as the benchmark's measure of the engine's own time. An error ends
@@ -193,7 +188,6 @@ public:
     const TBusy busy(Busy);
     TScanResult result;
     RunInterruptibly([&](std::stop_token stop) { result = Picture.Add(curve, threads, std::move(stop)); });
-    LastScanSeconds.store(Picture.LastScanSeconds());
     RaiseEnd(result, curve);
   }
 
@@ -333,7 +327,6 @@ PYBIND11_MODULE(_native, module) {
       },
       py::arg("name"));
   module.def("language", [] { return Language() == TMessageLanguage::Czech ? "cs" : "en"; });
-  module.def("last_scan_seconds", [] { return LastScanSeconds.load(); });
   module.def(
       "scan_seconds",
       [](const std::string& relation, double x1, double x2, double y1, double y2, int width, int height,

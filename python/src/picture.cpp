@@ -1,11 +1,11 @@
 #include "picture.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <tmmintrin.h>
 #include <utility>
 
+#include "engine/arith_fault.h"
 #include "engine/messages.h"
 #include "engine/relation.h"
 #include "render/image_file.h"
@@ -17,18 +17,20 @@
 
 namespace {
 
-// Notes what each mark of a curve's rows makes of its pixel. The marks carry
+// Writes each row's marks into the raster and notes what each mark makes of
+// its pixel. The marks carry
 // colours only, so a certified pixel's use is read back from its colour: the
 // curve's own is a proven pixel, the halfway colour a possible one, and any
 // other colour of a region is its inside. (For a colour so near white that
 // these coincide, the proven use wins.)
 class TUseSink : public TRowSink {
 public:
-  TUseSink(std::vector<TPixelUse>& uses, int width, const TCurve& curve, TDrawMode mode)
-      : Uses(uses), Width(width), Colour(curve.Colour), Possible(PossibleColour(curve.Colour)), Mode(mode),
-        ProgressMarks(mode == TDrawMode::SignChange && curve.AxesStyle != TAxesStyle::Paper) {}
+  TUseSink(TDraw2D& draw2D, std::vector<TPixelUse>& uses, int width, const TCurve& curve, TDrawMode mode)
+      : Draw2D(draw2D), Uses(uses), Width(width), Colour(curve.Colour), Possible(PossibleColour(curve.Colour)),
+        Mode(mode), ProgressMarks(mode == TDrawMode::SignChange && curve.AxesStyle != TAxesStyle::Paper) {}
 
   void Row(const TRowMarks& marks) override {
+    ApplyMarks(Draw2D, marks);
     // A sign-change row begins with its two progress marks, which no curve made.
     const std::size_t first = ProgressMarks ? std::min<std::size_t>(2, marks.Pixels.size()) : 0;
     for (std::size_t k = first; k < marks.Pixels.size(); ++k) {
@@ -45,6 +47,7 @@ private:
     return TPixelUse::Region;
   }
 
+  TDraw2D& Draw2D;
   std::vector<TPixelUse>& Uses;
   int Width;
   TRgb Colour, Possible;
@@ -108,10 +111,18 @@ TPicture::TPicture(const TWindow& window, int width, int height, TAspect aspect)
 
 TScanResult TPicture::Add(const TCurve& curve, int threads, std::stop_token stop) {
   std::fill(Uses_.begin(), Uses_.end(), TPixelUse::Untouched);
-  TUseSink uses(Uses_, Session_.Width, curve, DrawnMode(curve));
-  const auto start = std::chrono::steady_clock::now();
-  TScanResult result = DrawCurve(Draw2D, curve, Drawn, threads, &uses, std::move(stop));
-  LastScanSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  TUseSink uses(Draw2D, Uses_, Session_.Width, curve, DrawnMode(curve));
+  // As DrawCurve draws, but with the uses noted as the marks land and no
+  // cells kept for them, which only a recorder of shapes needs.
+  TScanResult result;
+  try {
+    TScanPlan plan = PrepareScan(Draw2D, curve, Drawn);
+    plan.Threads = threads;
+    result = RunScan(plan, uses, std::move(stop));
+  } catch (const TArithFault& fault) {
+    result.End = TScanEnd::Fault;
+    result.Fault = fault.Kind();
+  }
   const bool refused = result.End == TScanEnd::Message && MessageKindOf(result.Message) == TMessageKind::Text;
   if (!refused && result.End != TScanEnd::Stopped) Session_.Curves.push_back(curve);
   return result;

@@ -34,8 +34,6 @@ public:
   const std::vector<TPixelUse>& Uses() const { return Uses_; }
   // The window, size, aspect and curves drawn, as a session file keeps them.
   const TSession& Session() const { return Session_; }
-  // Seconds spent in the last Add's scan, the binding around it left out.
-  double LastScanSeconds() const { return LastScanSeconds_; }
 
   // The file's bytes for path's extension: the raster as PNG or PPM, or the
   // curves drawn once more as shapes for SVG or PDF. Empty with `problem`
@@ -47,5 +45,4 @@ private:
   TWindow Drawn; // the window after the aspect
   TDraw2D Draw2D;
   std::vector<TPixelUse> Uses_;
-  double LastScanSeconds_ = 0;
 };
