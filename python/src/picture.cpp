@@ -18,11 +18,11 @@
 namespace {
 
 // Writes each row's marks into the raster and notes what each mark makes of
-// its pixel. The marks carry
-// colours only, so a certified pixel's use is read back from its colour: the
-// curve's own is a proven pixel, the halfway colour a possible one, and any
-// other colour of a region is its inside. (For a colour so near white that
-// these coincide, the proven use wins.)
+// its pixel. A region's inside is shaded over what is below; the other marks
+// carry colours only, so a certified pixel's use is read back from its
+// colour: the curve's own is a proven pixel, the halfway colour a possible
+// one, and any other colour of a region is its inside. (For a colour so near
+// white that these coincide, the proven use wins.)
 class TUseSink : public TRowSink {
 public:
   TUseSink(TDraw2D& draw2D, std::vector<TPixelUse>& uses, int width, const TCurve& curve, TDrawMode mode)
@@ -36,12 +36,14 @@ public:
     for (std::size_t k = first; k < marks.Pixels.size(); ++k) {
       const TPixelMark& mark = marks.Pixels[k];
       Uses[static_cast<std::size_t>(mark.Row) * static_cast<std::size_t>(Width) +
-           static_cast<std::size_t>(mark.Column)] = UseOf(mark.Colour);
+           static_cast<std::size_t>(mark.Column)] = UseOf(mark);
     }
   }
 
 private:
-  TPixelUse UseOf(TRgb colour) const {
+  TPixelUse UseOf(const TPixelMark& mark) const {
+    if (mark.Shade) return TPixelUse::Region;
+    const TRgb colour = mark.Colour;
     if (Mode == TDrawMode::SignChange || colour == Colour) return TPixelUse::Curve;
     if (colour == Possible || Mode != TDrawMode::Region) return TPixelUse::Possible;
     return TPixelUse::Region;

@@ -10,8 +10,8 @@ from implicurve import DomainError, EquationError, FaultError
 # at or None, hint or None)
 MESSAGES = [
     ("x^2+y^2-2)", EquationError, "Chybny vyraz", "Malformed expression", ")", None),
-    ("2x+y", EquationError, "Chybný výraz", "Malformed expression", "x", "write 2*x, not 2x"),
-    ("x² + y", EquationError, "Chybny vyraz", "Malformed expression", "²", None),
+    ("x**2+y", EquationError, "Chybny vyraz", "Malformed expression", "*", "write x^2, not x**2"),
+    ("y² = x³ - 1)", EquationError, "Chybny vyraz", "Malformed expression", ")", None),
     ("žx + y = 1", EquationError, "Chybny vyraz", "Malformed expression", "ž", None),
     ("y - ln(x)", DomainError, "Nepřípustný argument logaritmu", "Invalid argument of logarithm", "l", None),
     ("y + 1/(x-x)", DomainError, "Dělení nulou", "Division by zero", "/", None),
