@@ -2,13 +2,15 @@
 """implicurve's Python module against its peers at 500 x 500: the six presets
 and a region, side by side in one run.
 
-    PYTHONPATH=build/python python3 bench/python_vs_peers.py [--repeat N] [--no-adaptive]
+    PYTHONPATH=build/python python3 bench/python_vs_peers.py [--repeat N] [--threads N] [--no-adaptive]
 
 Columns, each the best of the repeats (the load of a shared machine only
 adds time), counted from the call to the finished picture (an array, or a
 drawn figure):
   render     implicurve.render
-  scan       the engine's own scan inside it (what the binding adds is the rest)
+  scan       the engine's own time for the same picture: the renderer's work
+             before it writes the file (white raster, axes, scan), timed in
+             the module on the same thread (what the binding adds is the rest)
   sympy      sympy's plot_implicit, adaptive (interval arithmetic) and not (a
              500-point grid), the plot saved to PNG
   contour    matplotlib contour (an equation) or contourf (a region) of the
@@ -59,15 +61,20 @@ def best_time(action, repeat):
     return min(times)
 
 
-def ours(relation, repeat):
-    scans = []
-
-    def run():
-        implicurve.render(relation, WINDOW, WINDOW, (SIZE, SIZE))
-        scans.append(implicurve._native.last_scan_seconds())
-
-    total = best_time(run, repeat)
-    return total, min(scans)
+def ours(relation, repeat, threads):
+    """implicurve.render's time, and the engine's own for the same picture:
+    what the renderer does before it writes the file (the white raster, the
+    axes, the scan), timed inside the module on the calling thread."""
+    renders, scans = [], []
+    # Taken in turns, so that a spell of load on the shared machine falls on both alike.
+    for _ in range(repeat):
+        renders.append(best_time(lambda: implicurve.render(relation, WINDOW, WINDOW, (SIZE, SIZE), threads=threads), 1))
+        scans.append(
+            implicurve._native.scan_seconds(
+                relation, *WINDOW, *WINDOW, SIZE, SIZE, "free", (0, 0, 200), "plain", [0.0] * 6, None, threads
+            )
+        )
+    return min(renders), min(scans)
 
 
 def sympy_relation(relation):
@@ -135,6 +142,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--repeat", type=int, default=5, help="runs of each, the best taken (default 5)")
     parser.add_argument("--no-adaptive", action="store_true", help="leave out sympy's adaptive plot (minutes)")
+    parser.add_argument("--threads", type=int, default=0, help="our rows' threads, 0 for one per core (default)")
     args = parser.parse_args()
     implicurve.render("x+y", size=(10, 10))  # the shared workers start here, not in the first row
 
@@ -142,7 +150,7 @@ def main():
     print(head + "   peers / render")
     worst_binding, slowest_margin = 0.0, float("inf")
     for relation in ROWS:
-        render, scan = ours(relation, args.repeat)
+        render, scan = ours(relation, args.repeat, args.threads)
         adaptive = None if args.no_adaptive else sympy_time(relation, True, 1)
         grid = sympy_time(relation, False, max(1, args.repeat // 2))
         contour = contour_time(relation, args.repeat)

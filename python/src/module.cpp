@@ -7,7 +7,7 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +24,7 @@
 #include "render/error_report.h"
 #include "render/image_file.h"
 #include "scan/error_location.h"
+#include "scan/redraw.h"
 #include "session/safe_file.h"
 #include "session/session.h"
 #include "translation/message_language.h"
@@ -156,9 +157,25 @@ void CheckThreads(int threads) {
           "threads must be 0 (every core) or a whole number up to " + std::to_string(MaxWorkerThreads));
 }
 
-// The seconds of the last picture's scan, for the benchmark that holds the
-// binding's time against the engine's.
-std::atomic<double> LastScanSeconds{0.0};
+// Seconds the renderer takes over the curve's picture before writing it: the
+// white raster set up, then the curve with its axes drawn on this thread's
+// call, as the benchmark's measure of the engine's own time. An error ends
+// it as it ends a picture's add.
+double ScanSeconds(const TCurve& curve, const TWindow& window, int width, int height, TAspect aspect, int threads) {
+  CheckThreads(threads);
+  TScanResult result;
+  double seconds = 0;
+  RunInterruptibly([&](std::stop_token stop) {
+    const auto start = std::chrono::steady_clock::now();
+    TDraw2D draw2D;
+    draw2D.SetPlaneSize(width, height);
+    draw2D.FillPlane(255, 255, 255);
+    result = DrawCurve(draw2D, curve, AspectWindow(aspect, window, width, height), threads, nullptr, std::move(stop));
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
+  RaiseEnd(result, curve);
+  return seconds;
+}
 
 // A picture with the lock that keeps two Python threads from drawing into it
 // at once: the interpreter's lock is released while it draws.
@@ -171,22 +188,13 @@ public:
     const TBusy busy(Busy);
     TScanResult result;
     RunInterruptibly([&](std::stop_token stop) { result = Picture.Add(curve, threads, std::move(stop)); });
-    LastScanSeconds.store(Picture.LastScanSeconds());
     RaiseEnd(result, curve);
   }
 
   py::array_t<std::uint8_t> Pixels() const {
     const TRaster& raster = Picture.Raster();
     py::array_t<std::uint8_t> pixels({raster.Height(), raster.Width(), 3});
-    std::uint8_t* out = pixels.mutable_data();
-    for (int row = 0; row < raster.Height(); ++row) {
-      const std::uint8_t* pixel = raster.ScanLine(row); // blue, green, red
-      for (int column = 0; column < raster.Width(); ++column, pixel += 3, out += 3) {
-        out[0] = pixel[2];
-        out[1] = pixel[1];
-        out[2] = pixel[0];
-      }
-    }
+    Picture.WriteRgb(pixels.mutable_data());
     return pixels;
   }
 
@@ -319,5 +327,17 @@ PYBIND11_MODULE(_native, module) {
       },
       py::arg("name"));
   module.def("language", [] { return Language() == TMessageLanguage::Czech ? "cs" : "en"; });
-  module.def("last_scan_seconds", [] { return LastScanSeconds.load(); });
+  module.def(
+      "scan_seconds",
+      [](const std::string& relation, double x1, double x2, double y1, double y2, int width, int height,
+         const std::string& aspect, const std::array<int, 3>& color, const std::string& mode,
+         const std::array<double, ParameterCount>& params, const std::optional<std::string>& axes, int threads) {
+        const TWindow window{x1, x2, y1, y2};
+        CheckPicture(window, width, height, aspect);
+        return ScanSeconds(CurveOf(relation, color, mode, params, axes, true), window, width, height,
+                           aspect == "equal" ? TAspect::Equal : TAspect::Free, threads);
+      },
+      py::arg("relation"), py::arg("x1"), py::arg("x2"), py::arg("y1"), py::arg("y2"), py::arg("width"),
+      py::arg("height"), py::arg("aspect"), py::arg("color"), py::arg("mode"), py::arg("params"), py::arg("axes"),
+      py::arg("threads"));
 }

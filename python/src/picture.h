@@ -27,12 +27,13 @@ public:
   TScanResult Add(const TCurve& curve, int threads, std::stop_token stop);
 
   const TRaster& Raster() const { return Draw2D.Image1; }
+  // The raster's pixels as rows of red, green, blue with no padding, written
+  // to `out`, which holds 3 x width x height bytes.
+  void WriteRgb(std::uint8_t* out) const;
   // Row-major, one per pixel: the uses of the last curve's pixels.
   const std::vector<TPixelUse>& Uses() const { return Uses_; }
   // The window, size, aspect and curves drawn, as a session file keeps them.
   const TSession& Session() const { return Session_; }
-  // Seconds spent in the last Add's scan, the binding around it left out.
-  double LastScanSeconds() const { return LastScanSeconds_; }
 
   // The file's bytes for path's extension: the raster as PNG or PPM, or the
   // curves drawn once more as shapes for SVG or PDF. Empty with `problem`
@@ -44,5 +45,4 @@ private:
   TWindow Drawn; // the window after the aspect
   TDraw2D Draw2D;
   std::vector<TPixelUse> Uses_;
-  double LastScanSeconds_ = 0;
 };

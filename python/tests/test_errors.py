@@ -10,8 +10,8 @@ from implicurve import DomainError, EquationError, FaultError
 # at or None, hint or None)
 MESSAGES = [
     ("x^2+y^2-2)", EquationError, "Chybny vyraz", "Malformed expression", ")", None),
-    ("x2+y", EquationError, "Chybný výraz", "Malformed expression", "2", "write x^2 or 2*x"),
-    ("x¹ + y", EquationError, "Chybny vyraz", "Malformed expression", "¹", None),
+    ("x**2+y", EquationError, "Chybny vyraz", "Malformed expression", "*", "write x^2, not x**2"),
+    ("y² = x³ - 1)", EquationError, "Chybny vyraz", "Malformed expression", ")", None),
     ("žx + y = 1", EquationError, "Chybny vyraz", "Malformed expression", "ž", None),
     ("y - ln(x)", DomainError, "Nepřípustný argument logaritmu", "Invalid argument of logarithm", "l", None),
     ("y + 1/(x-x)", DomainError, "Dělení nulou", "Division by zero", "/", None),

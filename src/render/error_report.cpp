@@ -48,6 +48,14 @@ std::string CaretLine(const std::string& line, std::size_t column) {
   return caret + "^\n";
 }
 
+// The byte where the character `characters` from the start of text begins;
+// past the end, one byte per character more, as the caret goes on in blanks.
+std::size_t ByteOfCharacter(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (; characters > 0 && at < text.size(); --characters) at += std::max<std::size_t>(Utf8SequenceLength(text, at), 1);
+  return at + characters;
+}
+
 } // namespace
 
 std::string Printable(std::string_view text) {
@@ -82,7 +90,10 @@ std::string ErrorReport(const TErrorLocation& location, const TPanelInputs& inpu
     return {};
   }
   std::string report = "  " + Printable(shown) + "\n";
-  if (location.Column >= 0) report += "  " + CaretLine(shown, offset + static_cast<std::size_t>(location.Column));
+  if (location.Column >= 0) {
+    const std::size_t column = static_cast<std::size_t>(location.Column);
+    report += "  " + CaretLine(shown, offset + ByteOfCharacter(std::string_view(shown).substr(offset), column));
+  }
   if (location.AtPoint) report += "  at x = " + Shortest(at.VarX) + ", y = " + Shortest(at.VarY) + "\n";
   if (!location.Hint.empty()) report += "  hint: " + location.Hint + "\n";
   return report;
