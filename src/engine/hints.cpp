@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/messages.h"
+#include "engine/operation_table.h"
 #include "engine/relation.h"
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char UpperCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The typed text without blanks, upper-cased, with each byte's typed column.
@@ -37,15 +37,9 @@ struct TSlip {
 
 std::size_t DoubleStar(std::string_view text, std::size_t at) { return text.substr(at, 2) == "**" ? 2 : 0; }
 
-std::size_t Log(std::string_view text, std::size_t at) {
-  const bool alone = at == 0 || !IsLetter(text[at - 1]);
-  return alone && text.substr(at, 4) == "LOG(" ? 4 : 0;
-}
-
 // One table: a new slip is one more line.
 constexpr TSlip Slips[] = {
     {DoubleStar, "write x^2, not x**2"},
-    {Log, "write ln(, not log("},
 };
 
 bool IsTextMessage(const std::string& message) { return MessageKindOf(message) == TMessageKind::Text; }
@@ -75,4 +69,14 @@ std::string HintFor(std::string_view typed, const std::string& message, int colu
   // Else the reading's own advice, when it refused the text there.
   const TRelation relation = ReadRelation(typed);
   return relation.Column == column && message == MessageText(relation.Code) ? relation.Hint : std::string();
+}
+
+std::string PlainJumpNote(std::string_view typed) {
+  const TRelation relation = ReadRelation(typed);
+  if (relation.Refused()) return {};
+  for (const TTreeNode& node : relation.Nodes)
+    if (node.Kind == TTreeNodeKind::Operation && OperationTable::ByTag(node.Tag) &&
+        (OperationTable::ByTag(node.Tag)->Flags & OpFlag::Jumps) != 0)
+      return "the plain scan marks jumps as it marks poles";
+  return {};
 }

@@ -11,3 +11,9 @@
 // the caret ("write sin(x)"); a domain message (but the factorial's) the
 // advice to draw certified. In English, without the "hint: " prefix.
 std::string HintFor(std::string_view typed, const std::string& message, int column);
+
+// What a plain (sign-change) picture of the typed text marks besides its
+// zeros, when the text uses a function that jumps (floor, mod, ...): "the
+// plain scan marks jumps as it marks poles"; empty for any other text. The
+// hosts add how Certified differs.
+std::string PlainJumpNote(std::string_view typed);

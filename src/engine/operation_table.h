@@ -101,6 +101,7 @@ inline constexpr unsigned Block = 1u << 1;  // runs over a block of points at on
 inline constexpr unsigned IntervalForm = 1u << 2; // has an interval form (interval/interval_program.cpp)
 inline constexpr unsigned Rational = 1u << 3;     // exact on fractions (certify/exact_corners.cpp)
 inline constexpr unsigned Variadic = 1u << 4;     // a function of two or more arguments, a left chain of its row
+inline constexpr unsigned Jumps = 1u << 5;        // jumps somewhere: a sign change across it is no zero
 } // namespace OpFlag
 
 struct TOperation {
@@ -149,13 +150,13 @@ inline constexpr TOperation Entries[] = {
     {Log, "LOG", Token::Log, 1, P::Function, M::BadLogArgument, Costly | IntervalForm},
     {LogBase, "LOG", Token::LogBase, 2, P::Function, M::BadLogBase, IntervalForm},
     {Cbrt, "CBRT", Token::Cbrt, 1, P::Function, M::None, Costly | IntervalForm},
-    {Sign, "SGN", Token::Sign, 1, P::Function, M::None, Block | IntervalForm},
-    {Floor, "FLOOR", Token::Floor, 1, P::Function, M::None, Block | IntervalForm},
-    {Ceil, "CEIL", Token::Ceil, 1, P::Function, M::None, Block | IntervalForm},
-    {Mod, "MOD", Token::Mod, 2, P::Function, M::DivisionByZero, Block | IntervalForm},
+    {Sign, "SGN", Token::Sign, 1, P::Function, M::None, Block | IntervalForm | Jumps},
+    {Floor, "FLOOR", Token::Floor, 1, P::Function, M::None, Block | IntervalForm | Jumps},
+    {Ceil, "CEIL", Token::Ceil, 1, P::Function, M::None, Block | IntervalForm | Jumps},
+    {Mod, "MOD", Token::Mod, 2, P::Function, M::DivisionByZero, Block | IntervalForm | Jumps},
     {Min, "MIN", Token::Min, 2, P::Function, M::None, Block | IntervalForm | Variadic},
     {Max, "MAX", Token::Max, 2, P::Function, M::None, Block | IntervalForm | Variadic},
-    {ArcTan2, "ATAN2", Token::ArcTan2, 2, P::Function, M::BadAtan2Argument, IntervalForm},
+    {ArcTan2, "ATAN2", Token::ArcTan2, 2, P::Function, M::BadAtan2Argument, IntervalForm | Jumps},
 };
 
 inline constexpr std::size_t Count = std::size(Entries);

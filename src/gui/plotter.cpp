@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/hints.h"
 #include "engine/messages.h"
 #include "engine/relation.h"
 #include "gui/dialogs.h"
@@ -359,6 +360,10 @@ void TPlotter::EndCurve(const TScanResult& result) {
   } else if (result.End == TScanEnd::Finished && result.Indistinct && JobNote.isEmpty()) {
     JobNote = QStringLiteral("%1: %2; tick Certified to draw it.")
                   .arg(QString::fromStdString(item.Curve.Equation), QString::fromUtf8(IndistinctPixels));
+  } else if (result.End == TScanEnd::Finished && item.Curve.Mode == TDrawMode::SignChange && JobNote.isEmpty()) {
+    if (const std::string note = PlainJumpNote(item.Curve.Equation); !note.empty())
+      JobNote = QStringLiteral("%1: %2; Certified proves only real crossings.")
+                    .arg(QString::fromStdString(item.Curve.Equation), QString::fromStdString(note));
   }
   RunNext();
 }

@@ -10,6 +10,7 @@
 
 #include "certify/worker_pool.h"
 #include "engine/arith_fault.h"
+#include "engine/hints.h"
 #include "engine/messages.h"
 #include "plane/allocation.h"
 #include "plane/draw2d.h"
@@ -59,6 +60,10 @@ bool ReportEnd(const TCurve& curve, const TScanResult& result, TMessageLanguage 
     if (result.End == TScanEnd::Finished && result.Indistinct)
       err << ProgramName << Printable(curve.Equation) << ": " << IndistinctPixels
           << "; tick Certified (--certified) to draw it\n";
+    if (result.End == TScanEnd::Finished && curve.Mode == TDrawMode::SignChange)
+      if (const std::string note = PlainJumpNote(curve.Equation); !note.empty())
+        err << ProgramName << Printable(curve.Equation) << ": " << note
+            << "; Certified (--certified) proves only real crossings\n";
     return false;
   }
   err.flush();

@@ -9,6 +9,7 @@
 #include "../engine/program_notation.h"
 #include "certify/certify.h"
 #include "engine/compiler.h"
+#include "engine/relation.h"
 
 namespace {
 
@@ -38,6 +39,16 @@ TPostfixProgram Compiled(const std::string& text) {
   std::string message;
   const TPostfixProgram program = CompilePostfix(text, message);
   EXPECT_EQ(message, "");
+  return program;
+}
+
+// The program of a typed text, checked against the program it should read to.
+TPostfixProgram Typed(const std::string& text, const std::string& notation) {
+  std::string message;
+  const TPostfixProgram program = CompileRelation(ReadRelation(text), message), expected = ProgramOf(notation);
+  EXPECT_EQ(message, "") << text;
+  for (std::size_t slot = 0; slot < program.size() && expected[slot].Tag != Token::End; ++slot)
+    EXPECT_EQ(program[slot], expected[slot]) << text << " at slot " << slot;
   return program;
 }
 
@@ -78,7 +89,8 @@ bool MeetsSteps(const TBoxIn& b, const std::function<bool(long double k, long do
 }
 
 // y = floor(x) proves its steps; a riser's pixels, where y lies strictly
-// between two steps, are never proven. Likewise mod, sgn and atan2.
+// between two steps, are never proven. Likewise mod, sgn and atan2. Drawn
+// from the texts as typed.
 TEST(CertifiedJumps, StepsAreProvenAndRisersNever) {
   const TMeets floorMeets = [](const TBoxIn& b) {
     return MeetsSteps(b, [](long double k, long double, long double, bool, long double y0, long double y1) {
@@ -101,19 +113,19 @@ TEST(CertifiedJumps, StepsAreProvenAndRisersNever) {
   };
   {
     SCOPED_TRACE("floor");
-    ExpectGraph(Certified(ProgramOf("Y X FLOOR -")), floorMeets, 0.9);
+    ExpectGraph(Certified(Typed("y = floor(x)", "Y X FLOOR -")), floorMeets, 0.9);
   }
   {
     SCOPED_TRACE("mod");
-    ExpectGraph(Certified(ProgramOf("Y X 1 MOD -")), modMeets, 0.9);
+    ExpectGraph(Certified(Typed("y = mod(x, 1)", "Y X 1 MOD -")), modMeets, 0.9);
   }
   {
     SCOPED_TRACE("sgn");
-    ExpectGraph(Certified(ProgramOf("Y X SGN -")), signMeets, 0.9);
+    ExpectGraph(Certified(Typed("y = sgn(x)", "Y X SGN -")), signMeets, 0.9);
   }
   {
     SCOPED_TRACE("atan2");
-    ExpectGraph(Certified(ProgramOf("Y 1 X ATAN2 -")), angleMeets, 0.95);
+    ExpectGraph(Certified(Typed("y = atan2(1, x)", "Y 1 X ATAN2 -")), angleMeets, 0.95);
   }
 }
 
@@ -141,7 +153,7 @@ TEST(CertifiedJumps, AcrossTheCutOfAtan2NothingIsProven) {
 // y < floor(x) shades below each step: whole pixels under a step are inside,
 // those under a riser too, and no line is proven up a riser.
 TEST(CertifiedJumps, TheRegionUnderAStaircaseHasNoRisers) {
-  const TClasses classes = Certified(ProgramOf("Y X FLOOR -"), -1);
+  const TClasses classes = Certified(Typed("y < \u230Ax\u230B", "Y X FLOOR -"), -1);
   int inside = 0;
   for (int r = 0; r < Size; ++r)
     for (int c = 0; c < Size; ++c) {

@@ -3,12 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "described_reading.h"
 #include "engine/compiler.h"
+#include "engine/evaluator.h"
 #include "engine/messages.h"
 #include "engine/operation_table.h"
 #include "engine/relation.h"
@@ -239,6 +241,82 @@ TEST(FrontEnd, BracketsAreFloorAndCeilWhenTheTableHasThem) {
     GTEST_SKIP() << "no floor and ceil in the table";
   }
   EXPECT_EQ(Typed("\u230Ax\u230B \u2308y\u2309"), Typed("floor(x)*ceil(y)"));
+}
+
+// The functions through the whole front end, text to value, and the comma
+// rule: inside a function of two or more arguments a comma separates them,
+// elsewhere it is the decimal comma.
+TEST(FrontEnd, ReadsTheFunctionsToTheirValues) {
+  struct TValueCase {
+    std::string Text;
+    TVariables At;
+    double Value;
+  };
+  const double pi = 3.141592653589793;
+  const TValueCase cases[] = {
+      {"max(1,5)", {}, 5.0},
+      {"min(3,1,2)", {}, 1.0},
+      {"MAX(x, -x, 2)", {.VarX = -3}, 3.0},
+      {"max((1,5), 1)", {}, 1.5},
+      {"log(1000)", {}, 3.0},
+      {"log(2, 8)", {}, 3.0},
+      {"log(10, (0,01))", {}, -2.0},
+      {"mod(-7, 3)", {}, 2.0},
+      {"mod(7, -3)", {}, -2.0},
+      {"mod(x, 1)", {.VarX = -0.25}, 0.75},
+      {"atan2(1, -1)", {}, 3 * pi / 4},
+      {"atan2(0, -1)", {}, pi},
+      {"atan2(-1, 0)", {}, -pi / 2},
+      {"\u230A-2.5\u230B", {}, -3.0},
+      {"\u2308x\u2309", {.VarX = -2.5}, -2.0},
+      {"floor(x)", {.VarX = 2}, 2.0},
+      {"ceil(2,5)", {}, 3.0},
+      {"sgn(0)", {}, 0.0},
+      {"sign(x)", {.VarX = -1e-300}, -1.0},
+      {"asin(1)", {}, pi / 2},
+      {"acos(-1)", {}, pi},
+      {"atan(1)", {}, pi / 4},
+      {"sinh(1)", {}, std::sinh(1.0)},
+      {"cosh(0)", {}, 1.0},
+      {"tanh(-1)", {}, std::tanh(-1.0)},
+      {"asinh(1)", {}, std::asinh(1.0)},
+      {"arcosh(1)", {}, 0.0},
+      {"atanh(0,5)", {}, std::atanh(0.5)},
+      {"cbrt(-8)", {}, -2.0},
+      {"sin(1,5)", {}, std::sin(1.5)},
+      {"2max(x, 1)", {.VarX = 3}, 6.0},
+  };
+  for (const TValueCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    std::string message;
+    const double value = EvaluatePostfix(c.At, Typed(c.Text), message);
+    EXPECT_EQ(message, "");
+    EXPECT_DOUBLE_EQ(value, c.Value);
+  }
+}
+
+// Outside a domain a function stops the run with its message, the caret
+// under the function: log(1,5) is a logarithm to base 1.
+TEST(FrontEnd, FunctionsRefuseOutsideTheirDomains) {
+  struct TDomainCase {
+    std::string Text;
+    std::string Message;
+    int Column;
+  };
+  const TDomainCase cases[] = {
+      {"y - log(1,5)", Messages::BadLogBase, 4},     {"log(0, 5)", Messages::BadLogBase, 0},
+      {"log(2, -1)", Messages::BadLogBase, 0},       {"1 + log(x)", Messages::BadLogArgument, 4},
+      {"mod(1, x)", Messages::DivisionByZero, 0},    {"atan2(0, x)", Messages::BadAtan2Argument, 0},
+      {"acosh(0,5)", Messages::BadAcoshArgument, 0}, {"atanh(-1)", Messages::BadAtanhArgument, 0},
+      {"asin(2)", Messages::BadArcsinArgument, 0},
+  };
+  for (const TDomainCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    std::string message;
+    EvaluatePostfix({}, Typed(c.Text), message);
+    EXPECT_EQ(message, c.Message);
+    EXPECT_EQ(TypedEvaluationErrorColumn(c.Text, {}), c.Column);
+  }
 }
 
 // Random sums and products of operands, written once with every product as

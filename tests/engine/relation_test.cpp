@@ -119,7 +119,7 @@ std::string HintOf(const std::string& typed, const TVariables& at) {
 }
 
 TEST(HintFor, NamesTheSlipUnderTheCaret) {
-  const std::string power = "write x^2, not x**2", ln = "write ln(, not log(",
+  const std::string power = "write x^2, not x**2",
                     certified = "tick Certified (--certified) to draw only where f is defined";
   const THintCase cases[] = {
       // The reading's own advice for what it refused.
@@ -129,12 +129,11 @@ TEST(HintFor, NamesTheSlipUnderTheCaret) {
       {"sin x", {}, "write sin(x)"},
       {"y = Ln x", {}, "write Ln(x)"},
       {"y=sqrtx", {}, "write sqrt(x)"},
+      {"y = log x", {}, "write log(x)"},
       {"sec(x) = y", {}, "unknown function sec"},
       {"y = 2 cot (x)", {}, "unknown function cot"},
       // The table's slips.
       {"x**2 + y**2 - 4", {}, power},
-      {"log(x) = y", {}, ln},
-      {"y-LOG(x)", {}, ln},
       {"y - ln(x)", {.VarX = -1}, certified},
       {"y = sqrt(x)", {.VarX = -1}, certified},
       {"1/x", {}, certified},
@@ -142,6 +141,12 @@ TEST(HintFor, NamesTheSlipUnderTheCaret) {
       {"arccos(x)", {.VarX = 2}, certified},
       {"x^0.5", {.VarX = -1}, certified},
       {"tan(x)", {.VarX = 1.5707963267948966}, certified},
+      {"log(x) = y", {}, certified},
+      {"y = log(2, x)", {.VarX = -1}, certified},
+      {"acosh(x)", {.VarX = 0.5}, certified},
+      {"atanh(x)", {.VarX = 1}, certified},
+      {"atan2(y, x)", {}, certified},
+      {"mod(x, y)", {.VarX = 1}, certified},
       // Texts that draw now, and slips away from the caret.
       {"2x", {}, ""},
       {"e^x - y", {}, ""},
@@ -151,6 +156,8 @@ TEST(HintFor, NamesTheSlipUnderTheCaret) {
       {"x^^2", {}, ""},
       {"x^^2 + x2", {}, ""},
       {"x + 1", {}, ""},
+      {"y-LOG(x)", {.VarX = 2}, ""},
+      {"max(1,5) = floor(x)", {}, ""},
   };
   for (const THintCase& c : cases) {
     SCOPED_TRACE(c.Typed);

@@ -212,6 +212,22 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
        0,
        "implicurve-render: x-1000000000000000.5: the window is too narrow for doubles to tell its pixels apart, so "
        "the plain scan cannot draw it; tick Certified (--certified) to draw it\n"},
+      // A plain picture of a function that jumps marks its risers as it
+      // marks poles, which is said; certified, regions and continuous
+      // functions say nothing.
+      {{"-e", "y = floor(x)"},
+       0,
+       "implicurve-render: y = floor(x): the plain scan marks jumps as it marks poles; Certified (--certified) "
+       "proves only real crossings\n"},
+      {{"-e", "x - 1", "-e", "atan2(y, x) = 1", "-e", "y = mod(x, 1)"},
+       0,
+       "implicurve-render: atan2(y, x) = 1: the plain scan marks jumps as it marks poles; Certified (--certified) "
+       "proves only real crossings\n"
+       "implicurve-render: y = mod(x, 1): the plain scan marks jumps as it marks poles; Certified (--certified) "
+       "proves only real crossings\n"},
+      {{"--certified", "-e", "y = \u230Ax\u230B"}, 0, ""},
+      {{"-e", "y < sgn(x)"}, 0, ""},
+      {{"-e", "y = max(x, 1) + |x|"}, 0, ""},
       // A fault has no place.
       // A fault from the bounds names them: the fault's text alone does not.
       {{"--x1", "0", "--x2", "0"}, 1, "Floating point division by zero.\nx from equals x to\n"},
