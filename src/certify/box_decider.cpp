@@ -20,6 +20,13 @@ bool Side(const TInterval& box, const TInterval& inner, bool high, TInterval& si
   return box.Lo <= reached && reached <= box.Hi && inner.Lo <= reached && reached <= inner.Hi;
 }
 
+// The run over the box being decided on this thread, kept for its mean value
+// form; the points tried in between run without it.
+TIntervalTape& BoxTape() {
+  thread_local TIntervalTape tape;
+  return tape;
+}
+
 } // namespace
 
 std::array<TBox, 4> Quarters(const TBox& box) {
@@ -37,12 +44,13 @@ std::array<TBox, 4> Quarters(const TBox& box) {
 // either, the middles of the sides are tried before the quarters: f may
 // oscillate across the pixel, and points are cheaper than boxes.
 TBoxDecider::TWhole TBoxDecider::DecideWhole(const TBox& outer, const TBox& inner, const TCornerSigns& corners) const {
-  const TEnclosure f = Program_.Evaluate(outer.X, outer.Y);
+  TIntervalTape& tape = BoxTape();
+  const TEnclosure f = Program_.Evaluate(outer.X, outer.Y, tape);
   if (!f.MayBeZero()) return {TPixelClass::Empty, false, 0};
   unsigned char seen = SignsAtPoints(outer, inner, corners, TPoints::CornersAndCentre, f.Continuous, 0);
   if (Proves(seen, f.Continuous)) return {TPixelClass::Proven, false, 0};
   Extended width;
-  if (!MayBeZero(outer, f.Continuous, f.Hull(), width)) return {TPixelClass::Empty, false, 0};
+  if (!MayBeZero(tape, f.Continuous, f.Hull(), width)) return {TPixelClass::Empty, false, 0};
   // f is within its rounding of 0 at every point tried: no piece around
   // them can be excluded, and their values will not prove one either.
   if (f.Continuous && NoneCertain(seen)) return {TPixelClass::Possible, false, width};
@@ -67,9 +75,9 @@ TPixelClass TBoxDecider::DecideQuarters(const TBox& outer, const TBox& inner, Ex
   return possible ? TPixelClass::Possible : TPixelClass::Empty;
 }
 
-bool TBoxDecider::MayBeZero(const TBox& box, bool continuous, TInterval values, Extended& width) const {
+bool TBoxDecider::MayBeZero(TIntervalTape& tape, bool continuous, TInterval values, Extended& width) const {
   TInterval meanValue;
-  if (continuous && Program_.MeanValue(box.X, box.Y, meanValue)) {
+  if (continuous && Program_.MeanValue(tape, meanValue)) {
     if (!Interval::Contains(meanValue, 0.0L)) return false;
     values = {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)};
   }
@@ -82,10 +90,11 @@ bool TBoxDecider::MayBeZero(const TBox& box, bool continuous, TInterval values, 
 // whose enclosure is hardly narrower than its parent's is at the floor of the
 // rounding (f is 0 or nearly so all over it): refining it would only cost.
 TPixelClass TBoxDecider::Refine(const TBox& box, const TBox& inner, int depth, Extended parentWidth) const {
-  const TEnclosure f = Program_.Evaluate(box.X, box.Y);
+  TIntervalTape& tape = BoxTape();
+  const TEnclosure f = Program_.Evaluate(box.X, box.Y, tape);
   if (!f.MayBeZero()) return TPixelClass::Empty;
   Extended width;
-  if (!MayBeZero(box, f.Continuous, f.Hull(), width)) return TPixelClass::Empty;
+  if (!MayBeZero(tape, f.Continuous, f.Hull(), width)) return TPixelClass::Empty;
   if (width > NoProgress * parentWidth) return TPixelClass::Possible;
   const unsigned char seen = SignsAtPoints(box, inner, NoCorners, TPoints::CornersAndCentre, f.Continuous, 0);
   if (Proves(seen, f.Continuous)) return TPixelClass::Proven;

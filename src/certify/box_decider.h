@@ -78,8 +78,8 @@ private:
   static bool Proves(unsigned char seen, bool continuous);
   // No sign was certain at any point tried.
   static bool NoneCertain(unsigned char seen);
-  // The width of f's enclosure over the box, narrowed by the mean value form;
-  // false when that form shows no zero.
-  bool MayBeZero(const TBox& box, bool continuous, TInterval values, Extended& width) const;
+  // The width of f's enclosure over the box the tape ran on, narrowed by the
+  // mean value form; false when that form shows no zero.
+  bool MayBeZero(TIntervalTape& tape, bool continuous, TInterval values, Extended& width) const;
   const TIntervalProgram& Program_;
 };

@@ -4,6 +4,17 @@
 #include <array>
 #include <utility>
 
+namespace {
+
+// The run over the box whose side is being found on this thread, kept for its
+// mean value form.
+TIntervalTape& SideTape() {
+  thread_local TIntervalTape tape;
+  return tape;
+}
+
+} // namespace
+
 TRegionDecider::TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program)
     : Program_(program), Zeros_(program), Corners_(request), Sign_(request.Region < 0 ? -1 : 1) {}
 
@@ -12,7 +23,8 @@ TRegionDecider::TRegionDecider(const TCertifyRequest& request, const TIntervalPr
 // or not; the mean value form narrows it where f is continuous with bounded
 // derivatives.
 TRegionDecider::TSide TRegionDecider::SideOf(const TBox& box) const {
-  const TEnclosure f = Program_.Evaluate(box.X, box.Y);
+  TIntervalTape& tape = SideTape();
+  const TEnclosure f = Program_.Evaluate(box.X, box.Y, tape);
   if (f.Count == 0) return TSide::Fails; // defined nowhere in the box
   TInterval values = f.Hull();
   const auto side = [&] {
@@ -22,7 +34,7 @@ TRegionDecider::TSide TRegionDecider::SideOf(const TBox& box) const {
     return TSide::Unknown;
   };
   TInterval meanValue;
-  if (side() != TSide::Unknown || !f.Continuous || !Program_.MeanValue(box.X, box.Y, meanValue)) return side();
+  if (side() != TSide::Unknown || !f.Continuous || !Program_.MeanValue(tape, meanValue)) return side();
   values = {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)};
   return side();
 }

@@ -1,10 +1,12 @@
 #pragma once
-// What people type in the equation box, read once per Start: the text as
+// What people type in the equation box, read in one pass: the text as
 // typed (blanks, implicit products, bars, Unicode signs; parser.h) with at
 // most one relation sign. "A = B" is the curve (A)-(B) = 0; "A < B", "A <= B",
 // "A > B", "A >= B", "A ≤ B" and "A ≥ B" the region where (A)-(B) has the
 // sign. One reading gives the program, the sign, the message with its caret
-// and hint, and the variables the text names.
+// and hint, and the variables the text names. A scan reads its curve's text
+// once; the desktop program reads it again where it only asks whether it
+// compiles and which parameters it names (plotter.cpp, parameters.cpp).
 #include <array>
 #include <string>
 #include <string_view>

@@ -3,8 +3,9 @@
 // a command is caught, so none passes through Qt's event loop. Below it, a
 // few places catch what they can answer better themselves: the plotter a
 // fault in preparing one curve (it reports it and goes on with the next), the
-// render thread whatever ends a scan, and opening a session a picture too
-// large for memory.
+// render thread whatever ends a scan, opening a session a picture too large
+// for memory, and the slider's preview a small picture it has no memory for
+// (on its own thread) or whose axes cannot be prepared (it leaves them off).
 #include <functional>
 
 #include <QString>

@@ -96,24 +96,33 @@ TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosu
 
 // Follows the evaluator's walk, so that exactly the programs it runs to a
 // single value are well formed here (and use no operation without an
-// interval form).
+// interval form). Each operation notes the steps that give its operands, for
+// the runs that keep every step's enclosure instead of a stack.
 TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariables& params) {
+  std::vector<std::uint32_t> producers; // the step whose value stands at each depth
+  const auto push = [&](std::size_t depth, TStep step) {
+    if (producers.size() <= depth) producers.resize(depth + 1);
+    producers[depth] = static_cast<std::uint32_t>(Steps_.size());
+    Steps_.push_back(step);
+    Depth_ = std::max(Depth_, depth + 1);
+  };
   const TWalk walk = WalkProgram(
       program,
       [&](std::size_t slot, std::size_t depth, int variable) {
-        Depth_ = std::max(Depth_, depth + 1);
         if (variable < 0) {
-          Steps_.push_back({TStepKind::Constant, TOp::Add, 0, program[slot].Value});
+          push(depth, {TStepKind::Constant, TOp::Add, 0, program[slot].Value, 0, 0});
           return true;
         }
         const TStepKind kind = variable == 0   ? TStepKind::VariableX
                                : variable == 1 ? TStepKind::VariableY
                                                : TStepKind::Constant;
-        Steps_.push_back({kind, TOp::Add, 0, params.*VariableTable[variable].Field});
+        push(depth, {kind, TOp::Add, 0, params.*VariableTable[variable].Field, 0, 0});
         return true;
       },
-      [&](std::size_t, const TOperation& operation, std::size_t) {
-        Steps_.push_back({TStepKind::Operation, operation.Op, static_cast<unsigned char>(operation.Arity), 0.0L});
+      [&](std::size_t, const TOperation& operation, std::size_t depth) {
+        const auto arity = static_cast<std::size_t>(operation.Arity);
+        push(depth, {TStepKind::Operation, operation.Op, static_cast<unsigned char>(arity), 0.0L, producers[depth],
+                     producers[depth + arity - 1]});
         return OperationTable::Has(operation.Op, OpFlag::IntervalForm);
       });
   WellFormed_ = walk.How == TWalkEnd::End && walk.Depth == 1;
@@ -142,38 +151,70 @@ TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) co
   return stack[0];
 }
 
-bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterval& result) const {
-  using namespace Interval;
-  if (!WellFormed_) return false;
-  TWorkingStorage<TEnclosure, InlineValues> values(Depth_);
-  TWorkingStorage<TDual, InlineValues> duals(Depth_);
-  const TInterval zero = Point(0.0L), one = Point(1.0L);
-  std::size_t depth = 0;
-  for (const TStep& step : Steps_) {
+TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y, TIntervalTape& tape) const {
+  tape.X = x;
+  tape.Y = y;
+  tape.Values.resize(WellFormed_ ? Steps_.size() : 0);
+  if (!WellFormed_) return TPieceList().Finish(false, false);
+  std::vector<TEnclosure>& values = tape.Values;
+  for (std::size_t i = 0; i < Steps_.size(); ++i) {
+    const TStep& step = Steps_[i];
     switch (step.Kind) {
-    case TStepKind::Constant: duals[depth] = {Point(step.Value), zero, zero}; break;
-    case TStepKind::VariableX: duals[depth] = {x, one, zero}; break;
-    case TStepKind::VariableY: duals[depth] = {y, zero, one}; break;
+    case TStepKind::Constant: values[i] = Enclose(Interval::Point(step.Value)); break;
+    case TStepKind::VariableX: values[i] = Enclose(x); break;
+    case TStepKind::VariableY: values[i] = Enclose(y); break;
+    case TStepKind::Operation: values[i] = ApplyOperation(step.Op, values[step.Left], values[step.Right]); break;
+    }
+  }
+  return values.back();
+}
+
+bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterval& result) const {
+  thread_local TIntervalTape tape;
+  Evaluate(x, y, tape);
+  return MeanValue(tape, result);
+}
+
+// The derivatives follow the box's run: where every step is one continuous
+// piece there, it is exactly what a run on those one-piece operands gives, so
+// the box is not run again. The centre is run beside the derivatives.
+bool TIntervalProgram::MeanValue(TIntervalTape& tape, TInterval& result) const {
+  using namespace Interval;
+  if (!WellFormed_ || tape.Values.size() != Steps_.size()) return false;
+  const TInterval &x = tape.X, &y = tape.Y;
+  const Extended cx = x.Lo + (x.Hi - x.Lo) / 2, cy = y.Lo + (y.Hi - y.Lo) / 2;
+  const TInterval zero = Point(0.0L), one = Point(1.0L);
+  tape.Duals.resize(Steps_.size());
+  tape.Centre.resize(Steps_.size());
+  std::vector<TDual>& duals = tape.Duals;
+  std::vector<TEnclosure>& centre = tape.Centre;
+  for (std::size_t i = 0; i < Steps_.size(); ++i) {
+    const TStep& step = Steps_[i];
+    switch (step.Kind) {
+    case TStepKind::Constant:
+      duals[i] = {Point(step.Value), zero, zero};
+      centre[i] = Enclose(Point(step.Value));
+      break;
+    case TStepKind::VariableX:
+      duals[i] = {x, one, zero};
+      centre[i] = Enclose(Point(cx));
+      break;
+    case TStepKind::VariableY:
+      duals[i] = {y, zero, one};
+      centre[i] = Enclose(Point(cy));
+      break;
     case TStepKind::Operation: {
-      depth -= step.Arity;
-      const TDual& a = duals[depth];
-      const TDual& b = duals[depth + step.Arity - 1];
-      const TEnclosure value = ApplyOperation(step.Op, values[depth], values[depth + step.Arity - 1]);
+      const TEnclosure& value = tape.Values[i];
       if (!value.Continuous || value.Count != 1) return false;
-      TDual derived;
-      if (!Differentiate(step.Op, a, b, value.Pieces[0], derived)) return false;
-      duals[depth] = derived;
+      if (!Differentiate(step.Op, duals[step.Left], duals[step.Right], value.Pieces[0], duals[i])) return false;
+      centre[i] = ApplyOperation(step.Op, centre[step.Left], centre[step.Right]);
       break;
     }
     }
-    values[depth] = Enclose(duals[depth].Value);
-    ++depth;
   }
-  const Extended cx = x.Lo + (x.Hi - x.Lo) / 2, cy = y.Lo + (y.Hi - y.Lo) / 2;
-  const TEnclosure centre = Evaluate(Point(cx), Point(cy));
-  if (centre.Count != 1) return false;
-  const TInterval slopeX = Multiply(duals[0].Dx, Subtract(x, Point(cx)));
-  const TInterval slopeY = Multiply(duals[0].Dy, Subtract(y, Point(cy)));
-  result = Add(centre.Pieces[0], Add(slopeX, slopeY));
+  if (centre.back().Count != 1) return false;
+  const TInterval slopeX = Multiply(duals.back().Dx, Subtract(x, Point(cx)));
+  const TInterval slopeY = Multiply(duals.back().Dy, Subtract(y, Point(cy)));
+  result = Add(centre.back().Pieces[0], Add(slopeX, slopeY));
   return true;
 }

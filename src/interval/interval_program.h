@@ -1,12 +1,26 @@
 #pragma once
 // The equation over a box: the compiled program run on enclosures instead of
 // doubles, with the engine's meaning of every operation taken over the reals.
+#include <cstdint>
 #include <vector>
 
 #include "engine/operation_table.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
 #include "interval/enclosure.h"
+#include "interval/gradient.h"
+
+// What one run of the program over a box leaves behind: the box and every
+// step's enclosure, so that the mean value form builds on them instead of
+// running the program over the box again. Also the mean value form's own
+// room. One per thread; reused from box to box, it allocates only when a
+// longer program comes.
+struct TIntervalTape {
+  TInterval X, Y;
+  std::vector<TEnclosure> Values;
+  std::vector<TEnclosure> Centre;
+  std::vector<TDual> Duals;
+};
 
 // The enclosure of an operator's or function's result: a and b are the left
 // and right operand of an operator, a alone the operand of a one-operand code.
@@ -28,10 +42,17 @@ public:
   // whether it is defined and continuous on the whole box. Never raises.
   TEnclosure Evaluate(const TInterval& x, const TInterval& y) const;
 
+  // The same, keeping the run on the tape for MeanValue.
+  TEnclosure Evaluate(const TInterval& x, const TInterval& y, TIntervalTape& tape) const;
+
   // The mean value form of f over the box around its centre, a second
   // enclosure of f's values there that is tighter on small boxes. False where
   // some part of f is not continuous with bounded derivatives on the box.
   bool MeanValue(const TInterval& x, const TInterval& y, TInterval& result) const;
+
+  // The same over the box of the run the tape holds, which must come from
+  // this program's Evaluate.
+  bool MeanValue(TIntervalTape& tape, TInterval& result) const;
 
 private:
   enum class TStepKind : unsigned char { Constant, VariableX, VariableY, Operation };
@@ -40,6 +61,8 @@ private:
     TOp Op;              // of an operation
     unsigned char Arity; // of an operation: 1 or 2
     Extended Value;      // of a constant or parameter
+    std::uint32_t Left;  // of an operation: the steps giving its operands,
+    std::uint32_t Right; // both the same for one operand
   };
   std::vector<TStep> Steps_;
   std::size_t Depth_ = 0; // the most values the steps hold at once

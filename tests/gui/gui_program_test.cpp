@@ -3,13 +3,54 @@
 // The same executable, started with --child, runs the program for them.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <sys/resource.h>
+
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include "gui/plotter.h"
 #include "gui/program.h"
 #include "gui_support.h"
+#include "scan/panel_inputs.h"
+
+namespace {
+
+// Every preset plain and certified, a region, the longest program and the
+// deepest nesting: what must draw on a small stack.
+std::vector<std::pair<std::string, bool>> StackCases() {
+  std::string longest = "-x", deepest = "x-y";
+  for (int i = 1; i < 5000; ++i) longest += "+x"; // 10,000 entries, the most a program holds
+  for (int i = 0; i < 9000; ++i) deepest = "(" + deepest + ")";
+  std::vector<std::pair<std::string, bool>> cases;
+  for (const bool certified : {false, true})
+    for (const char* preset : PresetEquations)
+      if (*preset) cases.emplace_back(preset, certified);
+  cases.insert(cases.end(), {{"x^2 + y^2 < 4", false}, {longest, false}, {deepest, false}, {longest, true}});
+  return cases;
+}
+
+// Starts each case from the panel in turn, each once the one before has
+// ended; ends the loop with 0 when no box was shown.
+void DrawStackCases(TControl_Panel& panel, TFakeDialogs& dialogs) {
+  const auto cases = StackCases();
+  for (const auto& [equation, certified] : cases) {
+    Form(panel).CertifiedBox->setChecked(certified);
+    Form(panel).ComboBoxEq->setEditText(QString::fromStdString(equation));
+    Form(panel).Button1->click();
+    while (panel.Plotter().Drawing()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  std::printf("drew %zu curves\n", cases.size());
+  for (const TFakeDialogs::TBox& box : dialogs.Boxes) std::printf("box: %s\n", qPrintable(box.Text));
+  std::fflush(stdout);
+  QCoreApplication::exit(dialogs.Boxes.empty() ? 0 : 5);
+}
+
+} // namespace
 
 int RunChild(const std::string& scenario) {
   TFakeDialogs dialogs;
@@ -28,6 +69,10 @@ int RunChild(const std::string& scenario) {
           QCoreApplication::exit(3);
         });
       });
+      return;
+    }
+    if (scenario == "small-stack") {
+      QTimer::singleShot(0, &panel, [&panel, &dialogs] { DrawStackCases(panel, dialogs); });
       return;
     }
     if (scenario == "exit-code") {
@@ -80,6 +125,22 @@ private slots:
     QCOMPARE(child.Status, QProcess::NormalExit);
     QCOMPARE(child.Code, 7);
     QVERIFY(child.Output.startsWith(QStringLiteral("loop ended with 7")));
+  }
+
+  // The GUI thread is the main thread, whose stack the shell's limit sizes:
+  // reading, compiling and drawing must not need more than a little of it.
+  void DrawsUnderASmallStackLimit() {
+    QProcess child;
+    child.setChildProcessModifier([] {
+      const rlimit stack{256 * 1024, 256 * 1024};
+      setrlimit(RLIMIT_STACK, &stack);
+    });
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("small-stack")});
+    QVERIFY(child.waitForFinished(-1));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, qPrintable(output));
+    QVERIFY2(output.startsWith(QStringLiteral("drew %1 curves\n").arg(StackCases().size())), qPrintable(output));
   }
 
   // The screenshot tool's status says whether it wrote its picture.
