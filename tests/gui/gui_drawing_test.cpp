@@ -334,7 +334,7 @@ private slots:
   // point is refused like one that does not compile: its box once, then it
   // is neither listed nor saved, and no redraw repeats its message.
   void CurveRefusedAtItsFirstPointIsNotListed() {
-    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = 3sin(x)"));
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = x2"));
     Form(*Panel).Button1->click();
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
@@ -439,6 +439,19 @@ private slots:
     QVERIFY2(status.startsWith(QStringLiteral("x-1000000000000000.5: the window is too narrow for doubles to tell its "
                                               "pixels apart, so the plain scan cannot draw it; tick Certified to draw "
                                               "it. Drawn in ")),
+             qPrintable(status));
+  }
+
+  // A plain picture of a function that jumps draws its risers: the status
+  // line says so and points to Certified, without a box.
+  void JumpsOfAPlainPictureAreSaidOnTheStatusLine() {
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = floor(x)"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    const QString status = Form(*Panel).StatusLine->text();
+    QVERIFY2(status.startsWith(QStringLiteral("y = floor(x): the plain scan marks jumps as it marks poles; Certified "
+                                              "proves only real crossings. Drawn in ")),
              qPrintable(status));
   }
 };
