@@ -443,6 +443,19 @@ private slots:
                                               "it. Drawn in ")),
              qPrintable(status));
   }
+
+  // A plain picture of a function that jumps draws its risers: the status
+  // line says so and points to Certified, without a box.
+  void JumpsOfAPlainPictureAreSaidOnTheStatusLine() {
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = floor(x)"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(Dialogs->Boxes.empty());
+    const QString status = Form(*Panel).StatusLine->text();
+    QVERIFY2(status.startsWith(QStringLiteral("y = floor(x): the plain scan marks jumps as it marks poles; Certified "
+                                              "proves only real crossings. Drawn in ")),
+             qPrintable(status));
+  }
 };
 
 namespace {
