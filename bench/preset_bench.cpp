@@ -135,15 +135,7 @@ TPostfixProgram PostfixOf(const char* notation) {
 // stand-in's (1), as ScanPreset times the described presets.
 void FunctionPresetScan(benchmark::State& state) {
   const TFunctionPreset& preset = FunctionPresets[static_cast<std::size_t>(state.range(0))];
-  TPanelInputs inputs;
-  inputs.Equation = state.range(1) == 0 ? preset.Text : preset.StandIn;
-  THeadlessHost host(inputs);
-  TDescribedPlane Draw2D;
-  std::string EquationText;
-  Draw2D.SetPlaneSize(500, 500);
-  Draw2D.FillPlane(255, 255, 255);
-  for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
-  state.SetLabel(inputs.Equation);
+  ScanEquation(state, state.range(1) == 0 ? preset.Text : preset.StandIn);
 }
 
 // The 501 lines of a scan of the default window on the row program: the

@@ -1,6 +1,6 @@
 #pragma once
-// The whole headless scan of one preset over the default 500 x 500 picture on
-// one thread, as the scan benchmarks time it: the raster allocated once, as
+// The whole headless scan of an equation over the default 500 x 500 picture
+// on one thread, as the scan benchmarks time it: the raster allocated once, as
 // in the program, and Start run again and again over it.
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,9 @@
 #include "reference/construction.h"
 #include "reference/headless_host.h"
 
-inline void ScanPreset(benchmark::State& state) {
+inline void ScanEquation(benchmark::State& state, const char* equation) {
   TPanelInputs inputs;
-  inputs.Equation = PresetEquations[static_cast<std::size_t>(state.range(0))];
+  inputs.Equation = equation;
   THeadlessHost host(inputs);
   TDescribedPlane Draw2D;
   std::string EquationText;
@@ -20,4 +20,8 @@ inline void ScanPreset(benchmark::State& state) {
   Draw2D.FillPlane(255, 255, 255);
   for (auto _ : state) Construction(Draw2D, EquationText, host, 1);
   state.SetLabel(inputs.Equation);
+}
+
+inline void ScanPreset(benchmark::State& state) {
+  ScanEquation(state, PresetEquations[static_cast<std::size_t>(state.range(0))]);
 }
