@@ -15,38 +15,11 @@
 
 #include "cli_support.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-class PointsCliTest : public ::testing::Test {
-public:
-  fs::path Dir;
-
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("implicurve-points-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  TRun Run(const std::vector<std::string>& args) const {
-    std::string command = Quote(IMPLICURVE_RENDER);
-    for (const auto& arg : args) command.append(" ").append(Quote(arg));
-    command += " >" + Quote(Dir / "out.txt") + " 2>" + Quote(Dir / "err.txt") + " </dev/null";
-    TRun run;
-    const int raw = std::system(command.c_str());
-    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = ReadFile(Dir / "out.txt");
-    run.Err = ReadFile(Dir / "err.txt");
-    return run;
-  }
-};
+// The renderer's runs in a folder of the test's own, as the other
+// command-line tests make them.
+class PointsCliTest : public TCliTest {};
 
 struct TLine {
   std::string Kind, Proof;
