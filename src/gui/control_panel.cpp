@@ -418,7 +418,9 @@ void TControl_Panel::AddShortcuts(QWidget* window) {
   connect(open, &QShortcut::activated, this, [this] { OpenSession(); });
 }
 
-void TControl_Panel::StopDrawing() { Plotter_->Stop(); }
+void TControl_Panel::StopDrawing() {
+  if (!Files->Cancel()) Plotter_->Stop();
+}
 
 void TControl_Panel::ShowView(const TWindow& window) {
   Form.EditX1->setText(QString::fromStdString(BoundText(window.XMin)));

@@ -105,6 +105,7 @@ public slots:
   void Finish();
   void Clear();
   void ColorChange();
+  // Esc: stops the file command under way if any, else the drawing.
   void StopDrawing();
   void SavePicture();
   void CopyPicture();

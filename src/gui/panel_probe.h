@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/control_panel.h"
+#include "gui/file_commands.h"
 
 class TPanelProbe {
 public:
@@ -12,6 +13,7 @@ public:
   static const TPanelForm& Form(const TControl_Panel& panel) { return panel.Form; }
   // The equation text of the last Start.
   static const std::string& EquationText(const TControl_Panel& panel) { return panel.EquationText; }
+  static TFileCommands& Files(TControl_Panel& panel) { return *panel.Files; }
 };
 
 inline TPanelForm& Form(TControl_Panel& panel) { return TPanelProbe::Form(panel); }

@@ -1,9 +1,10 @@
 #include "gui/picture_file.h"
 
+#include <utility>
+
 #include "plane/raster.h"
 #include "render/image_file.h"
 #include "session/safe_file.h"
-#include "vector/vector_file.h"
 #include "vector/vector_format.h"
 
 QImage RasterImage(const TRaster& raster) {
@@ -26,9 +27,12 @@ QString SavePicture(const TRaster& raster, const QString& path) {
   return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }
 
-std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path) {
+bool IsVectorPath(const QString& path) { return VectorFormatOf(path.toStdString()).has_value(); }
+
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, std::stop_token stop,
+                                         const TVectorProgress& progress) {
   const std::string name = path.toStdString();
   if (!VectorFormatOf(name)) return std::nullopt;
-  const std::string problem = SaveVectorPicture(session, name);
+  const std::string problem = SaveVectorPicture(session, name, 0, std::move(stop), progress);
   return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The picture leaving the program: as a file or as a clipboard image.
 #include <optional>
+#include <stop_token>
 
 #include <QImage>
 #include <QString>
+
+#include "vector/vector_file.h"
 
 class TRaster;
 struct TSession;
@@ -17,11 +20,16 @@ QImage RasterImage(const TRaster& raster);
 // what went wrong (a JPEG when libjpeg-turbo cannot be loaded among them).
 QString SavePicture(const TRaster& raster, const QString& path);
 
+// Whether the path names .svg or .pdf, in any case.
+bool IsVectorPath(const QString& path);
+
 // The session's picture as shapes, when the path names .svg or .pdf (in any
 // case): the curve list drawn again over the session's window, headless, and
-// recorded (vector_file.h). Nothing when the path names another format; else
-// an empty text, or what went wrong.
-std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path);
+// recorded (vector_file.h), with the stop and the progress given. Nothing
+// when the path names another format; else an empty text, or what went wrong
+// ("… not written: stopped." after a stop).
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, std::stop_token stop = {},
+                                         const TVectorProgress& progress = {});
 
 // The file dialog's filter for the formats above.
 inline constexpr const char* PictureFilter =

@@ -93,6 +93,7 @@ TScanResult TPictureRecorder::Draw(TDraw2D& Draw2D, const TCurve& curve, const T
 }
 
 void TPictureRecorder::Row(const TRowMarks& marks) {
+  if (RowsDone && marks.Complete && !marks.Preview) RowsDone(marks.Row + 1);
   if (Mode != TDrawMode::SignChange) {
     Pixels.insert(Pixels.end(), marks.Pixels.begin(), marks.Pixels.end());
     return;

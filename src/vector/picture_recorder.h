@@ -3,6 +3,7 @@
 // usual: the axes through the canvas's listener, each row's marked cells or
 // certified pixels through the scan's row hand-over. Nothing is evaluated
 // beyond what the raster's scan evaluates, so every outcome is the raster's.
+#include <functional>
 #include <set>
 #include <stop_token>
 #include <tuple>
@@ -23,6 +24,9 @@ public:
                    std::stop_token stop = {});
 
   const TVectorPicture& Picture() const { return Picture_; }
+  // Told after each whole row of a curve, with the rows done so far: for a
+  // progress note.
+  std::function<void(int rows)> RowsDone;
 
   void Row(const TRowMarks& marks) override;
   void Line(const TCanvas& canvas, int fromX, int fromY, int toX, int toY) override;

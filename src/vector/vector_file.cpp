@@ -7,7 +7,8 @@
 #include "vector/picture_recorder.h"
 #include "vector/vector_writer.h"
 
-std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads) {
+std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads, std::stop_token stop,
+                              const TVectorProgress& progress) {
   const std::optional<TVectorFormat> format = VectorFormatOf(path);
   if (!format) return "cannot write '" + path + "': the file name must end in .svg or .pdf";
   TSafeFile file(path);
@@ -16,8 +17,14 @@ std::string SaveVectorPicture(const TSession& session, const std::string& path, 
   Draw2D.SetPlaneSize(session.Width, session.Height);
   Draw2D.FillPlane(255, 255, 255);
   TPictureRecorder recorder;
-  for (const TCurve& curve : session.Curves)
-    if (curve.Visible) recorder.Draw(Draw2D, curve, session.Window, threads);
+  int drawn = 0;
+  for (const TCurve& curve : session.Curves) {
+    if (!curve.Visible) continue;
+    if (progress) recorder.RowsDone = [&progress, drawn](int rows) { progress(drawn, rows); };
+    recorder.Draw(Draw2D, curve, session.Window, threads, stop);
+    if (stop.stop_requested()) return "'" + path + "' not written: stopped";
+    ++drawn;
+  }
   const std::string bytes = EncodeVectorPicture(recorder.Picture(), *format);
   if (bytes.empty()) return "cannot write '" + path + "': the picture could not be encoded";
   if (!file.Commit(bytes)) return file.Problem();

@@ -319,6 +319,7 @@ private slots:
     // The plane's own vector picture leaves the hidden curve out too.
     Dialogs->SavePath = folder.filePath(QStringLiteral("plane.svg"));
     Panel->SavePicture();
+    QVERIFY(WaitIdle(*Panel));
     const auto svgOf = [](const QString& path) {
       QFile file(path);
       file.open(QIODevice::ReadOnly);

@@ -139,6 +139,7 @@ private slots:
 
     Dialogs->OpenPath = folder.filePath(QStringLiteral("missing.json"));
     Panel->OpenSession();
+    QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
   }
@@ -162,6 +163,7 @@ private slots:
     for (const char* name : {"a.svg", "b.PDF"}) {
       Dialogs->SavePath = folder.filePath(QString::fromLatin1(name));
       Panel->SavePicture();
+      QVERIFY(WaitIdle(*Panel));
     }
     QVERIFY(Dialogs->Boxes.empty());
     const QString rendered = folder.filePath(QStringLiteral("r.svg"));
@@ -182,6 +184,7 @@ private slots:
 
     Dialogs->SavePath = folder.filePath(QStringLiteral("missing/c.svg"));
     Panel->SavePicture();
+    QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
   }
 
@@ -241,6 +244,7 @@ private slots:
       }
     });
     Panel->OpenSession(QString::fromLocal8Bit(fifo));
+    QVERIFY(WaitIdle(*Panel));
     const QString status = Form(*Panel).StatusLine->text();
     const bool drawing = Panel->Plotter().Drawing();
     const std::size_t curves = Panel->Plotter().Curves().size();
@@ -254,6 +258,7 @@ private slots:
     QCOMPARE(curves, std::size_t(0));
 
     Panel->OpenSession(folder.path());
+    QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Form(*Panel).StatusLine->text(),
              QStringLiteral("Not opened: '%1' is a directory, not a regular file.").arg(folder.path()));
     QVERIFY(Dialogs->Boxes.empty());
@@ -288,7 +293,9 @@ private slots:
     tight.rlim_cur = std::min<rlim_t>(old.rlim_max, used + (rlim_t(256) << 20));
     QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
     Panel->OpenSession(path);
+    const bool idle = WaitIdle(*Panel);
     QCOMPARE(setrlimit(RLIMIT_AS, &old), 0);
+    QVERIFY(idle);
 
     QCOMPARE(Dialogs->Boxes.size(), std::size_t(1));
     const QString text =

@@ -77,9 +77,9 @@ void AtRow(TControl_Panel& panel, int row, std::function<void()> action) {
 bool WaitIdle(TControl_Panel& panel, int milliseconds) {
   QElapsedTimer clock;
   clock.start();
-  while (panel.Plotter().Drawing() && clock.elapsed() < milliseconds)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  return !panel.Plotter().Drawing();
+  const auto busy = [&panel] { return panel.Plotter().Drawing() || TPanelProbe::Files(panel).Busy(); };
+  while (busy() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return !busy();
 }
 
 void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {

@@ -36,7 +36,8 @@ QString SlowEquation();
 // Has `action` run once, right after row `row` (counted from 1) of a curve
 // was written into the raster: between two rows, as a click of the user.
 void AtRow(TControl_Panel& panel, int row, std::function<void()> action);
-// Runs the event loop until the drawing has ended.
+// Runs the event loop until the drawing and the file command on the worker
+// have ended.
 bool WaitIdle(TControl_Panel& panel, int milliseconds = 30000);
 
 // One mouse event: a press, a move with the buttons held, or a release.
