@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -27,7 +28,9 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include "gui/file_commands.h"
 #include "gui/parameter_panel.h"
 #include "gui/picture_file.h"
 #include "gui/plotter.h"
@@ -307,6 +310,85 @@ private slots:
     QCOMPARE(Panel->PlaneWindow().size(), QSize(500, 500));
     QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
     QVERIFY(Panel->PlaneWindow().isVisible());
+  }
+
+  // A session is read on a worker while the windows answer; Esc drops it and
+  // the list and the picture stay. Opening again is refused while the read
+  // runs, and a read left alone opens the session.
+  void EscDropsASessionBeingRead() {
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    const TPixels shown = Pixels(Panel->Draw2D().Image1);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("two.json"));
+    TCurve line = DefaultCurve();
+    line.Equation = "x-y";
+    QVERIFY(SaveSession(QFile::encodeName(path).toStdString(), {{-5, 5, -5, 5}, 500, 500, {line, line}}).empty());
+
+    TFileCommands& files = TPanelProbe::Files(*Panel);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> onWindowThread{false};
+    files.ReadSession = [&, released](const std::string& name) {
+      // Read at once on the window's thread, so that a wrong answer fails and does not hang.
+      if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        onWindowThread = true;
+      else
+        released.wait();
+      return ReadRegularSessionFile(name);
+    };
+    Panel->OpenSession(path);
+    QVERIFY(!onWindowThread);
+    QVERIFY(files.Busy());
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("Opening %1; Esc stops it.").arg(path));
+    Dialogs->OpenPath = path;
+    Panel->OpenSession();
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("Still opening %1; Esc stops it.").arg(path));
+    Activate(*Panel);
+    QTest::keyClick(Panel.get(), Qt::Key_Escape);
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("No session opened."));
+    release.set_value();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("No session opened."));
+    QVERIFY(Panel->Plotter().Curves() == TCurveList{DefaultCurve()});
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == shown);
+
+    Panel->OpenSession(path);
+    QVERIFY(WaitIdle(*Panel));
+    QVERIFY(!onWindowThread);
+    QVERIFY((Panel->Plotter().Curves() == TCurveList{line, line}));
+    QVERIFY(Dialogs->Boxes.empty());
+  }
+
+  // An SVG picture is recorded on a worker, its progress on the status line;
+  // Esc stops it, and the old file stays whole with nothing left beside it.
+  void EscStopsAVectorPictureAndKeepsTheOldFile() {
+    TCurve slow = DefaultCurve();
+    slow.Equation = SlowEquation().toStdString();
+    Panel->Plotter().InsertCurves(0, {slow});
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("slow.svg"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+
+    TFileCommands& files = TPanelProbe::Files(*Panel);
+    Dialogs->SavePath = path;
+    Panel->SavePicture();
+    QVERIFY(files.Busy());
+    const QString rows = QStringLiteral("Saving %1: curve 1 of 1, row ").arg(path);
+    QTRY_VERIFY_WITH_TIMEOUT(Form(*Panel).StatusLine->text().startsWith(rows), 20000);
+    Activate(*Panel);
+    QTest::keyClick(Panel.get(), Qt::Key_Escape);
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("Picture not saved."));
+    QVERIFY(Panel->Plotter().Drawing()); // the first Esc stops the file's work alone
+    QTest::keyClick(Panel.get(), Qt::Key_Escape);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(Form(*Panel).StatusLine->text(), QStringLiteral("Stopped."));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("slow.svg")});
+    QVERIFY(Dialogs->Boxes.empty());
   }
 };
 
