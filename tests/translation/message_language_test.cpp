@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +30,14 @@ TEST(MessageLanguage, EveryEngineMessageHasItsEnglishText) {
   for (const TCase& c : cases) {
     EXPECT_EQ(ShownMessage(c.Czech, TMessageLanguage::English), c.English) << c.Czech;
     EXPECT_EQ(ShownMessage(c.Czech, TMessageLanguage::Czech), c.Czech);
+  }
+  // A message added to the engine's table without its entry in the catalogue
+  // would reach an English reader in Czech.
+  for (const TMessageEntry& entry : MessageTable) {
+    if (entry.Kind != TMessageKind::Text && entry.Kind != TMessageKind::Domain) continue;
+    const std::string english = ShownMessage(entry.Text, TMessageLanguage::English);
+    EXPECT_NE(english, entry.Text);
+    EXPECT_TRUE(std::all_of(english.begin(), english.end(), [](char c) { return c > 0x1f && c < 0x7f; })) << english;
   }
 }
 
