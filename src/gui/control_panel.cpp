@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -62,6 +63,12 @@ QFont PanelFont(int pixelSize) {
 
 // The bound edits' widths on the form: those of y are a pixel narrower.
 int BoundEditWidth(bool y) { return y ? 39 : 40; }
+
+// Wide enough for a 12-character number in the edit's font, with its frame
+// and margins: the width of the bound edit being typed in.
+int TypingWidth(const QLineEdit& edit) {
+  return edit.fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000")) + 12;
+}
 
 template <typename TWidget>
 TWidget* Place(TWidget* widget, int left, int top, int width, int height) {
@@ -177,6 +184,15 @@ void TControl_Panel::CreateControls() {
   connect(Form.ComboBoxEq->lineEdit(), &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
   for (QLineEdit* edit : {Form.EditX1, Form.EditX2, Form.EditY1, Form.EditY2})
     connect(edit, &QLineEdit::returnPressed, this, &TControl_Panel::Construction);
+  // The bound edit being typed in widens over its neighbours; the others,
+  // and it again once left, keep the form's places, showing a long number's
+  // start.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+    QLineEdit* bounds[] = {Form.EditX1, Form.EditX2, Form.EditY1, Form.EditY2};
+    const auto left = std::ranges::find(bounds, before), entered = std::ranges::find(bounds, now);
+    if (left != std::end(bounds)) (*left)->setCursorPosition(0);
+    if ((left != std::end(bounds) || entered != std::end(bounds)) && !ClientSize.isEmpty()) PlaceSections(height());
+  });
   connect(Form.ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowParameters);
   connect(Form.ComboBoxEq, &QComboBox::editTextChanged, this, &TControl_Panel::ShowEqualsZero);
 }
@@ -558,8 +574,10 @@ int TControl_Panel::PlaceSections(int panelHeight) {
   int shift = 0;
   for (const auto& [widget, left] : row) {
     widget->move(left + shift, widget->y());
-    if (qobject_cast<QLineEdit*>(widget)) {
-      widget->resize(BoundEditWidth(widget == Form.EditY1 || widget == Form.EditY2) + grow, widget->height());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+      const int width = BoundEditWidth(edit == Form.EditY1 || edit == Form.EditY2) + grow;
+      edit->resize(edit->hasFocus() ? std::max(width, TypingWidth(*edit)) : width, edit->height());
+      if (edit->hasFocus()) edit->raise();
       shift += grow;
     }
   }

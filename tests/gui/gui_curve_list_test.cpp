@@ -137,6 +137,31 @@ private slots:
     QCOMPARE(Form(*Panel).EditX2->geometry(), x2);
   }
 
+  // At the panel's first size the bound edit being typed in shows a
+  // 12-character number whole, over its neighbour; left, it has its place again.
+  void BoundEditWidensWhileTypedIn() {
+    Activate(*Panel);
+    QLineEdit* edits[] = {Form(*Panel).EditX1, Form(*Panel).EditX2, Form(*Panel).EditY1, Form(*Panel).EditY2};
+    QRect places[4];
+    for (int i = 0; i < 4; ++i) places[i] = edits[i]->geometry();
+    const int twelve = QFontMetrics(edits[0]->font()).horizontalAdvance(QStringLiteral("-0.123456789"));
+    for (int typed = 0; typed < 4; ++typed) {
+      edits[typed]->setFocus();
+      for (int i = 0; i < 4; ++i) {
+        if (i != typed) {
+          QCOMPARE(edits[i]->geometry(), places[i]);
+          continue;
+        }
+        QCOMPARE(edits[i]->pos(), places[i].topLeft());
+        QVERIFY(edits[i]->width() > twelve);
+        if (i < 3)
+          QCOMPARE(Panel->childAt(places[i + 1].topLeft() + QPoint(2, 4)), edits[i]); // in front of its neighbour
+      }
+    }
+    Form(*Panel).ComboBoxEq->setFocus();
+    for (int i = 0; i < 4; ++i) QCOMPARE(edits[i]->geometry(), places[i]);
+  }
+
   // Each change from the list or the Clear button, undone and redone from
   // either window's keys: the list and the picture follow every step.
   void EachChangeUndoesAndRedoes() {
