@@ -64,7 +64,8 @@ bool TFileCommands::Cancel() {
 
 bool TFileCommands::RefusedWhileBusy() {
   if (!Busy()) return false;
-  emit Status(QStringLiteral("Still %1; Esc stops it.").arg(Doing));
+  emit Status(Cancelled ? QStringLiteral("Still %1, stopped; try again in a moment.").arg(Doing)
+                        : QStringLiteral("Still %1; Esc stops it.").arg(Doing));
   return true;
 }
 

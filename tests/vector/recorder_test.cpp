@@ -6,15 +6,22 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <stop_token>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "scan/certified_scan.h"
 #include "scan/panel_inputs.h"
 #include "scan/redraw.h"
 #include "scan/row_evaluator.h"
 #include "vector/picture_recorder.h"
+#include "vector/vector_file.h"
 
 namespace {
 
@@ -254,6 +261,31 @@ TEST(RecorderTest, PlainScansKeepNoCells) {
     pixels += marks.Pixels.size();
   }
   EXPECT_GT(pixels, 2000u);
+}
+
+// A picture file's progress counts each visible curve's rows in order, to
+// the last; a stop writes nothing and leaves the old file.
+TEST(VectorFileTest, ProgressCountsTheRowsAndAStopKeepsTheOldFile) {
+  const std::string path = testing::TempDir() + "vector_file_test.svg";
+  TSession session{{-5, 5, -5, 5}, 60, 40, {TCurve{"x-y"}, TCurve{"x+y"}, TCurve{"x*y-1"}}};
+  session.Curves[1].Visible = false;
+  session.Curves[2].Mode = TDrawMode::Certified;
+  std::vector<std::pair<int, int>> seen, expected;
+  for (int curve = 0; curve < 2; ++curve)
+    for (int row = 1; row <= session.Height; ++row) expected.push_back({curve, row});
+  const auto record = [&seen](int curve, int rows) { seen.push_back({curve, rows}); };
+  ASSERT_EQ(SaveVectorPicture(session, path, 1, {}, record), "");
+  EXPECT_EQ(seen, expected);
+
+  std::ofstream(path) << "old";
+  std::stop_source stop;
+  const auto stopAtRowTen = [&stop](int curve, int rows) {
+    if (curve == 1 && rows == 10) stop.request_stop();
+  };
+  EXPECT_EQ(SaveVectorPicture(session, path, 1, stop.get_token(), stopAtRowTen), "'" + path + "' not written: stopped");
+  std::ifstream file(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old");
+  std::remove(path.c_str());
 }
 
 } // namespace
