@@ -128,7 +128,9 @@ TControl_Panel::TControl_Panel(TDialogs& dialogs) : Dialogs(dialogs) {
   SetDraw2D();
 }
 
-TControl_Panel::~TControl_Panel() = default;
+// The edits' focus may change as the widgets go: the panel no longer lays
+// them out.
+TControl_Panel::~TControl_Panel() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
 
 void TControl_Panel::CreateControls() {
   const TPanelInputs defaults;

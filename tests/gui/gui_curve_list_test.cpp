@@ -160,6 +160,7 @@ private slots:
     }
     Form(*Panel).ComboBoxEq->setFocus();
     for (int i = 0; i < 4; ++i) QCOMPARE(edits[i]->geometry(), places[i]);
+    edits[3]->setFocus(); // the panel goes with the focus in an edit
   }
 
   // Each change from the list or the Clear button, undone and redone from
