@@ -28,7 +28,7 @@ void TFileCommands::SavePicture() {
       Dialogs.AskSavePath(QStringLiteral("Save Picture As"), QString::fromLatin1(PictureFilter));
   if (!answer) return emit Status(QStringLiteral("Picture not saved."));
   const QString path = WithExtension(answer->Path, answer->Filter, QStringLiteral(".png"));
-  const std::optional<QString> vector = ::SaveVectorPicture(Plotter.Session(), path);
+  const std::optional<QString> vector = ::SaveVectorPicture(Plotter.Session(), path, PointCoordinates);
   const QString problem = vector ? *vector : ::SavePicture(Plane.Draw2D.Image1, path);
   if (!problem.isEmpty()) {
     Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), problem);

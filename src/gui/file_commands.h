@@ -17,6 +17,8 @@ public:
   TFileCommands(TDialogs& dialogs, TPlotter& plotter, TPlaneWindow& plane);
 
   void SavePicture();
+  // An SVG or PDF saved with the points shown gives their coordinates beside them.
+  bool PointCoordinates = false;
   void CopyPicture();
   void SaveSession();
   // Opens a session file: the one given, or the one the dialog chooses.

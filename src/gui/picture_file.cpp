@@ -2,6 +2,8 @@
 
 #include "plane/raster.h"
 #include "render/image_file.h"
+#include "render/points_output.h"
+#include "scan/aspect.h"
 #include "session/safe_file.h"
 #include "vector/vector_file.h"
 #include "vector/vector_format.h"
@@ -26,9 +28,15 @@ QString SavePicture(const TRaster& raster, const QString& path) {
   return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }
 
-std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path) {
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, bool coordinates) {
   const std::string name = path.toStdString();
   if (!VectorFormatOf(name)) return std::nullopt;
-  const std::string problem = SaveVectorPicture(session, name);
+  std::optional<TVectorLayer> markers;
+  if (session.ShowPoints)
+    markers = MarkerLayer(SessionPoints(session),
+                          PointWindowOf(AspectWindow(session.Aspect, session.Window, session.Width, session.Height),
+                                        session.Width, session.Height),
+                          coordinates);
+  const std::string problem = SaveVectorPicture(session, name, 0, markers ? &*markers : nullptr);
   return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }

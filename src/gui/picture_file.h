@@ -19,9 +19,10 @@ QString SavePicture(const TRaster& raster, const QString& path);
 
 // The session's picture as shapes, when the path names .svg or .pdf (in any
 // case): the curve list drawn again over the session's window, headless, and
-// recorded (vector_file.h). Nothing when the path names another format; else
-// an empty text, or what went wrong.
-std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path);
+// recorded (vector_file.h), with the points' markers over it when the session
+// shows them (and their coordinates beside them when asked). Nothing when the
+// path names another format; else an empty text, or what went wrong.
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, bool coordinates = false);
 
 // The file dialog's filter for the formats above.
 inline constexpr const char* PictureFilter =

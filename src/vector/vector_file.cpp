@@ -7,7 +7,7 @@
 #include "vector/picture_recorder.h"
 #include "vector/vector_writer.h"
 
-std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads) {
+std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads, const TVectorLayer* over) {
   const std::optional<TVectorFormat> format = VectorFormatOf(path);
   if (!format) return "cannot write '" + path + "': the file name must end in .svg or .pdf";
   TSafeFile file(path);
@@ -18,7 +18,9 @@ std::string SaveVectorPicture(const TSession& session, const std::string& path, 
   TPictureRecorder recorder;
   for (const TCurve& curve : session.Curves)
     if (curve.Visible) recorder.Draw(Draw2D, curve, session.Window, threads);
-  const std::string bytes = EncodeVectorPicture(recorder.Picture(), *format);
+  TVectorPicture picture = recorder.Picture();
+  if (over) picture.Layers.push_back(*over);
+  const std::string bytes = EncodeVectorPicture(picture, *format);
   if (bytes.empty()) return "cannot write '" + path + "': the picture could not be encoded";
   if (!file.Commit(bytes)) return file.Problem();
   return {};
