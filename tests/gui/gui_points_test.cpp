@@ -157,6 +157,8 @@ private slots:
     StartCurves(*Panel, {QStringLiteral("sin(x*y)-cos(x+y^2)"), QStringLiteral("sin(3*x)-y")}, QStringLiteral("20"));
     Form(*Panel).ShowPoints->setChecked(true);
     QVERIFY(Panel->Plotter().SearchingPoints());
+    QTest::qWait(200); // the search is under way on the render thread
+    QVERIFY(Panel->Plotter().SearchingPoints());
     Activate(Panel->PlaneWindow());
     QTest::keyClick(&Panel->PlaneWindow(), Qt::Key_Escape);
     QVERIFY(!Panel->Plotter().SearchingPoints());
