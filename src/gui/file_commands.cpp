@@ -28,7 +28,10 @@ void TFileCommands::SavePicture() {
       Dialogs.AskSavePath(QStringLiteral("Save Picture As"), QString::fromLatin1(PictureFilter));
   if (!answer) return emit Status(QStringLiteral("Picture not saved."));
   const QString path = WithExtension(answer->Path, answer->Filter, QStringLiteral(".png"));
-  const std::optional<QString> vector = ::SaveVectorPicture(Plotter.Session(), path, PointCoordinates);
+  // The points the plotter found for the view, unless its search has not ended.
+  const std::optional<TPointsFound>& found = Plotter.Points();
+  const TPointsFound* points = found && !found->Stopped ? &*found : nullptr;
+  const std::optional<QString> vector = ::SaveVectorPicture(Plotter.Session(), path, PointCoordinates, points);
   const QString problem = vector ? *vector : ::SavePicture(Plane.Draw2D.Image1, path);
   if (!problem.isEmpty()) {
     Dialogs.ShowErrorBox(QString::fromLatin1(ApplicationTitle), problem);

@@ -28,12 +28,13 @@ QString SavePicture(const TRaster& raster, const QString& path) {
   return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }
 
-std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, bool coordinates) {
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, bool coordinates,
+                                         const TPointsFound* points) {
   const std::string name = path.toStdString();
   if (!VectorFormatOf(name)) return std::nullopt;
   std::optional<TVectorLayer> markers;
   if (session.ShowPoints)
-    markers = MarkerLayer(SessionPoints(session),
+    markers = MarkerLayer(points ? *points : SessionPoints(session),
                           PointWindowOf(AspectWindow(session.Aspect, session.Window, session.Width, session.Height),
                                         session.Width, session.Height),
                           coordinates);

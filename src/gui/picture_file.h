@@ -6,6 +6,7 @@
 #include <QString>
 
 class TRaster;
+struct TPointsFound;
 struct TSession;
 
 // A copy of the raster's pixels.
@@ -20,9 +21,11 @@ QString SavePicture(const TRaster& raster, const QString& path);
 // The session's picture as shapes, when the path names .svg or .pdf (in any
 // case): the curve list drawn again over the session's window, headless, and
 // recorded (vector_file.h), with the points' markers over it when the session
-// shows them (and their coordinates beside them when asked). Nothing when the
-// path names another format; else an empty text, or what went wrong.
-std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, bool coordinates = false);
+// shows them (and their coordinates beside them when asked): the points
+// given, found over the session's window, or else searched here. Nothing
+// when the path names another format; else an empty text, or what went wrong.
+std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, bool coordinates = false,
+                                         const TPointsFound* points = nullptr);
 
 // The file dialog's filter for the formats above.
 inline constexpr const char* PictureFilter =

@@ -193,6 +193,15 @@ private slots:
       return QString::fromUtf8(file.readAll()).replace(QRegularExpression(QStringLiteral("surface[0-9]+")), QString());
     };
     QVERIFY(svgOf(folder.filePath(QStringLiteral("a.svg"))) == svgOf(rendered));
+    // Asked for, each marker has its coordinates beside it: more glyphs.
+    TPreferences preferences = Panel->Preferences();
+    preferences.PointCoordinates = true;
+    Panel->ApplyPreferences(preferences);
+    Dialogs->SavePath = folder.filePath(QStringLiteral("b.svg"));
+    Panel->SavePicture();
+    QVERIFY(Dialogs->Boxes.empty());
+    const QString labelled = svgOf(folder.filePath(QStringLiteral("b.svg")));
+    QVERIFY(labelled.count(QStringLiteral("<use")) > svgOf(rendered).count(QStringLiteral("<use")));
 
     Form(*Panel).ShowPoints->setChecked(false);
     Dialogs->OpenPath = session;
