@@ -1,6 +1,7 @@
 #include "gui/control_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QUndoStack>
 
 #include "engine/messages.h"
@@ -32,9 +34,14 @@
 #include "gui/plain_text.h"
 #include "gui/plane_gestures.h"
 #include "gui/plotter.h"
+#include "gui/point_tracer.h"
+#include "gui/points_panel.h"
 #include "gui/preferences_dialog.h"
 #include "gui/run_command.h"
 #include "gui/shortcut_list.h"
+#include "points/point_marker.h"
+#include "points/point_text.h"
+#include "render/points_output.h"
 #include "scan/error_location.h"
 #include "scan/parameters.h"
 #include "scan/read_inputs.h"
@@ -49,7 +56,8 @@ constexpr int PlaneSize = 500;
 constexpr QSize SwatchSize{97, 25};
 constexpr int ComboItemHeight = 16;
 constexpr QRect StatusPlace{8, 230, 333, 14};
-constexpr QRect CertifiedPlace{212, 202, 120, 20}; // beside the swatch
+constexpr QRect CertifiedPlace{212, 202, 120, 20};  // beside the swatch
+constexpr QRect ShowPointsPlace{212, 150, 120, 20}; // beside Show Axes, above Certified
 
 // The form's font and the larger one of the labels, the check box and the
 // equation box; the family named is rarely installed, so the nearest
@@ -177,6 +185,13 @@ void TControl_Panel::CreateControls() {
   Form.CurveScroll->setWidget(Form.CurveList);
   Form.CurveScroll->hide();
   Form.Undo = new QUndoStack(this);
+  Form.ShowPoints = new QCheckBox(QStringLiteral("Show points"), this);
+  Form.ShowPoints->setGeometry(ShowPointsPlace);
+  Form.ShowPoints->setToolTip(
+      QStringLiteral("Mark where the curves cross each other and the axes and where their tangent is level or "
+                     "upright, each proven; hold Shift over the plane to trace the nearest curve"));
+  Form.Points = new TPointsPanel(this);
+  Form.Points->hide();
 
   connect(Form.Button1, &QPushButton::clicked, this, &TControl_Panel::Construction);
   connect(Form.Button2, &QPushButton::clicked, this, &TControl_Panel::Finish);
@@ -202,9 +217,9 @@ void TControl_Panel::CreateControls() {
 // The labels take no focus; the rest follow the panel from top to bottom,
 // left to right, the parameters' rows last.
 void TControl_Panel::SetTabOrder() {
-  std::vector<QWidget*> order = {Form.Button1,   Form.Button3, Form.Button2,     Form.ComboBoxEq,
-                                 Form.EditX1,    Form.EditX2,  Form.EditY1,      Form.EditY2,
-                                 Form.CheckBox1, Form.Button4, Form.CertifiedBox};
+  std::vector<QWidget*> order = {Form.Button1,   Form.Button3, Form.Button2,      Form.ComboBoxEq,
+                                 Form.EditX1,    Form.EditX2,  Form.EditY1,       Form.EditY2,
+                                 Form.CheckBox1, Form.Button4, Form.CertifiedBox, Form.ShowPoints};
   for (const TParameterPanel::TRow& row : Form.Parameters->Rows)
     order.insert(order.end(), {row.Value, row.Slider, row.Low, row.High, row.Step});
   for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -225,7 +240,9 @@ void TControl_Panel::SetDraw2D() {
   Plotter_ = std::make_unique<TPlotter>(Draw2D(), Dialogs);
   ConnectPlane();
   ConnectCurveList();
+  ConnectPoints();
   Prefs = LoadPreferences();
+  Files->PointCoordinates = Prefs.PointCoordinates;
   Plotter_->Language = ShownLanguage(Prefs);
   Gestures->SetAspect(Prefs.Aspect);
   Form.CertifiedBox->setChecked(Prefs.NewCurvesCertified);
@@ -598,15 +615,24 @@ int TControl_Panel::PlaceSections(int panelHeight) {
   if (const int rows = Form.Parameters->RowsShown()) bottom += rows * TParameterPanel::RowHeight + 4;
   const bool listed = Form.CurveList->RowCount() > 0;
   Form.CurveScroll->setVisible(listed);
-  if (!listed) return bottom;
-  const int listHeight = Form.CurveList->height();
-  const int shown = std::max(TCurveListPanel::TitleHeight + TCurveListPanel::RowHeight,
-                             std::min(listHeight, panelHeight - bottom - 4));
-  Form.CurveScroll->setGeometry(8, bottom, inner, shown);
-  const bool scrolls = shown < listHeight;
-  const int bar = scrolls ? Form.CurveScroll->verticalScrollBar()->sizeHint().width() : 0;
-  Form.CurveList->resize(inner - bar, listHeight);
-  return bottom + listHeight + 4;
+  // The points below the curve list keep their height; the list scrolls first.
+  const bool points = Form.ShowPoints->isChecked();
+  const int pointsHeight = points ? TPointsPanel::SectionHeight + 4 : 0;
+  int natural = bottom;
+  if (listed) {
+    const int listHeight = Form.CurveList->height();
+    const int shown = std::max(TCurveListPanel::TitleHeight + TCurveListPanel::RowHeight,
+                               std::min(listHeight, panelHeight - bottom - 4 - pointsHeight));
+    Form.CurveScroll->setGeometry(8, bottom, inner, shown);
+    const bool scrolls = shown < listHeight;
+    const int bar = scrolls ? Form.CurveScroll->verticalScrollBar()->sizeHint().width() : 0;
+    Form.CurveList->resize(inner - bar, listHeight);
+    natural = bottom + listHeight + 4;
+    bottom += shown + 4;
+  }
+  Form.Points->setVisible(points);
+  if (points) Form.Points->setGeometry(8, bottom, inner, TPointsPanel::SectionHeight);
+  return natural + pointsHeight;
 }
 
 void TControl_Panel::resizeEvent(QResizeEvent* event) {
@@ -625,6 +651,7 @@ void TControl_Panel::ApplyPreferences(const TPreferences& preferences) {
   Plotter_->Language = ShownLanguage(Prefs);
   Gestures->SetAspect(Prefs.Aspect);
   Form.CertifiedBox->setChecked(Prefs.NewCurvesCertified);
+  Files->PointCoordinates = Prefs.PointCoordinates;
   if (paletteTurnedOn) ShowPaletteColour();
   const QString problem = SavePreferences(Prefs);
   if (!problem.isEmpty())
@@ -638,4 +665,96 @@ void TControl_Panel::ShowPaletteColour() {
   Draw2D().CurveGreen = colour.Green;
   Draw2D().CurveBlue = colour.Blue;
   PaintSwatch();
+}
+
+void TControl_Panel::ConnectPoints() {
+  Tracer = std::make_unique<TPointTracer>();
+  TPlotter* plotter = Plotter_.get();
+  connect(Form.ShowPoints, &QCheckBox::toggled, this, [this](bool shown) {
+    Plotter_->ShowPoints(shown);
+    ShowPointsSection(shown);
+  });
+  connect(plotter, &TPlotter::PointsShownChanged, this, [this](bool shown) {
+    const QSignalBlocker quiet(Form.ShowPoints);
+    Form.ShowPoints->setChecked(shown);
+    ShowPointsSection(shown);
+  });
+  connect(plotter, &TPlotter::PointsChanged, this, &TControl_Panel::ShowFoundPoints);
+  connect(Form.Points, &TPointsPanel::PointSelected, this, &TControl_Panel::SelectPoint);
+  connect(Plane.get(), &TPlaneWindow::TraceRequested, this, &TControl_Panel::TraceAt);
+  connect(Plane.get(), &TPlaneWindow::TraceEnded, this, [this] {
+    Tracer->Cancel();
+    Form.StatusLine->setText(LastStatus);
+  });
+  connect(Tracer.get(), &TPointTracer::Traced, this, &TControl_Panel::ShowTraced);
+  connect(Tracer.get(), &TPointTracer::Missed, this, [this] {
+    Plane->SetTraceMark(std::nullopt);
+    Form.StatusLine->setText(QStringLiteral("No curve within %1 pixels.").arg(TraceRadius));
+  });
+}
+
+void TControl_Panel::ShowPointsSection(bool shown) {
+  Form.Points->setVisible(shown);
+  LayOutSections();
+}
+
+// The markers over the plane and the section's list, from what the plotter
+// found for the picture shown.
+void TControl_Panel::ShowFoundPoints() {
+  const std::optional<TPointsFound>& found = Plotter_->Points();
+  std::vector<TPlaneMark> marks;
+  PointMarks.clear();
+  if (found)
+    for (const TFoundPoint& point : found->Points) {
+      int column = 0, row = 0;
+      const bool inside = MarkerPixel(point.Box, Plotter_->PointsWindow(), column, row);
+      PointMarks.push_back(inside ? static_cast<int>(marks.size()) : -1);
+      if (inside) marks.push_back({QPoint(column, row), point.Proven});
+    }
+  Plane->SetMarks(std::move(marks), MarkerRadius * Draw2D().MarkScale);
+  if (Plotter_->SearchingPoints())
+    Form.Points->ShowSearching();
+  else if (found)
+    Form.Points->ShowFound(*found);
+  else
+    Form.Points->ShowNothing();
+}
+
+void TControl_Panel::SelectPoint(int point) {
+  const bool known = point >= 0 && point < static_cast<int>(PointMarks.size());
+  Plane->SelectMark(known ? PointMarks[static_cast<std::size_t>(point)] : -1);
+  if (!known || !Plotter_->Points()) return;
+  const TFoundPoint& found = Plotter_->Points()->Points[static_cast<std::size_t>(point)];
+  ShowStatus(QString::fromStdString(CoordinatesText(found.Box)));
+}
+
+// The cursor's pixel centre, over the picture as drawn: a curve Stop ended
+// is not traced.
+void TControl_Panel::TraceAt(QPoint at) {
+  const TRaster& raster = Draw2D().Image1;
+  if (Plotter_->Listed().empty() || raster.Width() == 0 || raster.Height() == 0) return;
+  TCurveList drawn;
+  for (const TPlotter::TListed& listed : Plotter_->Listed()) {
+    drawn.push_back(listed.Curve);
+    drawn.back().Visible = listed.Curve.Visible && !listed.Stopped;
+  }
+  const TWindow& view = Plotter_->View();
+  TraceWindow = PointWindowOf(view, raster.Width(), raster.Height());
+  const double x = view.XMin + (view.XMax - view.XMin) * (at.x() + 0.5) / raster.Width();
+  const double y = view.YMax - (view.YMax - view.YMin) * (at.y() + 0.5) / raster.Height();
+  const int radius = static_cast<int>(std::lround(TraceRadius * Plane->RasterRatio()));
+  Tracer->Trace(drawn, TraceWindow, x, y, radius);
+}
+
+void TControl_Panel::ShowTraced(const TTracedPoint& point) {
+  int column = 0, row = 0;
+  Plane->SetTraceMark(MarkerPixel(point.Box, TraceWindow, column, row) ? std::optional(QPoint(column, row))
+                                                                       : std::nullopt);
+  const std::size_t curve = static_cast<std::size_t>(point.Curve);
+  const QString equation =
+      curve < Plotter_->Listed().size() ? QString::fromStdString(Plotter_->Listed()[curve].Curve.Equation) : QString();
+  Form.StatusLine->setText(QStringLiteral("Curve %1, %2: %3%4")
+                               .arg(point.Curve + 1)
+                               .arg(equation, QString::fromStdString(CoordinatesText(point.Box)),
+                                    point.Proven ? QString() : QStringLiteral(" (unproven)")));
 }

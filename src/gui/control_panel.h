@@ -1,8 +1,9 @@
 #pragma once
 // The control panel window: the equation box, the window's bounds, Show Axes,
 // the curve colour swatch and the commands Start, Clear, Curve Color and Exit,
-// with a status line below them; below those, the parameters' rows and the
-// curve list grow the panel downward. Creating it creates and shows the plotting
+// with a status line below them; below those, the parameters' rows, the
+// curve list and, with Show points ticked, the points grow the panel
+// downward. Creating it creates and shows the plotting
 // plane. Closing the panel only hides it (Qt's default for a window); the
 // program goes on with the plane, whose menu and Ctrl+P show it again. The
 // end of every command sets the status line.
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QColor>
 #include <QWidget>
@@ -22,6 +24,7 @@
 #include "engine/variables.h"
 #include "gui/plane_window.h"
 #include "gui/preferences.h"
+#include "points/point_search.h"
 #include "scan/panel_inputs.h"
 #include "scan/parameters.h"
 
@@ -40,7 +43,10 @@ class TFileCommands;
 class TParameterPanel;
 class TPlaneGestures;
 class TPlotter;
+class TPointTracer;
+class TPointsPanel;
 struct TCurve;
+struct TTracedPoint;
 struct TWindow;
 
 // Ends the program's event loop with code 0, also while a scan runs: the
@@ -72,6 +78,8 @@ struct TPanelForm {
   TCurveListPanel* CurveList;  // below the parameters: a row per remembered curve
   QScrollArea* CurveScroll;    // holds CurveList, which scrolls when the screen is too short for it
   QUndoStack* Undo;            // the curve list's changes, Clear included
+  QCheckBox* ShowPoints;       // beside Show Axes: mark and list the points of the drawn curves
+  TPointsPanel* Points;        // below the curve list while ShowPoints is ticked
 };
 
 class TControl_Panel : public QWidget {
@@ -143,6 +151,12 @@ private:
   void ShowParameters();
   void ShowEqualsZero();
   void ShowCurves();
+  void ConnectPoints();
+  void ShowPointsSection(bool shown);
+  void ShowFoundPoints();
+  void SelectPoint(int point);
+  void TraceAt(QPoint at);
+  void ShowTraced(const TTracedPoint& point);
   void LayOutSections();
   int PlaceSections(int panelHeight);
 
@@ -160,6 +174,9 @@ private:
   std::unique_ptr<TFileCommands> Files;
   std::unique_ptr<TCurveListEdits> CurveEdits;
   std::unique_ptr<TCoarsePreview> Preview;
+  std::unique_ptr<TPointTracer> Tracer;
+  std::vector<int> PointMarks;                      // the plane's marker of each found point, -1 none
+  TPointWindow TraceWindow{};                       // the one the last trace was asked over
   QString LastStatus;                               // shown again when the cursor leaves the plane
   TPanelInputs StartInputs;                         // what the last Start read
   QSize ClientSize;                                 // without the parameters' section

@@ -88,6 +88,10 @@ void TFileCommands::SavePicture() {
 // plotter took: on the worker, with a note of how far it got.
 void TFileCommands::SaveVectorPicture(const QString& path) {
   const TSession session = Plotter.Session();
+  // The points the plotter found for the view, unless its search has not
+  // ended: then the worker searches them again.
+  const std::optional<TPointsFound>& found = Plotter.Points();
+  const auto points = found && !found->Stopped ? std::make_shared<const TPointsFound>(*found) : nullptr;
   int curves = 0;
   for (const TCurve& curve : session.Curves) curves += curve.Visible ? 1 : 0;
   const TVectorProgress progress = [this, path, curves, height = session.Height](int curve, int rows) {
@@ -108,8 +112,10 @@ void TFileCommands::SaveVectorPicture(const QString& path) {
   };
   Opening = false;
   emit Status(QStringLiteral("Saving %1; Esc stops it.").arg(path));
-  Launch(QStringLiteral("saving %1").arg(path), [this, session, path, progress](std::stop_token stop) {
-    const QString problem = ::SaveVectorPicture(session, path, std::move(stop), progress).value_or(QString());
+  Launch(QStringLiteral("saving %1").arg(path), [this, session, path, progress, points,
+                                                 coordinates = PointCoordinates](std::stop_token stop) {
+    const QString problem =
+        ::SaveVectorPicture(session, path, std::move(stop), progress, coordinates, points.get()).value_or(QString());
     return std::function<void()>([this, path, problem] { VectorSaved(path, problem); });
   });
 }

@@ -30,6 +30,8 @@ public:
   // An SVG or PDF picture is recorded on the worker, its progress on the
   // status line; the other formats are written at once.
   void SavePicture();
+  // An SVG or PDF saved with the points shown gives their coordinates beside them.
+  bool PointCoordinates = false;
   void CopyPicture();
   void SaveSession();
   // Opens a session file: the one given, or the one the dialog chooses. The

@@ -4,6 +4,8 @@
 
 #include "plane/raster.h"
 #include "render/image_file.h"
+#include "render/points_output.h"
+#include "scan/aspect.h"
 #include "session/safe_file.h"
 #include "vector/vector_format.h"
 
@@ -30,9 +32,18 @@ QString SavePicture(const TRaster& raster, const QString& path) {
 bool IsVectorPath(const QString& path) { return VectorFormatOf(path.toStdString()).has_value(); }
 
 std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, std::stop_token stop,
-                                         const TVectorProgress& progress) {
+                                         const TVectorProgress& progress, bool coordinates,
+                                         const TPointsFound* points) {
   const std::string name = path.toStdString();
   if (!VectorFormatOf(name)) return std::nullopt;
-  const std::string problem = SaveVectorPicture(session, name, 0, std::move(stop), progress);
+  std::optional<TVectorLayer> markers;
+  if (session.ShowPoints)
+    markers = MarkerLayer(points ? *points : SessionPoints(session),
+                          PointWindowOf(AspectWindow(session.Aspect, session.Window, session.Width, session.Height),
+                                        session.Width, session.Height),
+                          coordinates);
+  if (stop.stop_requested()) return QString::fromStdString("'" + name + "' not written: stopped.");
+  const std::string problem =
+      SaveVectorPicture(session, name, 0, std::move(stop), progress, markers ? &*markers : nullptr);
   return problem.empty() ? QString() : QString::fromStdString(problem) + u'.';
 }

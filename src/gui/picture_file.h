@@ -9,6 +9,7 @@
 #include "vector/vector_file.h"
 
 class TRaster;
+struct TPointsFound;
 struct TSession;
 
 // A copy of the raster's pixels.
@@ -25,11 +26,14 @@ bool IsVectorPath(const QString& path);
 
 // The session's picture as shapes, when the path names .svg or .pdf (in any
 // case): the curve list drawn again over the session's window, headless, and
-// recorded (vector_file.h), with the stop and the progress given. Nothing
-// when the path names another format; else an empty text, or what went wrong
-// ("… not written: stopped." after a stop).
+// recorded (vector_file.h), with the stop and the progress given, and with the
+// points' markers over it when the session shows them (and their coordinates
+// beside them when asked): the points given, found over the session's window,
+// or else searched here. Nothing when the path names another format; else an
+// empty text, or what went wrong ("… not written: stopped." after a stop).
 std::optional<QString> SaveVectorPicture(const TSession& session, const QString& path, std::stop_token stop = {},
-                                         const TVectorProgress& progress = {});
+                                         const TVectorProgress& progress = {}, bool coordinates = false,
+                                         const TPointsFound* points = nullptr);
 
 // The file dialog's filter for the formats above.
 inline constexpr const char* PictureFilter =

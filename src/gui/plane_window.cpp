@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -23,6 +24,12 @@ constexpr double KeyZoomFactor = 1.25;
 // A right or middle drag shorter than this (in the Manhattan metric, logical
 // pixels) is a click.
 constexpr int PanThreshold = 4;
+// The markers' colour, as both programs draw them (points/point_marker.h),
+// and the ring of the selected one and the traced point's cross, apart from it.
+const QColor MarkColour(240, 120, 0);
+const QColor PickColour(0, 0, 0);
+// How far the ring and the cross reach past a marker's edge, raster pixels.
+constexpr int PickMargin = 2;
 
 } // namespace
 
@@ -58,6 +65,56 @@ void TPlaneWindow::paintEvent(QPaintEvent* event) {
   const QRectF target(QPointF(PanShift), QSizeF(raster.Width() / Ratio, raster.Height() / Ratio));
   painter.setClipRect(event->rect());
   painter.drawImage(target, image);
+  PaintMarks(painter);
+}
+
+// In raster pixels, shifted with the picture while it is panned.
+void TPlaneWindow::PaintMarks(QPainter& painter) const {
+  if (Marks.empty() && !Traced) return;
+  painter.save();
+  painter.translate(QPointF(PanShift));
+  painter.scale(1 / Ratio, 1 / Ratio);
+  const auto square = [&painter](QPoint centre, int radius, const QColor& colour, bool filled) {
+    const QRect whole(centre - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1));
+    if (filled) return painter.fillRect(whole, colour);
+    painter.fillRect(QRect(whole.topLeft(), QSize(whole.width(), 1)), colour);
+    painter.fillRect(QRect(whole.bottomLeft(), QSize(whole.width(), 1)), colour);
+    painter.fillRect(QRect(whole.topLeft(), QSize(1, whole.height())), colour);
+    painter.fillRect(QRect(whole.topRight(), QSize(1, whole.height())), colour);
+  };
+  for (const TPlaneMark& mark : Marks) square(mark.Pixel, MarkRadius, MarkColour, mark.Proven);
+  if (Selected >= 0 && Selected < static_cast<int>(Marks.size()))
+    square(Marks[static_cast<std::size_t>(Selected)].Pixel, MarkRadius + PickMargin, PickColour, false);
+  if (Traced) {
+    const int reach = MarkRadius + PickMargin;
+    painter.fillRect(QRect(Traced->x() - reach, Traced->y(), 2 * reach + 1, 1), PickColour);
+    painter.fillRect(QRect(Traced->x(), Traced->y() - reach, 1, 2 * reach + 1), PickColour);
+  }
+  painter.restore();
+}
+
+void TPlaneWindow::SetMarks(std::vector<TPlaneMark> marks, int radius) {
+  Marks = std::move(marks);
+  MarkRadius = radius;
+  Selected = -1;
+  update();
+}
+
+void TPlaneWindow::SelectMark(int index) {
+  Selected = index;
+  update();
+}
+
+void TPlaneWindow::SetTraceMark(std::optional<QPoint> pixel) {
+  if (pixel == Traced) return;
+  Traced = pixel;
+  update();
+}
+
+void TPlaneWindow::EndTrace() {
+  if (!std::exchange(Tracing, false)) return;
+  SetTraceMark(std::nullopt);
+  emit TraceEnded();
 }
 
 void TPlaneWindow::closeEvent(QCloseEvent* event) {
@@ -79,7 +136,13 @@ void TPlaneWindow::mousePressEvent(QMouseEvent* event) {
 
 void TPlaneWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  emit CursorMoved(ToRaster(at).toPoint());
+  if (Dragging == Qt::NoButton && (event->modifiers() & Qt::ShiftModifier)) {
+    Tracing = true;
+    emit TraceRequested(ToRaster(at).toPoint());
+  } else {
+    EndTrace();
+    emit CursorMoved(ToRaster(at).toPoint());
+  }
   if (Dragging == Qt::LeftButton)
     Band->setGeometry(QRect(Pressed, BandCorner(at)).normalized());
   else if (Dragging != Qt::NoButton) {
@@ -157,7 +220,13 @@ void TPlaneWindow::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void TPlaneWindow::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Shift) EndTrace();
+  QWidget::keyReleaseEvent(event);
+}
+
 void TPlaneWindow::leaveEvent(QEvent* event) {
+  EndTrace();
   emit CursorLeft();
   QWidget::leaveEvent(event);
 }

@@ -2,9 +2,13 @@
 // The plotting plane's window: shows the raster of its TDraw2D in place and
 // turns the mouse and the keys into requests: a rectangle or a wheel notch to
 // zoom, a drag to pan, the history and zoom keys, save and copy. The window
-// only asks; the panel's plotter decides and draws. Closing it ends the
+// only asks; the panel's plotter decides and draws. Over the raster it shows
+// the points' markers and the traced point, which are never in the raster. Closing it ends the
 // program. The raster may hold more pixels than the window has logical ones
 // (a high-DPI screen): every position the window reports is in raster pixels.
+#include <optional>
+#include <vector>
+
 #include <QPoint>
 #include <QWidget>
 
@@ -16,6 +20,13 @@ class QRubberBand;
 // Shows the control panel again, also after it was closed.
 inline constexpr QKeyCombination ShowPanelKey = Qt::CTRL | Qt::Key_P;
 inline constexpr QKeyCombination PreferencesKey = Qt::CTRL | Qt::Key_Comma;
+
+// A point's marker at a raster pixel: a filled square when proven, else its
+// edge.
+struct TPlaneMark {
+  QPoint Pixel;
+  bool Proven = false;
+};
 
 class TPlaneWindow : public QWidget {
   Q_OBJECT
@@ -32,6 +43,15 @@ public:
   // Holds a zoom rectangle to the window's ratio of width to height while
   // it is dragged (equal aspect).
   void HoldBandRatio(bool hold) { HoldRatio = hold; }
+
+  // The markers shown over the raster, radius raster pixels from their
+  // centres; none selected.
+  void SetMarks(std::vector<TPlaneMark> marks, int radius);
+  // Rings one marker (an index into the marks), or none (-1).
+  void SelectMark(int index);
+  int SelectedMark() const { return Selected; }
+  // A cross at the traced point's raster pixel, or none.
+  void SetTraceMark(std::optional<QPoint> pixel);
 
   // Puts actions owned elsewhere (Undo, Redo) at the top of the menu.
   void AddMenuActions(const QList<QAction*>& actions);
@@ -61,6 +81,11 @@ signals:
   // The cursor over a raster position, or gone from the window.
   void CursorMoved(QPoint at);
   void CursorLeft();
+  // The cursor moved over a raster position with Shift held: the nearest
+  // curve's point is wanted there.
+  void TraceRequested(QPoint at);
+  // Shift was let go, or the cursor moved on without it.
+  void TraceEnded();
   // The client area changed size.
   void Resized(QSize size);
 
@@ -72,6 +97,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -84,6 +110,8 @@ private:
   QPointF ToRaster(QPointF at) const;
   // Where a left drag from Pressed to `at` puts the rectangle's far corner.
   QPoint BandCorner(QPoint at) const;
+  void PaintMarks(QPainter& painter) const;
+  void EndTrace();
 
   QRubberBand* Band = nullptr;
   QMenu* Menu = nullptr; // the right click's menu
@@ -92,4 +120,9 @@ private:
   double Ratio = 1.0;
   bool HoldRatio = false;
   QPoint PanShift; // how far a pan drag has moved the shown picture so far
+  std::vector<TPlaneMark> Marks;
+  int MarkRadius = 3;
+  int Selected = -1;
+  std::optional<QPoint> Traced;
+  bool Tracing = false; // Shift is held over the plane
 };

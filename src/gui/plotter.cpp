@@ -10,6 +10,7 @@
 #include "gui/raster_scale.h"
 #include "gui/render_thread.h"
 #include "plane/draw2d.h"
+#include "render/points_output.h"
 #include "scan/scan.h"
 #include "scan/view.h"
 
@@ -135,6 +136,10 @@ void TPlotter::Resize(int width, int height, double ratio, TAspect aspect) {
 }
 
 void TPlotter::Stop() {
+  if (!Drawing() && Searching) {
+    ForgetPoints();
+    return emit Status(QStringLiteral("Points search stopped."));
+  }
   if (!Drawing()) return emit Status(QStringLiteral("Nothing is being drawn."));
   Abandon();
   Queue.clear();
@@ -224,6 +229,7 @@ void TPlotter::SetParameters(const TParameters& params) {
 
 TSession TPlotter::Session() const {
   TSession session{View_, LogicalSide(Plane.Image1.Width(), Ratio), LogicalSide(Plane.Image1.Height(), Ratio), {}};
+  session.ShowPoints = ShowPoints_;
   for (const TListed& listed : List)
     if (!listed.Stopped) session.Curves.push_back(listed.Curve);
   return session;
@@ -245,6 +251,10 @@ void TPlotter::Load(const TSession& session) {
   View_ = AspectWindow(session.Aspect, session.Window, session.Width, session.Height);
   Views.StartAt(View_);
   emit ViewChanged(View_);
+  if (session.ShowPoints != ShowPoints_) {
+    ShowPoints_ = session.ShowPoints;
+    emit PointsShownChanged(ShowPoints_);
+  }
   Redraw();
   emit ListLoaded();
   emit ListChanged();
@@ -300,6 +310,7 @@ void TPlotter::RunNext() {
     return;
   }
   Plane.Repaint();
+  SearchPoints();
   const QString took = QStringLiteral("Drawn in %1 s.").arg(static_cast<double>(Clock.elapsed()) / 1000.0, 0, 'f', 3);
   if (!BoxShown) emit Status(JobNote.isEmpty() ? took : Sentence(JobNote) + u' ' + took);
   emit Finished();
@@ -316,6 +327,7 @@ void TPlotter::ShowProgress(int rows) {
 }
 
 void TPlotter::TakeRows() {
+  if (Searching) return TakePoints();
   if (!Current) return;
   const std::uint64_t job = Thread->CurrentJob();
   int last = -1;
@@ -395,4 +407,55 @@ void TPlotter::ReportMessage(const TQueued& item, const std::string& message, co
 void TPlotter::Abandon() {
   if (Current) Thread->Cancel();
   Current.reset();
+  ForgetPoints();
+}
+
+void TPlotter::ShowPoints(bool show) {
+  if (show == ShowPoints_) return;
+  ShowPoints_ = show;
+  if (!show) return ForgetPoints();
+  if (!Drawing()) SearchPoints();
+}
+
+// The curves as drawn: one Stop ended is left out, so the counting by the
+// list's index holds.
+void TPlotter::SearchPoints() {
+  if (!ShowPoints_) return;
+  TCurveList drawn;
+  for (const TListed& listed : List) {
+    drawn.push_back(listed.Curve);
+    drawn.back().Visible = listed.Curve.Visible && !listed.Stopped;
+  }
+  TListForms forms = VisibleCurveForms(drawn);
+  SearchCurves = std::move(forms.Curves);
+  FoundWindow = PointWindowOf(View_, Plane.Image1.Width(), Plane.Image1.Height());
+  Found.reset();
+  Searching = true;
+  Thread->Search({std::move(forms.Forms), FoundWindow});
+  emit PointsChanged();
+}
+
+void TPlotter::TakePoints() {
+  std::optional<TPointsFound> found = Thread->TakePoints();
+  if (!found) return;
+  Searching = false;
+  const auto inList = [this](int curve) { return curve < 0 ? curve : SearchCurves[static_cast<std::size_t>(curve)]; };
+  for (TFoundPoint& point : found->Points) {
+    point.Curve = inList(point.Curve);
+    point.Other = inList(point.Other);
+  }
+  for (TFoundPiece& piece : found->Pieces) {
+    piece.Curve = inList(piece.Curve);
+    piece.Other = inList(piece.Other);
+  }
+  Found = std::move(found);
+  emit PointsChanged();
+}
+
+void TPlotter::ForgetPoints() {
+  const bool had = Searching || Found;
+  if (Searching) Thread->Cancel();
+  Searching = false;
+  Found.reset();
+  if (had) emit PointsChanged();
 }

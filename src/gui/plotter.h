@@ -20,6 +20,7 @@
 
 #include "engine/variables.h"
 #include "gui/view_history.h"
+#include "points/point_search.h"
 #include "scan/aspect.h"
 #include "scan/curve.h"
 #include "session/session.h"
@@ -105,6 +106,19 @@ public:
   // pixels, and the curves
   // a redraw draws.
   TSession Session() const;
+  // Whether the points of the drawn list are searched after each drawing,
+  // on the render thread: a new drawing, Stop or Clear ends the search and
+  // forgets what it found. Showing them searches at once when nothing is
+  // being drawn.
+  void ShowPoints(bool show);
+  bool PointsShown() const { return ShowPoints_; }
+  bool SearchingPoints() const { return Searching; }
+  // The points of the list as drawn over the view, once searched; their
+  // curves counted in the list (Listed()).
+  const std::optional<TPointsFound>& Points() const { return Found; }
+  // The view and the raster the points were searched over.
+  const TPointWindow& PointsWindow() const { return FoundWindow; }
+
   // Takes the session's window, size and curves, and draws them. The
   // raster is sized first (the size times the screen's ratio, as Resize): when memory cannot hold it, the allocation's
   // exception (std::bad_alloc or another std::exception) leaves the picture,
@@ -126,6 +140,10 @@ signals:
   void ListChanged();
   // Load replaced the whole list.
   void ListLoaded();
+  // Points were found, or forgotten; a search began or ended.
+  void PointsChanged();
+  // Load changed whether points are shown.
+  void PointsShownChanged(bool shown);
 
 private:
   struct TQueued {
@@ -152,6 +170,10 @@ private:
   // The window drawn from now on, recorded in the history.
   void SetView(const TWindow& window);
   void Restart(const TWindow& window);
+  void SearchPoints();
+  void TakePoints();
+  // Ends a search under way and forgets the points; says so when there were some.
+  void ForgetPoints();
 
   TDraw2D& Plane;
   TDialogs& Dialogs;
@@ -171,4 +193,9 @@ private:
   QElapsedTimer Clock;
   double ScreenRatio = 1.0; // the screen's device pixels per logical pixel
   double Ratio = 1.0;       // raster pixels per logical pixel: the screen's, or 1 for a raster past the largest
+  bool ShowPoints_ = false;
+  bool Searching = false;        // a search is on the render thread
+  std::vector<int> SearchCurves; // the list's index of each curve the search counts
+  std::optional<TPointsFound> Found;
+  TPointWindow FoundWindow{};
 };

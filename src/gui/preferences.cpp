@@ -18,6 +18,7 @@ TPreferences LoadPreferences() {
   preferences.Messages = MessageLanguageNamed(Read(settings, "messages").toStdString());
   if (Read(settings, "newCurves") == QLatin1String("certified")) preferences.NewCurvesCertified = true;
   if (Read(settings, "newColours") == QLatin1String("palette")) preferences.PaletteColours = true;
+  if (Read(settings, "pointCoordinates") == QLatin1String("beside")) preferences.PointCoordinates = true;
   return preferences;
 }
 
@@ -35,6 +36,8 @@ QString SavePreferences(const TPreferences& preferences) {
                     preferences.NewCurvesCertified ? QStringLiteral("certified") : QStringLiteral("sign-change"));
   settings.setValue(QStringLiteral("newColours"),
                     preferences.PaletteColours ? QStringLiteral("palette") : QStringLiteral("chosen"));
+  settings.setValue(QStringLiteral("pointCoordinates"),
+                    preferences.PointCoordinates ? QStringLiteral("beside") : QStringLiteral("none"));
   settings.sync();
   if (settings.status() == QSettings::NoError) return {};
   return QStringLiteral("cannot write %1").arg(settings.fileName());

@@ -17,6 +17,7 @@ struct TPreferences {
   std::optional<TMessageLanguage> Messages; // none: as the system (MessageLanguageFromEnvironment)
   bool NewCurvesCertified = false;          // the Certified box's state at start-up
   bool PaletteColours = false;              // each Start takes the next colour of CurvePalette
+  bool PointCoordinates = false;            // an SVG or PDF with points shown gives their coordinates beside them
   friend bool operator==(const TPreferences&, const TPreferences&) = default;
 };
 

@@ -28,6 +28,9 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, QWidget*
       Choice(QStringLiteral("sign-change"), QStringLiteral("certified"), preferences.NewCurvesCertified, this);
   ColoursBox = Choice(QStringLiteral("the chosen curve colour"), QStringLiteral("the next of a palette"),
                       preferences.PaletteColours, this);
+  PointsBox = Choice(QStringLiteral("markers only"), QStringLiteral("markers and coordinates"),
+                     preferences.PointCoordinates, this);
+  PointsBox->setToolTip(QStringLiteral("How an SVG or PDF picture shows the points, when they are shown"));
 
   auto* layout = new QFormLayout(this);
   layout->addRow(QStringLiteral("Axes:"), AxesBox);
@@ -35,6 +38,7 @@ TPreferencesDialog::TPreferencesDialog(const TPreferences& preferences, QWidget*
   layout->addRow(QStringLiteral("Messages:"), MessagesBox);
   layout->addRow(QStringLiteral("New curves:"), NewCurvesBox);
   layout->addRow(QStringLiteral("New colours:"), ColoursBox);
+  layout->addRow(QStringLiteral("Points in SVG/PDF:"), PointsBox);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -49,5 +53,6 @@ TPreferences TPreferencesDialog::Chosen() const {
   if (MessagesBox->currentIndex() == 2) chosen.Messages = TMessageLanguage::English;
   chosen.NewCurvesCertified = NewCurvesBox->currentIndex() == 1;
   chosen.PaletteColours = ColoursBox->currentIndex() == 1;
+  chosen.PointCoordinates = PointsBox->currentIndex() == 1;
   return chosen;
 }

@@ -18,4 +18,5 @@ public:
   QComboBox* MessagesBox;
   QComboBox* NewCurvesBox;
   QComboBox* ColoursBox;
+  QComboBox* PointsBox;
 };

@@ -16,7 +16,7 @@ constexpr TShortcut PlaneKeys[] = {
     {"Alt+Left, Backspace", "Back"},
     {"Alt+Right", "Forward"},
     {"Home", "Reset View"},
-    {"Esc", "Stop (also in the control panel)"},
+    {"Esc", "Stop the drawing or the points search (also in the control panel)"},
     {"Ctrl+S", "Save Picture As (also in the control panel)"},
     {"Ctrl+C", "Copy Picture"},
     {"Ctrl+Shift+S", "Save Session As (also in the control panel)"},
@@ -30,6 +30,7 @@ constexpr TShortcut PlaneKeys[] = {
     {"Wheel", "Zoom about the cursor"},
     {"Right or middle drag", "Move the picture"},
     {"Right click, Menu key", "The plane's menu"},
+    {"Shift+move", "Trace: the nearest point of the nearest curve within 8 pixels"},
 };
 
 } // namespace

@@ -54,12 +54,14 @@ public:
 
 // The pixels where f may be 0: a quadtree over the raster, which drops every
 // block where f's values leave out 0 and so visits the pixels near the curve
-// only.
+// only. A stop leaves the marks unfinished; the search then ends.
 class TMarks {
   static constexpr int MeanValueArea = 16;
+  static constexpr unsigned StopEvery = 1024; // blocks between two looks at the stop
 
 public:
-  TMarks(const TCurveForms& forms, const TPixelGrid& grid) : Forms(forms), Grid(grid) {
+  TMarks(const TCurveForms& forms, const TPixelGrid& grid, std::stop_token stop = {})
+      : Forms(forms), Grid(grid), Stop(stop) {
     Marked.assign(static_cast<std::size_t>(grid.Count()), 0);
     Visit(0, grid.Window.Width, 0, grid.Window.Height);
   }
@@ -68,6 +70,8 @@ public:
 
 private:
   void Visit(int c0, int c1, int r0, int r1) {
+    if (++Visits % StopEvery == 0 && Stop.stop_requested()) Stopped = true;
+    if (Stopped) return;
     const TPointBox box = Grid.Block(c0, c1, r0, r1);
     const TEnclosure values = Forms.Values.Evaluate(box.X, box.Y);
     if (!values.MayBeZero()) return;
@@ -94,6 +98,9 @@ private:
   }
   const TCurveForms& Forms;
   const TPixelGrid& Grid;
+  std::stop_token Stop;
+  unsigned Visits = 0;
+  bool Stopped = false;
   std::vector<unsigned char> Marked;
 };
 
@@ -304,11 +311,15 @@ TCurveForms LineForms(unsigned char variable, double value) {
 // The pixels where both equations may vanish: those the first curve marks,
 // and the other curve too where given, or else where the derivative that is
 // the second equation may vanish.
+// Stopped, it gives what it has found so far.
 std::vector<int> Candidates(const TPointSystem& system, const TPixelGrid& grid, const TMarks& first,
-                            const TMarks* second) {
+                            const TMarks* second, std::stop_token stop = {}) {
   std::vector<int> candidates;
-  for (const int index : first.List)
+  for (std::size_t i = 0; i < first.List.size(); ++i) {
+    if (i % 1024 == 0 && stop.stop_requested()) break;
+    const int index = first.List[i];
     if (second ? second->At(index) : system.MayVanish(1, grid.Pixel(index))) candidates.push_back(index);
+  }
   return candidates;
 }
 
@@ -346,8 +357,9 @@ TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWind
   const TPixelGrid grid(SearchGrid(window));
   const TCurveForms xAxis = AxisForms("Y"), yAxis = AxisForms("X");
   std::vector<TMarks> marks;
-  for (const TCurveForms& curve : curves) marks.emplace_back(curve, grid);
+  for (const TCurveForms& curve : curves) marks.emplace_back(curve, grid, stop);
   const TMarks xAxisMarks(xAxis, grid), yAxisMarks(yAxis, grid);
+  found.Stopped = stop.stop_requested();
   const TPointBox whole = grid.Whole();
 
   // Runs one system. A curve that is 0 all along an axis, or a derivative 0
@@ -362,7 +374,8 @@ TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWind
       return;
     }
     TSystemSearch search(system, name, grid, stop, found);
-    found.Stopped = !search.Run(Candidates(system, grid, first, second));
+    const std::vector<int> candidates = Candidates(system, grid, first, second, stop);
+    found.Stopped = stop.stop_requested() || !search.Run(candidates);
   };
 
   for (std::size_t i = 0; i < curves.size(); ++i)

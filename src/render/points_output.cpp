@@ -9,25 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "points/point_marker.h"
 #include "points/point_text.h"
 #include "scan/aspect.h"
 
 namespace {
 
-constexpr TRgb MarkerColour = {240, 120, 0}; // apart from the curves, axes and marks
-constexpr int MarkerRadius = 3;              // pixels at scale 1: a marker is 7 pixels wide
-
-// The pixel of the raster under the centre of the point's box.
-bool PixelOf(const TFoundPoint& point, const TWindow& window, int width, int height, int& column, int& row) {
-  const Extended x = point.Box.X.Lo + (point.Box.X.Hi - point.Box.X.Lo) / 2;
-  const Extended y = point.Box.Y.Lo + (point.Box.Y.Hi - point.Box.Y.Lo) / 2;
-  const Extended c = (x - window.XMin) / (static_cast<Extended>(window.XMax) - window.XMin) * width;
-  const Extended r = (window.YMax - y) / (static_cast<Extended>(window.YMax) - window.YMin) * height;
-  if (!(c >= 0 && c <= width && r >= 0 && r <= height)) return false;
-  column = std::min(static_cast<int>(c), width - 1);
-  row = std::min(static_cast<int>(r), height - 1);
-  return true;
-}
+constexpr TRgb MarkerColour = {MarkerRed, MarkerGreen, MarkerBlue};
 
 bool WriteOut(std::string_view text) {
   while (!text.empty()) {
@@ -66,14 +54,25 @@ std::string PointsUsageProblem(const TRenderOptions& options) {
   return {};
 }
 
-TPointsFound SessionPoints(const TSession& session) {
-  std::vector<TCurveForms> forms;
-  for (const TCurve& curve : session.Curves) {
-    if (!curve.Visible) continue;
-    if (std::optional<TCurveForms> form = FormsOf(curve.Equation, VariablesOf(curve.Params))) forms.push_back(*form);
+TListForms VisibleCurveForms(const TCurveList& curves) {
+  TListForms forms;
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    if (!curves[i].Visible) continue;
+    if (std::optional<TCurveForms> form = FormsOf(curves[i].Equation, VariablesOf(curves[i].Params))) {
+      forms.Forms.push_back(std::move(*form));
+      forms.Curves.push_back(static_cast<int>(i));
+    }
   }
-  const TWindow window = SessionWindow(session);
-  return FindPoints(forms, {window.XMin, window.XMax, window.YMin, window.YMax, session.Width, session.Height});
+  return forms;
+}
+
+TPointWindow PointWindowOf(const TWindow& window, int width, int height) {
+  return {window.XMin, window.XMax, window.YMin, window.YMax, width, height};
+}
+
+TPointsFound SessionPoints(const TSession& session) {
+  return FindPoints(VisibleCurveForms(session.Curves).Forms,
+                    PointWindowOf(SessionWindow(session), session.Width, session.Height));
 }
 
 void ReportPieces(const TPointsFound& found, std::ostream& err) {
@@ -90,27 +89,30 @@ bool PrintPoints(const TPointsFound& found, const TRenderOptions& options) {
 
 void MarkPoints(const TPointsFound& found, const TSession& session, int scale, TDraw2D& Draw2D) {
   const int width = session.Width * scale, height = session.Height * scale, radius = MarkerRadius * scale;
+  const TPointWindow window = PointWindowOf(SessionWindow(session), width, height);
   for (const TFoundPoint& point : found.Points) {
     int column = 0, row = 0;
-    if (!PixelOf(point, SessionWindow(session), width, height, column, row)) continue;
+    if (!MarkerPixel(point.Box, window, column, row)) continue;
     for (int dr = -radius; dr <= radius; ++dr)
       for (int dc = -radius; dc <= radius; ++dc) {
-        const bool edge = std::abs(dr) == radius || std::abs(dc) == radius;
         const int c = column + dc, r = row + dr;
-        if ((point.Proven || edge) && c >= 0 && r >= 0 && c < width && r < height)
+        if (MarkerCovers(point.Proven, dc, dr, radius) && c >= 0 && r >= 0 && c < width && r < height)
           Draw2D.PutPixel(c, r, MarkerColour.Red, MarkerColour.Green, MarkerColour.Blue);
       }
   }
 }
 
-TVectorPicture MarkedPicture(const TPointsFound& found, const TSession& session, TVectorPicture picture) {
+TVectorLayer MarkerLayer(const TPointsFound& found, const TPointWindow& window, bool coordinates) {
   TVectorLayer layer;
   layer.CurveColour = MarkerColour;
   for (const TFoundPoint& point : found.Points) {
     int column = 0, row = 0;
-    if (!PixelOf(point, SessionWindow(session), session.Width, session.Height, column, row)) continue;
+    if (!MarkerPixel(point.Box, window, column, row)) continue;
     const int left = column - MarkerRadius, top = row - MarkerRadius, right = column + MarkerRadius,
               bottom = row + MarkerRadius;
+    // Right of the marker, its line's middle level with the point.
+    if (coordinates)
+      layer.Axes.push_back(TVectorText{right + 3, top, CoordinatesText(point.Box), MarkerColour, false, {}});
     if (point.Proven) {
       layer.Rects.push_back({left, top, 2 * MarkerRadius + 1, 2 * MarkerRadius + 1, MarkerColour});
       continue;
@@ -119,6 +121,11 @@ TVectorPicture MarkedPicture(const TPointsFound& found, const TSession& session,
     const TVectorPoint corners[] = {{x(left), x(top)}, {x(right), x(top)}, {x(right), x(bottom)}, {x(left), x(bottom)}};
     for (int i = 0; i < 4; ++i) layer.Axes.push_back(TVectorLine{corners[i], corners[(i + 1) % 4], MarkerColour});
   }
-  picture.Layers.push_back(layer);
+  return layer;
+}
+
+TVectorPicture MarkedPicture(const TPointsFound& found, const TSession& session, TVectorPicture picture) {
+  picture.Layers.push_back(
+      MarkerLayer(found, PointWindowOf(SessionWindow(session), session.Width, session.Height), false));
   return picture;
 }

@@ -4,6 +4,7 @@
 // on each in the picture (filled when proven, hollow when not).
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "plane/draw2d.h"
 #include "points/point_search.h"
@@ -21,6 +22,16 @@ std::string PointsUsageProblem(const TRenderOptions& options);
 
 bool WantsPoints(const TRenderOptions& options);
 
+// The forms of the list's visible curves whose texts compile, with each
+// one's index in the list: the search counts curves among the forms.
+struct TListForms {
+  std::vector<TCurveForms> Forms;
+  std::vector<int> Curves;
+};
+TListForms VisibleCurveForms(const TCurveList& curves);
+
+TPointWindow PointWindowOf(const TWindow& window, int width, int height);
+
 // The points of the session's visible curves over its window and raster. A
 // curve whose text does not compile has none.
 TPointsFound SessionPoints(const TSession& session);
@@ -34,6 +45,10 @@ bool PrintPoints(const TPointsFound& found, const TRenderOptions& options);
 
 // The markers over a raster drawn at scale times the session's size.
 void MarkPoints(const TPointsFound& found, const TSession& session, int scale, TDraw2D& Draw2D);
+
+// The markers as shapes in a layer of their own over a raster of the window's
+// size, each with its coordinates as text at its right when asked.
+TVectorLayer MarkerLayer(const TPointsFound& found, const TPointWindow& window, bool coordinates);
 
 // The picture with the markers as shapes over it, in a layer of their own.
 TVectorPicture MarkedPicture(const TPointsFound& found, const TSession& session, TVectorPicture picture);

@@ -148,7 +148,7 @@ TCurve ReadCurve(const TNode& node) {
 }
 
 TSession ReadSessionObject(const TNode& root) {
-  root.ExpectObject({"format", "version", "window", "raster", "curves", nullptr, "aspect"});
+  root.ExpectObject({"format", "version", "window", "raster", "curves", nullptr, "aspect", "points"});
   if (root.Field("format").Text() != FormatName)
     root.Field("format").Bad(std::string("not an implicurve session; expected \"") + FormatName + "\"");
   const TNode version = root.Field("version");
@@ -166,6 +166,7 @@ TSession ReadSessionObject(const TNode& root) {
   session.Width = raster.Field("width").WholeNumber(1, MaxRasterSide);
   session.Height = raster.Field("height").WholeNumber(1, MaxRasterSide);
   if (root.Has("aspect")) session.Aspect = ReadAspect(root.Field("aspect"));
+  if (root.Has("points")) session.ShowPoints = root.Field("points").Flag();
 
   const TNode curves = root.Field("curves");
   if (!curves.Json().is_array()) curves.Bad("expected a list of curves");
@@ -268,6 +269,7 @@ std::string WriteSession(const TSession& session) {
       {"curves", curves},
   };
   if (session.Aspect == TAspect::Equal) root["aspect"] = "equal";
+  if (session.ShowPoints) root["points"] = true;
   return root.dump(2) + "\n";
 }
 

@@ -16,6 +16,7 @@ struct TSession {
   int Width = 500, Height = 500;
   TCurveList Curves;
   TAspect Aspect = TAspect::Free; // each drawing widens the window so (AspectWindow)
+  bool ShowPoints = false;        // the desktop program marks and lists the curves' points
   friend bool operator==(const TSession&, const TSession&) = default;
 };
 

@@ -8,7 +8,7 @@
 #include "vector/vector_writer.h"
 
 std::string SaveVectorPicture(const TSession& session, const std::string& path, int threads, std::stop_token stop,
-                              const TVectorProgress& progress) {
+                              const TVectorProgress& progress, const TVectorLayer* over) {
   const std::optional<TVectorFormat> format = VectorFormatOf(path);
   if (!format) return "cannot write '" + path + "': the file name must end in .svg or .pdf";
   TSafeFile file(path);
@@ -25,7 +25,9 @@ std::string SaveVectorPicture(const TSession& session, const std::string& path, 
     if (stop.stop_requested()) return "'" + path + "' not written: stopped";
     ++drawn;
   }
-  const std::string bytes = EncodeVectorPicture(recorder.Picture(), *format);
+  TVectorPicture picture = recorder.Picture();
+  if (over) picture.Layers.push_back(*over);
+  const std::string bytes = EncodeVectorPicture(picture, *format);
   if (bytes.empty()) return "cannot write '" + path + "': the picture could not be encoded";
   if (!file.Commit(bytes)) return file.Problem();
   return {};

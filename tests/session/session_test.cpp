@@ -110,7 +110,7 @@ TEST(SessionTest, VisibleFlagIsWrittenOnlyForHiddenCurves) {
   EXPECT_FALSE(read.Session.Curves[1].Visible);
 }
 
-// The look (axes style, aspect) is optional: written only where it is not
+// The look (axes style, aspect, points shown) is optional: written only where it is not
 // the default, so that a session of the default look is the same text as before.
 TEST(SessionTest, LookFieldsAreOptionalAndRoundTrip) {
   TSession session;
@@ -118,8 +118,10 @@ TEST(SessionTest, LookFieldsAreOptionalAndRoundTrip) {
   paper.AxesStyle = TAxesStyle::Paper;
   session.Curves = {TCurve{}, paper};
   session.Aspect = TAspect::Equal;
+  session.ShowPoints = true;
   const std::string text = WriteSession(session);
   EXPECT_NE(text.find("\"aspect\": \"equal\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"points\": true"), std::string::npos) << text;
   EXPECT_NE(text.find("\"axes_style\": \"paper\""), std::string::npos) << text;
   const TSessionRead read = ReadSession(text);
   ASSERT_EQ(read.Problem, "");
@@ -130,13 +132,15 @@ TEST(SessionTest, LookFieldsAreOptionalAndRoundTrip) {
   const std::string plainText = WriteSession(plain);
   EXPECT_EQ(plainText.find("aspect"), std::string::npos);
   EXPECT_EQ(plainText.find("axes_style"), std::string::npos);
+  EXPECT_EQ(plainText.find("points"), std::string::npos);
 
   const TSessionRead spelledOut = ReadSession(R"({"format": "implicurve-session", "version": 1,
     "window": {"xmin": -5, "xmax": 5, "ymin": -5, "ymax": 5}, "raster": {"width": 500, "height": 500},
-    "aspect": "free", "curves": [{"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
+    "aspect": "free", "points": false, "curves": [{"equation": "x", "colour": [1, 2, 3], "axes": true, "mode": "sign-change",
                                   "axes_style": "described"}]})");
   ASSERT_EQ(spelledOut.Problem, "");
   EXPECT_EQ(spelledOut.Session.Aspect, TAspect::Free);
+  EXPECT_FALSE(spelledOut.Session.ShowPoints);
   EXPECT_EQ(spelledOut.Session.Curves.at(0).AxesStyle, TAxesStyle::Described);
 }
 
