@@ -230,9 +230,13 @@ void TControl_Panel::ShowPanel() {
 // text that does not read, its rows stay those of its last text that did.
 void TControl_Panel::ShowParameters() {
   if (const auto used = UsedParameters(Form.ComboBoxEq->currentText().toStdString())) BoxParameters = *used;
+  ShowListParameters();
+}
+
+void TControl_Panel::ShowListParameters() {
   std::array<bool, ParameterCount> shown = BoxParameters;
   for (const TPlotter::TListed& listed : Plotter_->Listed())
-    if (const auto used = UsedParameters(listed.Curve.Equation))
+    if (const auto used = UsedParameters(*listed.Reading))
       for (std::size_t i = 0; i < ParameterCount; ++i) shown[i] = shown[i] || (*used)[i];
   Form.Parameters->SetUsed(shown);
   LayOutSections();
@@ -279,7 +283,7 @@ void TControl_Panel::Construction() {
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
     curve.ShowAxes = inputs.ShowAxes;
     curve.Params = Form.Parameters->Values();
-    curve.Mode = StartMode(EquationText, Form.CertifiedBox->isChecked());
+    curve.Mode = Form.CertifiedBox->isChecked() ? TDrawMode::Certified : TDrawMode::SignChange; // or a region
     curve.AxesStyle = Prefs.Axes;
     const TWindow& typed = start->Window;
     const TWindow window = AspectWindow(Prefs.Aspect, typed, Draw2D().Image1.Width(), Draw2D().Image1.Height());
@@ -520,7 +524,7 @@ void TControl_Panel::ShowCurves() {
     stopped.push_back(listed.Stopped);
   }
   Form.CurveList->SetCurves(curves, stopped);
-  ShowParameters();
+  ShowListParameters();
 }
 
 // Below the described controls: the parameters' rows, then the curve list.
