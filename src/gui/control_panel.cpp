@@ -459,9 +459,10 @@ void TControl_Panel::PointAtError(const std::string& message, const TVariables& 
   if (!location.Hint.empty()) where += QStringLiteral("; hint: ") + QString::fromStdString(location.Hint);
   if (!where.isEmpty())
     ShowStatus(QString::fromStdString(ShownMessage(message, ShownLanguage(Prefs))) + QStringLiteral(": ") + where);
-  // A plain curve stopped by a domain message can be drawn where it is defined.
+  // A plain curve stopped by a domain message can be drawn where it is
+  // defined, unless it is defined nowhere (the hint then says nothing).
   const std::optional<std::size_t> curve = Plotter_->StartMessageCurve();
-  if (MessageEntry(MessageCodeOf(message)).CertifiedAvoids && curve &&
+  if (MessageEntry(MessageCodeOf(message)).CertifiedAvoids && !location.Hint.empty() && curve &&
       Plotter_->Listed()[*curve].Curve.Mode == TDrawMode::SignChange) {
     CertifiedOffer = curve;
     Form.DrawCertified->show();
