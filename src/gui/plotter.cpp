@@ -356,7 +356,8 @@ void TPlotter::EndCurve(const TScanResult& result) {
   Current.reset();
   // An equation the evaluator refuses as no expression does so at its first
   // point: like one that does not compile, it is not kept.
-  const bool refused = result.End == TScanEnd::Message && result.Message == Messages::EvalBadExpression;
+  const bool refused =
+      result.End == TScanEnd::Message && MessageCodeOf(result.Message) == TMessageCode::EvalBadExpression;
   if (item.Listed != 0) EndPending(item.Listed, refused);
   if (result.End == TScanEnd::Message || result.End == TScanEnd::Fault) {
     Plane.Repaint();
