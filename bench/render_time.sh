@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times whole implicurve-render processes: --version and the default picture
-# (start-up: what the dynamic loader brings in shows here), then each preset
+# (start-up: what the dynamic loader brings in and the pages the process
+# touches show here) beside /bin/true, wall and CPU time, then each preset
 # writing PNG, SVG and PDF side by side.
 # Usage: bench/render_time.sh [build-dir] [runs]
 set -euo pipefail
@@ -10,16 +11,24 @@ render="$build/src/render/implicurve-render"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 presets=("((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2" "x^3+y^3-6*x*y" "y-sin(x)" "x^2+y^2-2" "x^2-y^2-2" "x^2-y^2")
-# Milliseconds per process of the command, run `runs` times.
+# "wall cpu" milliseconds per process of the command, run `runs` times in a
+# subshell whose children's CPU time (user + system) the shell's `times`
+# gives: the figure to compare on a loaded machine, where the wall time also
+# counts the waits for a core.
 per_process() {
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" >/dev/null; done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) -v n="$runs" 'BEGIN { printf "%6.2f", ns / 1e6 / n }'
+  (
+    start=$(date +%s%N)
+    for ((i = 0; i < runs; i++)); do "$@" >/dev/null; done
+    end=$(date +%s%N)
+    times >"$out/times" # in this shell: a pipe's side would have no children
+    tail -n 1 "$out/times" | tr 'ms' '  ' |
+      awk -v ns=$((end - start)) -v n="$runs" '{ printf "%7.2f %7.2f", ns / 1e6 / n, ($1 * 60 + $2 + $3 * 60 + $4) * 1e3 / n }'
+  )
 }
-printf '%-36s %s ms per process\n' "--version" "$(per_process "$render" --version)"
-printf '%-36s %s ms per process\n' "default picture (png)" "$(per_process "$render" -o "$out/d.png")"
+printf '%-36s %s\n' "" "ms per process: wall, cpu"
+printf '%-36s %s\n' "/bin/true (the floor of any process)" "$(per_process /bin/true)"
+printf '%-36s %s\n' "--version" "$(per_process "$render" --version)"
+printf '%-36s %s\n' "default picture (png)" "$(per_process "$render" -o "$out/d.png")"
 echo
 printf '%-36s %s\n' "equation" "ms per process: png svg pdf"
 for eq in "${presets[@]}"; do

@@ -4,9 +4,9 @@
 // most one relation sign. "A = B" is the curve (A)-(B) = 0; "A < B", "A <= B",
 // "A > B", "A >= B", "A ≤ B" and "A ≥ B" the region where (A)-(B) has the
 // sign. One reading gives the program, the sign, the message with its caret
-// and hint, and the variables the text names. A scan reads its curve's text
-// once; the desktop program reads it again where it only asks whether it
-// compiles and which parameters it names (plotter.cpp, parameters.cpp).
+// and hint, and the variables the text names. A Start in the desktop program
+// reads its curve's text once and keeps the reading with the listed curve
+// for its mode, its compile, its parameters and every drawing (plotter.h).
 #include <array>
 #include <string>
 #include <string_view>

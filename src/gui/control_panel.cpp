@@ -265,9 +265,13 @@ void TControl_Panel::ShowPanel() {
 // text that does not read, its rows stay those of its last text that did.
 void TControl_Panel::ShowParameters() {
   if (const auto used = UsedParameters(Form.ComboBoxEq->currentText().toStdString())) BoxParameters = *used;
+  ShowListParameters();
+}
+
+void TControl_Panel::ShowListParameters() {
   std::array<bool, ParameterCount> shown = BoxParameters;
   for (const TPlotter::TListed& listed : Plotter_->Listed())
-    if (const auto used = UsedParameters(listed.Curve.Equation))
+    if (const auto used = UsedParameters(*listed.Reading))
       for (std::size_t i = 0; i < ParameterCount; ++i) shown[i] = shown[i] || (*used)[i];
   Form.Parameters->SetUsed(shown);
   LayOutSections();
@@ -314,7 +318,7 @@ void TControl_Panel::Construction() {
     curve.Colour = {Draw2D().CurveRed, Draw2D().CurveGreen, Draw2D().CurveBlue};
     curve.ShowAxes = inputs.ShowAxes;
     curve.Params = Form.Parameters->Values();
-    curve.Mode = StartMode(EquationText, Form.CertifiedBox->isChecked());
+    curve.Mode = Form.CertifiedBox->isChecked() ? TDrawMode::Certified : TDrawMode::SignChange; // or a region
     curve.AxesStyle = Prefs.Axes;
     const TWindow& typed = start->Window;
     const TWindow window = AspectWindow(Prefs.Aspect, typed, Draw2D().Image1.Width(), Draw2D().Image1.Height());
@@ -492,9 +496,10 @@ void TControl_Panel::PointAtError(const std::string& message, const TVariables& 
   if (!location.Hint.empty()) where += QStringLiteral("; hint: ") + QString::fromStdString(location.Hint);
   if (!where.isEmpty())
     ShowStatus(QString::fromStdString(ShownMessage(message, ShownLanguage(Prefs))) + QStringLiteral(": ") + where);
-  // A plain curve stopped by a domain message can be drawn where it is defined.
+  // A plain curve stopped by a domain message can be drawn where it is
+  // defined, unless it is defined nowhere (the hint then says nothing).
   const std::optional<std::size_t> curve = Plotter_->StartMessageCurve();
-  if (MessageEntry(MessageCodeOf(message)).CertifiedAvoids && curve &&
+  if (MessageEntry(MessageCodeOf(message)).CertifiedAvoids && !location.Hint.empty() && curve &&
       Plotter_->Listed()[*curve].Curve.Mode == TDrawMode::SignChange) {
     CertifiedOffer = curve;
     Form.DrawCertified->show();
@@ -557,7 +562,7 @@ void TControl_Panel::ShowCurves() {
     stopped.push_back(listed.Stopped);
   }
   Form.CurveList->SetCurves(curves, stopped);
-  ShowParameters();
+  ShowListParameters();
 }
 
 // Below the described controls: the parameters' rows, then the curve list.

@@ -149,6 +149,8 @@ private:
   // line too.
   void Run(const std::function<void()>& command);
   void ShowParameters();
+  // The same for the box's text as last read: the list changed, not the box.
+  void ShowListParameters();
   void ShowEqualsZero();
   void ShowCurves();
   void ConnectPoints();

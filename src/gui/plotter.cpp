@@ -22,9 +22,9 @@ QString Sentence(const QString& text) {
   return text + u'.';
 }
 
-bool Compiles(const TCurve& curve) {
+bool Compiles(const TRelation& relation) {
   std::string message;
-  CompileRelation(ReadRelation(curve.Equation), message);
+  CompileRelation(relation, message);
   return message.empty();
 }
 
@@ -45,7 +45,14 @@ TCurveList TPlotter::Curves() const {
 
 bool TPlotter::Settled() const { return Thread->Settled(); }
 
-void TPlotter::Start(const TCurve& curve, const TWindow& window) {
+std::shared_ptr<const TRelation> TPlotter::ReadingOf(const TCurve& curve) const {
+  return std::make_shared<const TRelation>(Read(curve.Equation));
+}
+
+void TPlotter::Start(const TCurve& typed, const TWindow& window) {
+  const std::shared_ptr<const TRelation> reading = ReadingOf(typed);
+  TCurve curve = typed;
+  curve.Mode = StartMode(*reading, typed.Mode != TDrawMode::SignChange);
   // A drawing still running is stopped; its picture is then incomplete, so
   // the list is drawn again before the new curve.
   const bool incomplete = Drawing();
@@ -56,10 +63,10 @@ void TPlotter::Start(const TCurve& curve, const TWindow& window) {
   const bool drawable = WindowProblem(window, Plane.Image1.Width(), Plane.Image1.Height()).empty();
   const bool redraw = drawable && !List.empty() && (window != View_ || incomplete);
   if (!redraw) StopPending(); // what waited for the stopped drawing is not drawn now
-  TQueued item{curve, window, true};
-  if (Compiles(curve)) {
+  TQueued item{curve, window, true, 0, reading};
+  if (Compiles(*reading)) {
     item.Listed = ++LastId;
-    List.push_back({curve, false, true, item.Listed});
+    List.push_back({curve, false, true, item.Listed, reading});
     emit ListChanged();
   }
   if (redraw) {
@@ -189,7 +196,7 @@ void TPlotter::Clear() {
 void TPlotter::InsertCurves(std::size_t at, const TCurveList& curves) {
   at = std::min(at, List.size());
   for (std::size_t i = 0; i < curves.size(); ++i)
-    List.insert(List.begin() + static_cast<std::ptrdiff_t>(at + i), {curves[i]});
+    List.insert(List.begin() + static_cast<std::ptrdiff_t>(at + i), Listing(curves[i]));
   // Curves back after Clear: Home returns to the window they are drawn over.
   if (!Views.HasHome() && !List.empty()) Views.StartAt(View_);
   RedrawEditedList();
@@ -208,7 +215,7 @@ TCurveList TPlotter::RemoveCurves(std::size_t at, std::size_t count) {
 
 void TPlotter::ReplaceCurve(std::size_t at, const TCurve& curve) {
   if (at >= List.size()) return;
-  List[at] = {curve};
+  List[at] = Listing(curve);
   RedrawEditedList();
 }
 
@@ -246,7 +253,7 @@ void TPlotter::Load(const TSession& session) {
   Abandon();
   Queue.clear();
   List.clear();
-  for (const TCurve& curve : session.Curves) List.push_back({curve});
+  for (const TCurve& curve : session.Curves) List.push_back(Listing(curve));
   // A session of equal aspect is drawn over its widened window, as the renderer draws it.
   View_ = AspectWindow(session.Aspect, session.Window, session.Width, session.Height);
   Views.StartAt(View_);
@@ -270,7 +277,7 @@ void TPlotter::DrawList(const TWindow& window, std::deque<TQueued> then) {
   std::deque<TQueued> queue;
   for (const TListed& listed : List)
     if (!listed.Stopped && listed.Curve.Visible)
-      queue.push_back({listed.Curve, window, listed.Pending, listed.Pending ? listed.Id : 0});
+      queue.push_back({listed.Curve, window, listed.Pending, listed.Pending ? listed.Id : 0, listed.Reading});
   for (TQueued& item : then) queue.push_back(std::move(item));
   Plane.FillPlane(255, 255, 255);
   Begin(std::move(queue));
@@ -294,7 +301,7 @@ void TPlotter::RunNext() {
     ++CurveNumber;
     TScanPlan plan;
     try {
-      plan = PrepareScan(Plane, item.Curve, item.Window);
+      plan = PrepareScan(Plane, item.Curve, item.Window, *item.Reading);
     } catch (const std::exception& fault) {
       Plane.Repaint();
       // Not one row can be drawn: the curve never joins the list.
@@ -361,7 +368,8 @@ void TPlotter::EndCurve(const TScanResult& result) {
   Current.reset();
   // An equation the evaluator refuses as no expression does so at its first
   // point: like one that does not compile, it is not kept.
-  const bool refused = result.End == TScanEnd::Message && result.Message == Messages::EvalBadExpression;
+  const bool refused =
+      result.End == TScanEnd::Message && MessageCodeOf(result.Message) == TMessageCode::EvalBadExpression;
   if (item.Listed != 0) EndPending(item.Listed, refused);
   if (result.End == TScanEnd::Message || result.End == TScanEnd::Fault) {
     Plane.Repaint();

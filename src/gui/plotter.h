@@ -9,6 +9,7 @@
 // thread of its own (coarse_preview.h).
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include <QObject>
 #include <QString>
 
+#include "engine/relation.h"
 #include "engine/variables.h"
 #include "gui/view_history.h"
 #include "points/point_search.h"
@@ -31,6 +33,10 @@ class TDraw2D;
 class TRenderThread;
 struct TScanResult;
 
+// How the plotter reads a curve's text: ReadRelation, or a test's wrapper
+// that counts the readings.
+using TRelationReader = std::function<TRelation(std::string_view)>;
+
 class TPlotter : public QObject {
   Q_OBJECT
 public:
@@ -42,6 +48,9 @@ public:
     bool Stopped = false; // Stop ended its Start's drawing
     bool Pending = false; // its Start's drawing has not ended: a message goes to a box
     std::uint64_t Id = 0; // a Start's curve while Pending
+    // The curve's text, read once as it joined the list: every drawing of
+    // it and the parameters it names take this reading.
+    std::shared_ptr<const TRelation> Reading;
   };
   // Every curve since Clear, as the curve list shows them.
   const std::vector<TListed>& Listed() const { return List; }
@@ -58,7 +67,9 @@ public:
   // True once no thread of a stopped drawing is still running.
   bool Settled() const;
 
-  // Draws the curve over the window; its message or fault goes to a box and
+  // Reads the curve's text once, for everything that follows: an
+  // inequality's curve is a region, whatever its mode (StartMode). Draws the
+  // curve over the window; its message or fault goes to a box and
   // to the status line. When the window differs from the view, or a running
   // drawing had to be stopped, the list is drawn again over it first. A curve
   // whose equation compiles joins the list at once; it leaves it again when
@@ -124,6 +135,8 @@ public:
   // exception (std::bad_alloc or another std::exception) leaves the picture,
   // the curves and the view as they were.
   void Load(const TSession& session);
+  // Every curve's text is read through `read` from now on.
+  void ReadWith(TRelationReader read) { Read = std::move(read); }
 
 signals:
   void ViewChanged(const TWindow& window);
@@ -151,7 +164,11 @@ private:
     TWindow Window;
     bool FromStart = false;   // its message goes to a box
     std::uint64_t Listed = 0; // the Id of its pending entry in the list, 0 none
+    std::shared_ptr<const TRelation> Reading;
   };
+
+  std::shared_ptr<const TRelation> ReadingOf(const TCurve& curve) const;
+  TListed Listing(const TCurve& curve) const { return {curve, false, false, 0, ReadingOf(curve)}; }
 
   void DrawList(const TWindow& window, std::deque<TQueued> then = {});
   void RedrawEditedList();
@@ -177,6 +194,7 @@ private:
 
   TDraw2D& Plane;
   TDialogs& Dialogs;
+  TRelationReader Read = ReadRelation;
   std::vector<TListed> List;
   TWindow View_;
   TViewHistory Views;

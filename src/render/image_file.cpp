@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -78,16 +80,18 @@ bool EncodePng(const TRaster& raster, std::string& out) {
   PutRgbRows(raster, UpFilter, rows.data());
   libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
   if (compressor == nullptr) throw TOutOfMemory("the compressor", 0);
-  TBytes packed;
-  try {
-    packed = NewBuffer<TBytes>(1, libdeflate_zlib_compress_bound(compressor, rows.size()), "the compressed picture");
-  } catch (...) {
+  // The bound is about the rows' size, but a picture packs to a small part
+  // of it: the room is left unwritten, so that its untouched pages cost
+  // nothing, where zeroing them would cost as much as the rows.
+  const std::size_t room = libdeflate_zlib_compress_bound(compressor, rows.size());
+  std::unique_ptr<unsigned char[]> packed(new (std::nothrow) unsigned char[room]);
+  if (!packed) {
     libdeflate_free_compressor(compressor);
-    throw;
+    throw TOutOfMemory("the compressed picture", room);
   }
-  packed.resize(libdeflate_zlib_compress(compressor, rows.data(), rows.size(), packed.data(), packed.size()));
+  const std::size_t packedSize = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), packed.get(), room);
   libdeflate_free_compressor(compressor);
-  if (packed.empty()) return false;
+  if (packedSize == 0) return false;
   TBytes().swap(rows);
 
   unsigned char header[13] = {};
@@ -97,10 +101,10 @@ bool EncodePng(const TRaster& raster, std::string& out) {
   header[9] = 2;
 
   static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out = NewBuffer<std::string>(1, sizeof signature + 3 * ChunkFrame + sizeof header + packed.size(), "the PNG file");
+  out = NewBuffer<std::string>(1, sizeof signature + 3 * ChunkFrame + sizeof header + packedSize, "the PNG file");
   char* to = std::copy(signature, signature + 8, out.data());
   to = PutChunk(to, "IHDR", header, sizeof header);
-  to = PutChunk(to, "IDAT", packed.data(), packed.size());
+  to = PutChunk(to, "IDAT", packed.get(), packedSize);
   PutChunk(to, "IEND", nullptr, 0);
   return true;
 }

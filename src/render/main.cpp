@@ -1,4 +1,5 @@
 // implicurve-render: draws implicit curves headless into a picture file.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -65,9 +66,20 @@ int RunOnItsOwnThread(const std::vector<std::string>& args) {
   return status;
 }
 
+// Each page the kernel hands out costs a fault, which dominates a small
+// picture's time: freed buffers (a program's slots, the picture's rows) are
+// kept for the next ones instead of being returned to the kernel after each
+// use, as the process is short-lived. Only buffers past 32 MiB get their own
+// mapping, so that memory the largest rasters took is given back.
+void KeepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();
   // A file-size limit then fails the write with EFBIG, which is reported,
   // instead of killing the program without a word.
   std::signal(SIGXFSZ, SIG_IGN);

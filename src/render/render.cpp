@@ -202,7 +202,8 @@ int DrawAndWrite(const TRenderOptions& options, const TSession& session, const s
       // A bound that does not read ends the run before the first Start, with
       // the bound it points at under its message.
       err << ShownMessage(shown, options.Language) << '\n';
-      if (shown == Messages::BadNumber) err << ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
+      if (MessageCodeOf(shown) == TMessageCode::BadNumber)
+        err << ErrorReport(LocateError(shown, options.Panel, {}), options.Panel, {});
       status = 1;
     }
     const bool mark = points && options.MarkPoints;

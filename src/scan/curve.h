@@ -56,9 +56,12 @@ using TCurveList = std::vector<TCurve>;
 
 // The mode a Start gives its curve: Region for an inequality, whatever the
 // Certified choice; otherwise that choice.
-inline TDrawMode StartMode(const std::string& equation, bool certified) {
-  if (ReadRelation(equation).IsRegion()) return TDrawMode::Region;
+inline TDrawMode StartMode(const TRelation& relation, bool certified) {
+  if (relation.IsRegion()) return TDrawMode::Region;
   return certified ? TDrawMode::Certified : TDrawMode::SignChange;
+}
+inline TDrawMode StartMode(const std::string& equation, bool certified) {
+  return StartMode(ReadRelation(equation), certified);
 }
 
 // The curve's parameters as the evaluator reads them, X and Y at 0.

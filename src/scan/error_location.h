@@ -16,7 +16,8 @@ struct TErrorLocation {
   int Bound = -1;       // with Place Bound: 0 EditX1, 1 EditX2, 2 EditY1, 3 EditY2
   int Column = -1;      // characters from 0 into that text; -1 when unknown
   bool AtPoint = false; // a domain error: it arose at the point the scan had reached
-  std::string Hint;     // advice for a common slip (hints.h), empty when none
+  std::string Hint;     // advice for a common slip (hints.h), empty when none; no advice to
+                        // tick Certified for a text defined nowhere in the window
 };
 
 // For the message a Start ended with, given the inputs it read and the

@@ -40,7 +40,10 @@ double RawSteps(double low, double high, double step) { return std::round((high 
 
 std::optional<std::array<bool, ParameterCount>> UsedParameters(const std::string& equation) {
   if (equation.empty()) return std::array<bool, ParameterCount>{};
-  const TRelation relation = ReadRelation(equation);
+  return UsedParameters(ReadRelation(equation));
+}
+
+std::optional<std::array<bool, ParameterCount>> UsedParameters(const TRelation& relation) {
   if (relation.Refused()) return std::nullopt;
   const std::array<bool, VariableCount> variables = VariablesUsed(relation);
   std::array<bool, ParameterCount> used{};

@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/relation.h"
 #include "scan/curve.h"
 
 // For each of T, R, S, Z, K, N: whether the equation names it. Nothing when
 // the text is no equation yet (the caller keeps what it showed).
 std::optional<std::array<bool, ParameterCount>> UsedParameters(const std::string& equation);
+// The same from the text's reading.
+std::optional<std::array<bool, ParameterCount>> UsedParameters(const TRelation& relation);
 
 // A slider's range: from Low to High in steps of Step, each given as text and
 // read like a bound, so that the values are the doubles their texts read to.

@@ -21,19 +21,20 @@ private:
 
 TScanResult DrawCurve(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, int threads, TRowSink* recorder,
                       std::stop_token stop) {
-  TScanPlan plan;
+  // The plan is made in place: a plan made first and assigned after would
+  // hold a second program's slots.
   try {
-    plan = PrepareScan(Draw2D, curve, window);
+    TScanPlan plan = PrepareScan(Draw2D, curve, window);
     plan.Threads = threads;
     plan.KeepCells = recorder != nullptr;
+    TRasterSink sink(Draw2D, recorder);
+    return RunScan(plan, sink, std::move(stop)); // raises no TArithFault
   } catch (const TArithFault& fault) {
     TScanResult result;
     result.End = TScanEnd::Fault;
     result.Fault = fault.Kind();
     return result;
   }
-  TRasterSink sink(Draw2D, recorder);
-  return RunScan(plan, sink, std::move(stop));
 }
 
 void DrawCurveList(TDraw2D& Draw2D, const TCurveList& curves, const TWindow& window) {

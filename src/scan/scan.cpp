@@ -204,6 +204,10 @@ TDrawMode DrawnMode(TDrawMode mode, const TRelation& relation) {
 } // namespace
 
 TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window) {
+  return PrepareScan(Draw2D, curve, window, ReadRelation(curve.Equation));
+}
+
+TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, const TRelation& relation) {
   Draw2D.SetWorld(window.XMin, window.XMax, window.YMin, window.YMax);
   if (curve.ShowAxes && curve.AxesStyle == TAxesStyle::Paper) {
     DrawGraphPaper(Draw2D, window.XMin, window.XMax, window.YMin, window.YMax, MarkColour);
@@ -224,9 +228,8 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   plan.Start = VariablesOf(curve.Params);
   plan.Start.VarY = plan.YMax;
   // A failed compilation is not looked at here: the first evaluation
-  // leaves its message in place and the scan shows it. The typed text is
-  // read once here: its program, its sign and whether it is well formed.
-  const TRelation relation = ReadRelation(curve.Equation);
+  // leaves its message in place and the scan shows it. The one reading of
+  // the typed text gives its program, its sign and whether it is well formed.
   plan.Program = CompileRelation(relation, plan.CompileMessage);
   plan.Colour = curve.Colour;
   plan.ProgressMarks = curve.AxesStyle != TAxesStyle::Paper;

@@ -97,6 +97,8 @@ inline constexpr const char* IndistinctPixels =
 // (before anything is drawn), an axis that cannot be drawn, a number in the
 // equation beyond the doubles.
 TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window);
+// The same from the reading of the curve's text, read by the caller.
+TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& window, const TRelation& relation);
 
 // The rows from the top: progress marks, three evaluations per cell, a mark
 // where the sign changes. Ends after the last row, at the first message or

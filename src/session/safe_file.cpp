@@ -76,13 +76,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // The named temporary files that exist now, for the signal handler, which
-// may read only lock-free atomics and the names they guard.
+// may read only lock-free atomics and the names they guard. Initialised at
+// compile time: zero pages that no start-up code has to touch.
 struct TTemporarySlot {
   std::atomic<bool> Used{false};
-  char Name[PATH_MAX];
+  char Name[PATH_MAX] = {};
 };
 constexpr int MostTemporaries = 16;
-TTemporarySlot Temporaries[MostTemporaries];
+constinit TTemporarySlot Temporaries[MostTemporaries];
 std::mutex TemporariesMutex; // between threads; the handler never takes it
 
 void Remember(const std::string& name) {

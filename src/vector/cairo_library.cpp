@@ -1,6 +1,6 @@
 #include "vector/cairo_library.h"
 
-#include <dlfcn.h>
+#include "session/loaded_library.h"
 
 namespace {
 
@@ -9,25 +9,13 @@ struct TLoad {
   std::string Problem; // empty when every function was found
 };
 
-// The reason dlopen or dlsym gave, or a plain one.
-std::string LoaderProblem(const std::string& what) {
-  const char* reason = dlerror();
-  return reason ? std::string(reason) : what + " cannot be loaded";
-}
-
 TLoad Load() {
   TLoad load;
-  // Never closed: the functions are used until the program ends.
-  void* library = dlopen(CairoLibraryName, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    load.Problem = LoaderProblem(CairoLibraryName);
-    return load;
-  }
-#define IMPLICURVE_CAIRO_LOAD(name)                                                                                    \
-  load.Functions.name = reinterpret_cast<decltype(&cairo_##name)>(dlsym(library, "cairo_" #name));                     \
-  if (!load.Functions.name && load.Problem.empty()) load.Problem = LoaderProblem("cairo_" #name);
+  TLoadedLibrary library(CairoLibraryName);
+#define IMPLICURVE_CAIRO_LOAD(name) library.Find("cairo_" #name, load.Functions.name);
   IMPLICURVE_CAIRO_FUNCTIONS(IMPLICURVE_CAIRO_LOAD)
 #undef IMPLICURVE_CAIRO_LOAD
+  load.Problem = library.Problem();
   return load;
 }
 

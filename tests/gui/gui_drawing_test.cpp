@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include <QCheckBox>
 #include <QColor>
@@ -13,8 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 
 #include "gui/curve_list_panel.h"
+#include "gui/parameter_panel.h"
 #include "gui/plotter.h"
 #include "gui/render_thread.h"
 #include "gui_support.h"
@@ -31,6 +35,32 @@ private slots:
     QVERIFY(WaitIdle(*Panel));
     QVERIFY(Dialogs->Boxes.empty());
     QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessRaster(TPanelInputs{}));
+  }
+
+  // The text of a Start is read once, and that reading is what its mode,
+  // the parameters' rows and every drawing take: a reader that counts its
+  // readings and reads every text as one inequality shows both, also over a
+  // zoom's redraw.
+  void StartReadsItsTextOnce() {
+    const auto readings = std::make_shared<int>(0);
+    const std::string read = "y < sin(x) + T";
+    Panel->Plotter().ReadWith([readings, read](std::string_view) {
+      ++*readings;
+      return ReadRelation(read);
+    });
+    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("y = x"));
+    Form(*Panel).Button1->click();
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(*readings, 1);
+    TCurve drawn = Panel->Plotter().Curves().back();
+    QCOMPARE(drawn.Mode, TDrawMode::Region);
+    QVERIFY(Form(*Panel).Parameters->Rows[0].Slider->isVisibleTo(Panel.get())); // T
+    drawn.Equation = read;
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({drawn}, Panel->Plotter().View()));
+    Drag(&Panel->PlaneWindow(), {100, 100}, {400, 400}, Qt::LeftButton);
+    QVERIFY(WaitIdle(*Panel));
+    QCOMPARE(*readings, 1);
+    QVERIFY(Pixels(Panel->Draw2D().Image1) == HeadlessList({drawn}, Panel->Plotter().View()));
   }
 
   // Clear ends the running drawing and forgets its curve: no row arrives

@@ -344,13 +344,18 @@ private slots:
     QVERIFY(WaitIdle(*Panel));
     QCOMPARE(Panel->Plotter().Curves()[0].Mode, TDrawMode::SignChange);
 
-    // No offer for a curve already certified, nor for a message it cannot avoid.
-    Form(*Panel).Button3->click();
-    Form(*Panel).ComboBoxEq->setEditText(QStringLiteral("fa(x) - y"));
-    Form(*Panel).Button1->click();
-    QVERIFY(WaitIdle(*Panel));
-    QCOMPARE(Dialogs->Boxes.size(), std::size_t(2));
-    QVERIFY(!offer->isVisibleTo(Panel.get()));
+    // No offer for a curve already certified, nor for a message it cannot
+    // avoid, nor for a text defined nowhere, which it would leave blank.
+    std::size_t boxes = 1;
+    for (const char* text : {"fa(x) - y", "y = log(1, x)"}) {
+      Form(*Panel).Button3->click();
+      Form(*Panel).ComboBoxEq->setEditText(QString::fromLatin1(text));
+      Form(*Panel).Button1->click();
+      QVERIFY(WaitIdle(*Panel));
+      QCOMPARE(Dialogs->Boxes.size(), ++boxes);
+      QVERIFY(!offer->isVisibleTo(Panel.get()));
+      QVERIFY2(!status->text().contains(QStringLiteral("hint")), qPrintable(status->text()));
+    }
   }
 
   // Run once more under a comma locale (LC_ALL=cs_CZ.UTF-8): the edits, the

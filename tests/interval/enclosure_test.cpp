@@ -215,6 +215,34 @@ TEST(IntervalProgram, MeanValueFormHoldsTheValues) {
   EXPECT_LT(form.Hi - form.Lo, (plain.Hi - plain.Lo) / 2);
 }
 
+// A box runs once: the mean value form builds on the tape of that run. One
+// tape reused from box to box, across programs of other lengths, gives what a
+// fresh tape gives, and a tape from another program or none gives no form.
+TEST(IntervalProgram, MeanValueBuildsOnTheRunOnItsTape) {
+  std::string message;
+  const TIntervalProgram longer(CompilePostfix("((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2", message), {});
+  const TIntervalProgram shorter(CompilePostfix("x*y-1", message), {});
+  const TInterval boxes[][2] = {{I(1, 1.01L), I(0.5L, 0.51L)}, {I(-2, -1.9L), I(3, 3.2L)}, {I(0, 1e-3L), I(0, 1e-3L)}};
+  TIntervalTape reused;
+  for (const TIntervalProgram* program : {&longer, &shorter, &longer}) {
+    for (const auto& box : boxes) {
+      TIntervalTape fresh;
+      const TEnclosure expected = program->Evaluate(box[0], box[1], fresh),
+                       got = program->Evaluate(box[0], box[1], reused);
+      EXPECT_EQ(got.Hull(), expected.Hull());
+      TInterval formFresh, formReused;
+      ASSERT_TRUE(program->MeanValue(fresh, formFresh));
+      ASSERT_TRUE(program->MeanValue(reused, formReused));
+      EXPECT_EQ(formReused, formFresh);
+    }
+  }
+  TIntervalTape none;
+  TInterval form;
+  EXPECT_FALSE(longer.MeanValue(none, form));
+  shorter.Evaluate(boxes[0][0], boxes[0][1], none);
+  EXPECT_FALSE(longer.MeanValue(none, form));
+}
+
 } // namespace
 
 namespace {

@@ -206,6 +206,12 @@ TEST_F(RenderCliTest, OutcomesOfStarts) {
        1,
        "Dělení nulou\n  y/x\n   ^\n  at x = 8.604228440844963e-16, y = 5.02\n"
        "  hint: tick Certified (--certified) to draw only where f is defined\n"},
+      // A text defined nowhere in the window gets no such hint: Certified
+      // would leave it blank.
+      {{"-e", "y = log(1, x)"},
+       1,
+       "Nepřípustný základ nebo argument logaritmu\n  y = log(1, x)\n      ^\n  at x = -5, y = 5\n"},
+      {{"-e", "sqrt(-1) + x"}, 1, "Záporný argument odmocniny\n  sqrt(-1) + x\n  ^\n  at x = -5, y = 5\n"},
       // A window too narrow for the plain scan draws nothing true, which is
       // said; the run still succeeds.
       {{"--x1", "1e15", "--x2", "1000000000000001", "-e", "x-1000000000000000.5"},
