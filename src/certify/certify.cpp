@@ -9,8 +9,8 @@
 #include "certify/band_pool.h"
 #include "certify/box_decider.h"
 #include "certify/exact_corners.h"
+#include "certify/logic_decider.h"
 #include "certify/pixel_edges.h"
-#include "certify/region_decider.h"
 #include "certify/worker_pool.h"
 #include "interval/interval_program.h"
 
@@ -28,7 +28,7 @@ public:
       : Width_(request.Width), Pixels_(program), Corners_(request),
         XEdges_(Edges(request.XMin, request.XMax, request.Width)),
         YEdges_(Edges(request.YMax, request.YMin, request.Height)) {
-    if (request.Region != 0) Region_.emplace(request, program);
+    if (request.IsRegion()) Region_.emplace(request);
   }
 
   // The room Decide needs for the signs at the corners of rows first..last-1.
@@ -78,7 +78,7 @@ private:
     bool encloseHalves = true;
     if (Region_) {
       const TPixelClass whole = Region_->DecideBlock(outer);
-      for (int r = r0; whole == TPixelClass::Inside && r < r1; ++r)
+      for (int r = r0; whole != TPixelClass::Empty && whole != TPixelClass::Possible && r < r1; ++r)
         std::fill_n(band.Classes.begin() + static_cast<std::ptrdiff_t>(r - band.First) * Width_ + c0, c1 - c0, whole);
       if (whole != TPixelClass::Possible) return true;
     } else if (enclose) {
@@ -117,7 +117,7 @@ private:
   int Width_;
   TBoxDecider Pixels_;
   TExactCorners Corners_;
-  std::optional<TRegionDecider> Region_; // for a region instead of a curve
+  std::optional<TLogicDecider> Region_; // for a region instead of a curve
   std::vector<TInterval> XEdges_, YEdges_;
 };
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "certify/box_decider.h"
+#include "certify/logic_decider.h"
 #include "certify/pixel_edges.h"
-#include "certify/region_decider.h"
 #include "interval/interval_program.h"
 
 namespace {
@@ -20,8 +20,8 @@ constexpr int BlockSides[] = {64, 16, 4};
 bool CertifyCoarse(const TCertifyRequest& request, const TCoarseLevelSink& level, std::stop_token stop) {
   const TIntervalProgram program(request.Program, request.Params);
   const TBoxDecider curve(program);
-  std::optional<TRegionDecider> region;
-  if (request.Region != 0) region.emplace(request, program);
+  std::optional<TLogicDecider> region;
+  if (request.IsRegion()) region.emplace(request);
   const int width = request.Width, height = request.Height;
   const std::vector<TInterval> xEdges = Edges(request.XMin, request.XMax, width);
   const std::vector<TInterval> yEdges = Edges(request.YMax, request.YMin, height);
