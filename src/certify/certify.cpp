@@ -70,8 +70,7 @@ private:
     Between(YEdges_[static_cast<std::size_t>(r0)], YEdges_[static_cast<std::size_t>(r1)], outer.Y, inner.Y);
     if (c1 - c0 == 1 && r1 - r0 == 1) {
       band.Classes[static_cast<std::size_t>(r0 - band.First) * static_cast<std::size_t>(Width_) +
-                   static_cast<std::size_t>(c0)] =
-          Region_ ? Region_->DecidePixel(c0, r0, outer, inner) : Pixel(band, c0, r0, outer, inner);
+                   static_cast<std::size_t>(c0)] = Pixel(band, c0, r0, outer, inner);
       return true;
     }
     Extended width = parentWidth;
@@ -106,8 +105,9 @@ private:
       return &band.Corners[static_cast<std::size_t>(j - band.First) * static_cast<std::size_t>(Width_ + 1) +
                            static_cast<std::size_t>(k)];
     };
-    const TBoxDecider::TWhole whole =
-        Pixels_.DecideWhole(outer, inner, {kept(c, r), kept(c + 1, r + 1), kept(c + 1, r), kept(c, r + 1)});
+    const TCornerSigns corners = {kept(c, r), kept(c + 1, r + 1), kept(c + 1, r), kept(c, r + 1)};
+    if (Region_) return Region_->DecidePixel(c, r, outer, inner, corners);
+    const TBoxDecider::TWhole whole = Pixels_.DecideWhole(outer, inner, corners);
     if (whole.Class != TPixelClass::Possible) return whole.Class;
     for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
       if (Corners_.IsZeroAt(k, j)) return TPixelClass::Proven;

@@ -1,5 +1,6 @@
 #include "certify/logic_decider.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/program_shape.h"
@@ -39,8 +40,9 @@ TPixelClass ClassOf(TTruth truth) {
 // What one pixel has learnt of each comparison so far, kept on its thread.
 struct TLeafState {
   std::optional<TTruth> Side; // over the whole pixel
-  int EdgeDepth = -1;         // the deepest edge proof tried, -1 for none
-  bool Edge = false;
+  TRegionDecider::TRun Run;   // what found it
+  int EdgeTries = 0;          // 1: the whole box tried for an edge, 2: its quarters too
+  TRegionDecider::TEdge Edge{false, false, 0};
 };
 
 std::vector<TLeafState>& PixelState(std::size_t comparisons) {
@@ -142,29 +144,34 @@ void TLogicDecider::Split(const TBox& box, int depth, const std::vector<TTruth>&
 // proofs that settle most boundary pixels at once, then the quarters for what
 // the whole box leaves open (a box only partly in the domain, a bound widened
 // by the rounding), last the deeper zero proofs.
-TPixelClass TLogicDecider::DecidePixel(int c, int r, const TBox& outer, const TBox& inner) const {
+TPixelClass TLogicDecider::DecidePixel(int c, int r, const TBox& outer, const TBox& inner,
+                                       const TCornerSigns& kept) const {
   std::vector<TLeafState>& state = PixelState(Parts_.size());
+  const TCornerSigns corners = Parts_.size() == 1 ? kept : TCornerSigns{nullptr, nullptr, nullptr, nullptr};
   const auto side = [&](std::uint32_t i) {
     const TPart& part = *Parts_[i];
     if (part.Fixed) return part.Everywhere;
-    if (!state[i].Side) state[i].Side = part.Decider.Side(outer);
+    if (!state[i].Side) state[i].Side = part.Decider.PixelSide(outer, inner, corners, state[i].Run);
     return *state[i].Side;
   };
   TTruth truth = Root(side);
   if (truth != TTruth::Unknown) return ClassOf(truth);
-  const auto edge = [&](int depth) {
-    return [&, depth](std::uint32_t i) {
+  // The quarters are tried only after the whole box, as the certified mode
+  // tries them, with what the whole box left.
+  const auto edge = [&](int tries) {
+    return [&, tries](std::uint32_t i) {
       const TTruth known = side(i);
       if (known != TTruth::Unknown || Parts_[i]->Fixed) return known;
       TLeafState& leaf = state[i];
-      if (!leaf.Edge && leaf.EdgeDepth < depth) {
-        leaf.Edge = Parts_[i]->Decider.ProvesEdge(c, r, outer, inner, depth);
-        leaf.EdgeDepth = depth;
-      }
-      return leaf.Edge ? TTruth::Edge : TTruth::Unknown;
+      const TRegionDecider& decider = Parts_[i]->Decider;
+      if (leaf.EdgeTries == 0) leaf.Edge = decider.ProveEdge(c, r, outer, inner, corners, leaf.Run);
+      if (tries == 2 && leaf.EdgeTries < 2 && !leaf.Edge.Proven)
+        leaf.Edge.Proven = decider.ProveEdgeInQuarters(outer, inner, leaf.Edge);
+      leaf.EdgeTries = std::max(leaf.EdgeTries, tries);
+      return leaf.Edge.Proven ? TTruth::Edge : TTruth::Unknown;
     };
   };
-  truth = Root(edge(0));
+  truth = Root(edge(1));
   if (truth != TTruth::Unknown) return ClassOf(truth);
   thread_local std::vector<TTruth> whole;
   whole.resize(Parts_.size());
@@ -174,5 +181,5 @@ TPixelClass TLogicDecider::DecidePixel(int c, int r, const TBox& outer, const TB
   for (const TBox& quarter : Quarters(outer)) Split(quarter, TBoxDecider::RefineDepth - 1, whole, seen);
   if (!seen.Unknown && !seen.Fails) return TPixelClass::Inside;
   if (!seen.Unknown && !seen.Holds) return TPixelClass::Empty;
-  return ClassOf(Root(edge(TBoxDecider::RefineDepth)));
+  return ClassOf(Root(edge(2)));
 }

@@ -27,8 +27,10 @@ public:
   // comparisons without x and y make an edge of it, otherwise Possible.
   TPixelClass DecideBlock(const TBox& box) const;
 
-  // Pixel (c, r) with its outer and inner box as TBoxDecider takes them.
-  TPixelClass DecidePixel(int c, int r, const TBox& outer, const TBox& inner) const;
+  // Pixel (c, r) with its outer and inner box as TBoxDecider takes them, and
+  // the signs at its corners kept for its neighbours (those of the one
+  // comparison; a relation of several keeps none).
+  TPixelClass DecidePixel(int c, int r, const TBox& outer, const TBox& inner, const TCornerSigns& corners) const;
 
 private:
   struct TPart {

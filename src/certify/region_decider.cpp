@@ -83,12 +83,38 @@ TTruth TRegionDecider::Side(const TBox& box) const {
   return SideOf(f, {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)});
 }
 
-bool TRegionDecider::ProvesEdge(int c, int r, const TBox& outer, const TBox& inner, int depth) const {
-  if (Zeros_.DecidePixel(outer, inner, depth) == TPixelClass::Proven) return true;
-  if (depth > 0) return false; // the corners were tried with the whole box
+TTruth TRegionDecider::PixelSide(const TBox& outer, const TBox& inner, const TCornerSigns& corners, TRun& run) const {
+  TIntervalTape& tape = SideTape();
+  run.F = Program_.Evaluate(outer.X, outer.Y, tape);
+  const TEnclosure& f = run.F;
+  if (Sign_ == TCompareSign::Equal && !f.MayBeZero()) return TTruth::False;
+  const TTruth side = SideOf(f, f.Hull());
+  if (side != TTruth::Unknown || !f.Continuous) return side;
+  if (f.MayBeZero()) {
+    using namespace PointSign;
+    run.Signs = Zeros_.CornerSigns(outer, inner, corners, true);
+    run.Signed = true;
+    if ((run.Signs & Below) && (run.Signs & Above)) return TTruth::Unknown;
+  }
+  run.Formed = Program_.MeanValue(tape, run.MeanValue);
+  if (!run.Formed) return side;
+  const TInterval values = f.Hull();
+  return SideOf(f, {std::max(values.Lo, run.MeanValue.Lo), std::min(values.Hi, run.MeanValue.Hi)});
+}
+
+TRegionDecider::TEdge TRegionDecider::ProveEdge(int c, int r, const TBox& outer, const TBox& inner,
+                                                const TCornerSigns& corners, const TRun& run) const {
+  const TBoxDecider::TWhole whole = Zeros_.DecideWhole(
+      outer, inner, corners, run.F, run.Formed ? &run.MeanValue : nullptr, run.Signed ? &run.Signs : nullptr);
+  if (whole.Class == TPixelClass::Proven) return {true, false, 0};
+  if (whole.Class == TPixelClass::Empty) return {false, false, 0};
   for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
-    if (Corners_.IsZeroAt(k, j)) return true;
-  return false;
+    if (Corners_.IsZeroAt(k, j)) return {true, false, 0};
+  return {false, whole.Refinable, whole.Width};
+}
+
+bool TRegionDecider::ProveEdgeInQuarters(const TBox& outer, const TBox& inner, const TEdge& whole) const {
+  return whole.Refinable && Zeros_.DecideQuarters(outer, inner, whole.Width) == TPixelClass::Proven;
 }
 
 TTruth TRegionDecider::Everywhere() const {

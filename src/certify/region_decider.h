@@ -30,14 +30,42 @@ public:
   // certified mode tries them. The program must outlive this.
   TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program, TCompareSign sign);
 
+  // What PixelSide found over a pixel, for ProveEdge to build on instead of
+  // running f over the box again.
+  struct TRun {
+    TEnclosure F{};
+    bool Formed = false; // the mean value form was found, in MeanValue
+    TInterval MeanValue{};
+    bool Signed = false;     // the corners and centre were tried, their signs in Signs
+    unsigned char Signs = 0; // PointSign bits
+  };
+
   // True, False or Unknown over the box: what f's enclosure (narrowed by the
   // mean value form where f is continuous) shows. Never Edge.
   TTruth Side(const TBox& box) const;
 
+  // Side over pixel (c, r)'s outer box, its inner box and the kept signs at
+  // its corners as TBoxDecider takes them. Where f is continuous and takes
+  // both signs at points of the pixel, neither a side nor the mean value form
+  // can settle the comparison: the pixel is Unknown without the form, and
+  // ProveEdge proves its zero from the points.
+  TTruth PixelSide(const TBox& outer, const TBox& inner, const TCornerSigns& corners, TRun& run) const;
+
   // Whether f certainly has a zero in pixel (c, r), its outer and inner box
-  // as TBoxDecider takes them: the whole box and its exact corners, and with
-  // a depth above 0 also the quarters down to that many levels.
-  bool ProvesEdge(int c, int r, const TBox& outer, const TBox& inner, int depth) const;
+  // as TBoxDecider takes them, by the whole box and its exact corners; when
+  // not, whether its quarters may still prove one and f's width there.
+  struct TEdge {
+    bool Proven;
+    bool Refinable;
+    Extended Width;
+  };
+  // `run` is what PixelSide left when it found the pixel Unknown.
+  TEdge ProveEdge(int c, int r, const TBox& outer, const TBox& inner, const TCornerSigns& corners,
+                  const TRun& run) const;
+
+  // The quarters of a pixel that ProveEdge left refinable, down to
+  // TBoxDecider::RefineDepth levels.
+  bool ProveEdgeInQuarters(const TBox& outer, const TBox& inner, const TEdge& whole) const;
 
   // The comparison on the whole plane when f names neither x nor y: its side
   // on any box, or Edge where f is exactly 0 everywhere.
