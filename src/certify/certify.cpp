@@ -43,7 +43,8 @@ public:
               const std::stop_token& halt, const std::function<void()>* between = nullptr) const {
     std::fill(classes.begin(), classes.end(), TPixelClass::Empty);
     std::fill(corners.begin(), corners.end(), 0);
-    return Block({first, classes, corners, halt, between}, 0, Width_, first, last, Interval::Infinity, true);
+    return Block({first, classes, corners, halt, between}, 0, Width_, first, last, Interval::Infinity,
+                 TLogicDecider::NoWidths(), true);
   }
 
 private:
@@ -62,7 +63,9 @@ private:
   // block excludes is decided on its own.
   static constexpr Extended Saturated = 0.9L;
 
-  bool Block(const TBand& band, int c0, int c1, int r0, int r1, Extended parentWidth, bool enclose) const {
+  // A region's blocks keep the width of each comparison instead (parentWidths).
+  bool Block(const TBand& band, int c0, int c1, int r0, int r1, Extended parentWidth,
+             const TLogicDecider::TWidths& parentWidths, bool enclose) const {
     if (band.Between) (*band.Between)();
     if (band.Halt.stop_requested()) return false;
     TBox outer, inner;
@@ -74,13 +77,15 @@ private:
       return true;
     }
     Extended width = parentWidth;
+    TLogicDecider::TWidths widths = parentWidths;
     bool encloseHalves = true;
-    if (Region_) {
-      const TPixelClass whole = Region_->DecideBlock(outer);
+    if (Region_ && enclose) {
+      const TPixelClass whole = Region_->DecideBlock(outer, widths);
       for (int r = r0; whole != TPixelClass::Empty && whole != TPixelClass::Possible && r < r1; ++r)
         std::fill_n(band.Classes.begin() + static_cast<std::ptrdiff_t>(r - band.First) * Width_ + c0, c1 - c0, whole);
       if (whole != TPixelClass::Possible) return true;
-    } else if (enclose) {
+      encloseHalves = !Region_->Saturated(parentWidths, widths);
+    } else if (!Region_ && enclose) {
       const TEnclosure f = Pixels_.Over(outer);
       if (!f.MayBeZero()) return true;
       width = f.Hull().Hi - f.Hull().Lo;
@@ -88,12 +93,12 @@ private:
     }
     if (c1 - c0 >= r1 - r0) {
       const int middle = c0 + (c1 - c0) / 2;
-      return Block(band, c0, middle, r0, r1, width, encloseHalves) &&
-             Block(band, middle, c1, r0, r1, width, encloseHalves);
+      return Block(band, c0, middle, r0, r1, width, widths, encloseHalves) &&
+             Block(band, middle, c1, r0, r1, width, widths, encloseHalves);
     }
     const int middle = r0 + (r1 - r0) / 2;
-    return Block(band, c0, c1, r0, middle, width, encloseHalves) &&
-           Block(band, c0, c1, middle, r1, width, encloseHalves);
+    return Block(band, c0, c1, r0, middle, width, widths, encloseHalves) &&
+           Block(band, c0, c1, middle, r1, width, widths, encloseHalves);
   }
 
   // A pixel the whole box does not decide may meet the curve at a corner

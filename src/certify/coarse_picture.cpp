@@ -35,9 +35,10 @@ bool CertifyCoarse(const TCertifyRequest& request, const TCoarseLevelSink& level
         if (*at(c0, r0) != TPixelClass::Possible) continue;
         const int c1 = std::min(c0 + side, width), r1 = std::min(r0 + side, height);
         TBox outer, inner;
+        TLogicDecider::TWidths widths = TLogicDecider::NoWidths();
         Between(xEdges[static_cast<std::size_t>(c0)], xEdges[static_cast<std::size_t>(c1)], outer.X, inner.X);
         Between(yEdges[static_cast<std::size_t>(r0)], yEdges[static_cast<std::size_t>(r1)], outer.Y, inner.Y);
-        const TPixelClass whole = region                          ? region->DecideBlock(outer)
+        const TPixelClass whole = region                          ? region->DecideBlock(outer, widths)
                                   : curve.Over(outer).MayBeZero() ? TPixelClass::Possible
                                                                   : TPixelClass::Empty;
         for (int r = r0; whole != TPixelClass::Possible && r < r1; ++r) std::fill(at(c0, r), at(c1, r), whole);

@@ -112,11 +112,25 @@ TTruth TLogicDecider::Truth(std::uint32_t at, const Leaf& leaf) const {
   return TTruth::Unknown;
 }
 
-TPixelClass TLogicDecider::DecideBlock(const TBox& box) const {
+TPixelClass TLogicDecider::DecideBlock(const TBox& box, TWidths& widths) const {
   return ClassOf(Root([&](std::uint32_t i) {
     const TPart& part = *Parts_[i];
-    return part.Fixed ? part.Everywhere : part.Decider.Side(box);
+    if (part.Fixed) return part.Everywhere;
+    return part.Decider.Side(box, i < WidthsKept ? &widths[i] : nullptr);
   }));
+}
+
+// An unbounded enclosure says nothing of how halving narrows it.
+bool TLogicDecider::Saturated(const TWidths& parent, const TWidths& now) const {
+  constexpr Extended Share = TRegionDecider::Saturated;
+  if (Parts_.size() > WidthsKept) return false;
+  bool any = false;
+  for (std::size_t i = 0; i < Parts_.size(); ++i) {
+    if (Parts_[i]->Fixed) continue;
+    if (!(now[i] < Interval::Infinity) || !(now[i] >= Share * parent[i])) return false;
+    any = true;
+  }
+  return any;
 }
 
 void TLogicDecider::Split(const TBox& box, int depth, const std::vector<TTruth>& whole, TSeen& seen) const {

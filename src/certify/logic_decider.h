@@ -5,6 +5,7 @@
 // at every point of the box, Empty where it holds at none, Proven where its
 // truth is an edge, Possible where none of these is certain. A lone
 // comparison is decided as regions always were.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,9 +24,23 @@ public:
   // do not form one relation decide every pixel Empty.
   explicit TLogicDecider(const TCertifyRequest& request);
 
+  // The widths of the first few comparisons' enclosures over a block.
+  static constexpr std::size_t WidthsKept = 4;
+  using TWidths = std::array<Extended, WidthsKept>;
+  static TWidths NoWidths() {
+    return TWidths{Interval::Infinity, Interval::Infinity, Interval::Infinity, Interval::Infinity};
+  }
+
   // A box of one or more pixels as a whole: Inside, Empty, Proven when only
   // comparisons without x and y make an edge of it, otherwise Possible.
-  TPixelClass DecideBlock(const TBox& box) const;
+  // `widths` holds the comparisons' widths over the block this one was
+  // halved from, and on return over this one where they were evaluated.
+  TPixelClass DecideBlock(const TBox& box, TWidths& widths) const;
+
+  // Whether halving a block stopped narrowing every comparison's enclosure
+  // (from `parent` to `now`): the relation oscillates across it, or is at the
+  // floor of the rounding, and its halves are best left to their pixels.
+  bool Saturated(const TWidths& parent, const TWidths& now) const;
 
   // Pixel (c, r) with its outer and inner box as TBoxDecider takes them, and
   // the signs at its corners kept for its neighbours (those of the one

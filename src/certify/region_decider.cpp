@@ -72,13 +72,19 @@ TTruth TRegionDecider::SideOf(const TEnclosure& f, TInterval values) const {
 // The mean value form narrows the hull where f is continuous with bounded
 // derivatives; for = the pieces also count, a gap between them around 0
 // (1/x across its pole) excluding the zero.
-TTruth TRegionDecider::Side(const TBox& box) const {
+TTruth TRegionDecider::Side(const TBox& box, Extended* width) const {
   TIntervalTape& tape = SideTape();
   const TEnclosure f = Program_.Evaluate(box.X, box.Y, tape);
+  bool saturated = false;
+  if (width) {
+    const Extended parent = *width;
+    *width = f.Hull().Hi - f.Hull().Lo;
+    saturated = *width < Interval::Infinity && *width >= Saturated * parent;
+  }
   if (Sign_ == TCompareSign::Equal && !f.MayBeZero()) return TTruth::False;
   const TTruth side = SideOf(f, f.Hull());
   TInterval meanValue;
-  if (side != TTruth::Unknown || !f.Continuous || !Program_.MeanValue(tape, meanValue)) return side;
+  if (side != TTruth::Unknown || saturated || !f.Continuous || !Program_.MeanValue(tape, meanValue)) return side;
   const TInterval values = f.Hull();
   return SideOf(f, {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)});
 }

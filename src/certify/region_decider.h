@@ -41,8 +41,15 @@ public:
   };
 
   // True, False or Unknown over the box: what f's enclosure (narrowed by the
-  // mean value form where f is continuous) shows. Never Edge.
-  TTruth Side(const TBox& box) const;
+  // mean value form where f is continuous) shows. Never Edge. With `width`,
+  // that holds the width of f's enclosure over a box this one was halved from
+  // and is left with the width over this one: where halving did not narrow
+  // it, f oscillates across the box and the form is not tried.
+  TTruth Side(const TBox& box, Extended* width = nullptr) const;
+
+  // The share of its parent's width that an enclosure keeps where halving
+  // stopped narrowing it.
+  static constexpr Extended Saturated = 0.9L;
 
   // Side over pixel (c, r)'s outer box, its inner box and the kept signs at
   // its corners as TBoxDecider takes them. Where f is continuous and takes
