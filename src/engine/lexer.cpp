@@ -1,6 +1,7 @@
 #include "engine/lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -33,12 +34,26 @@ std::size_t CommonPrefix(std::string_view text, std::size_t at, std::string_view
   return i;
 }
 
-// Every name a function is written with: the rows' and the aliases'.
+// Every name a function is written with: the rows' and the aliases', listed
+// once so that reading a letter skips the rows without a name.
+constexpr std::size_t NamedRows = [] {
+  std::size_t named = 0;
+  for (const TOperation& entry : OperationTable::Entries) named += entry.Name.empty() ? 0u : 1u;
+  return named;
+}();
+
+constexpr auto FunctionNames = [] {
+  std::array<std::string_view, NamedRows + std::size(OperationTable::Aliases)> names{};
+  std::size_t next = 0;
+  for (const TOperation& entry : OperationTable::Entries)
+    if (!entry.Name.empty()) names[next++] = entry.Name;
+  for (const OperationTable::TAlias& alias : OperationTable::Aliases) names[next++] = alias.Name;
+  return names;
+}();
+
 template <class TVisit>
 void ForEachFunctionName(TVisit&& visit) {
-  for (const TOperation& entry : OperationTable::Entries)
-    if (!entry.Name.empty()) visit(entry.Name);
-  for (const OperationTable::TAlias& alias : OperationTable::Aliases) visit(alias.Name);
+  for (const std::string_view name : FunctionNames) visit(name);
 }
 
 // The connectives written as words: a run of letters that is exactly one of
