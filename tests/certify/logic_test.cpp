@@ -13,6 +13,7 @@
 #include "certify/certify.h"
 #include "certify/region_decider.h"
 #include "engine/compiler.h"
+#include "engine/relation.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ TLogicProgram Logic(const std::vector<std::pair<const char*, TCompareSign>>& com
     else
       logic.Steps.push_back({TLogicStepKind::Comparison, static_cast<std::uint32_t>(std::stoul(word))});
   }
+  return logic;
+}
+
+// The relation as typed, read and compiled as a Start reads it.
+TLogicProgram Read(const std::string& typed) {
+  std::string message;
+  TLogicProgram logic = CompileLogic(ReadRelation(typed), message);
+  EXPECT_EQ(message, "") << typed;
   return logic;
 }
 
@@ -195,6 +204,8 @@ struct TPicture {
   std::function<bool(const TPixelBox&)> Edge;
   bool NoInside; // no pixel of it may be Inside
   int LeastInside, LeastEmpty;
+  // Pixels that may show neither the region nor the edge; null for none.
+  std::function<bool(const TPixelBox&)> Never = nullptr;
 };
 
 // The pixels of each picture on two windows, one with pixel edges on the
@@ -206,24 +217,36 @@ TEST(Connectives, PicturesFollowTheExactGeometry) {
     return std::min(at0, at1) < b.Y1 - Margin && std::max(at0, at1) > b.Y0 + Margin;
   };
   const TPicture pictures[] = {
-      {"half disk", Logic({{"x^2+y^2-4", S::Less}, {"y", S::Greater}}, "0 1 &"),
+      {"half disk", Read("x^2 + y^2 < 4 && y > 0"),
        [](const TPixelBox& b) { return Both(Circle(b, 0, 0, 2, S::Less), Line(b, 0, 1, 0, S::Greater)); }, nullptr,
        false, 2000, 20000},
-      {"wedge", Logic({{"0-y", S::Less}, {"y-x", S::Less}}, "0 1 &"),
+      {"wedge", Read("0 < y < x"),
        [](const TPixelBox& b) { return Both(Line(b, 0, 1, 0, S::Greater), Line(b, -1, 1, 0, S::Less)); }, nullptr,
        false, 4000, 20000},
-      {"half line", Logic({{"y-x", S::Equal}, {"x", S::Greater}}, "0 1 &"),
+      {"half line", Read("y = x \xE2\x88\xA7 x > 0"),
        [](const TPixelBox& b) { return Both(Line(b, -1, 1, 0, S::Equal), Line(b, 1, 0, 0, S::Greater)); },
        [&](const TPixelBox& b) { return nearLine(b, 1) && b.X0 > Margin; }, true, 0, 30000},
-      {"two lines", Logic({{"y-x", S::Equal}, {"y+x", S::Equal}}, "0 1 |"),
+      {"two lines", Read("y = x \xE2\x88\xA8 y = -x"),
        [](const TPixelBox& b) { return Either(Line(b, -1, 1, 0, S::Equal), Line(b, 1, 1, 0, S::Equal)); },
-       [&](const TPixelBox& b) { return (nearLine(b, 1) || nearLine(b, -1)) && (b.X0 > Margin || b.X1 < -Margin); },
-       true, 0, 30000},
-      {"roots", Logic({{"y-sqrt(x)", S::Less}, {"y-sqrt(0-x)", S::Less}}, "0 1 |"),
+       [&](const TPixelBox& b) { return nearLine(b, 1) || nearLine(b, -1); }, true, 0, 30000},
+      {"roots", Read("y < sqrt(x) \xE2\x88\xA8 y < sqrt(-x)"),
        [](const TPixelBox& b) { return Either(BelowRoot(b, 1), BelowRoot(b, -1)); }, nullptr, false, 10000, 3000},
-      {"outside the disk", Logic({{"x^2+y^2-1", S::Less}}, "0 !"),
+      {"outside the disk", Read("\xC2\xAC(x^2 + y^2 < 1)"),
        [](const TPixelBox& b) { return Negation(Circle(b, 0, 0, 1, S::Less)); },
        [](const TPixelBox& b) { return Circle(b, 0, 0, 1, S::Equal) == TTruth::Unknown; }, false, 20000, 500},
+      {"steps", Read("if(x < 0, -1, 1) = y"),
+       [](const TPixelBox& b) {
+         if (b.X1 < -Margin) return Line(b, 0, 1, -1, S::Equal);
+         if (b.X0 > Margin) return Line(b, 0, 1, 1, S::Equal);
+         return TTruth::Unknown;
+       },
+       [](const TPixelBox& b) {
+         return (b.X1 < -Margin && Line(b, 0, 1, -1, S::Equal) == TTruth::Unknown) ||
+                (b.X0 > Margin && Line(b, 0, 1, 1, S::Equal) == TTruth::Unknown);
+       },
+       true, 0, 30000,
+       // The riser at the jump is no part of the curve.
+       [](const TPixelBox& b) { return b.X0 <= 0 && b.X1 >= 0 && b.Y0 > -1 + Margin && b.Y1 < 1 - Margin; }},
   };
   const TWindowOf windows[] = {{-3, 3, -3, 3}, {-3.1, 2.9, -2.7, 3.3}};
   constexpr int Size = 200;
@@ -240,6 +263,9 @@ TEST(Connectives, PicturesFollowTheExactGeometry) {
           if (exact == TTruth::True) { ASSERT_EQ(k, TPixelClass::Inside) << c << ", " << r; }
           if (exact == TTruth::False) { ASSERT_EQ(k, TPixelClass::Empty) << c << ", " << r; }
           if (picture.NoInside) { ASSERT_NE(k, TPixelClass::Inside) << c << ", " << r; }
+          if (picture.Never && picture.Never(box)) {
+            ASSERT_TRUE(k == TPixelClass::Empty || k == TPixelClass::Possible) << c << ", " << r;
+          }
           if (!picture.Edge) continue;
           const bool edge = picture.Edge(box);
           edges += edge;
@@ -254,7 +280,7 @@ TEST(Connectives, PicturesFollowTheExactGeometry) {
 
 // Two lines a hundred thousandth apart: no pixel may claim they meet.
 TEST(Connectives, TwoCurvesThroughOnePixelNeedNotMeet) {
-  const TClasses classes = Decide(Logic({{"y-x", S::Equal}, {"y-x-0.00001", S::Equal}}, "0 1 &"), {-5, 5, -5, 5}, 300);
+  const TClasses classes = Decide(Read("y = x \xE2\x88\xA7 y = x + 0.00001"), {-5, 5, -5, 5}, 300);
   EXPECT_EQ(Count(classes, TPixelClass::Inside), 0);
   EXPECT_EQ(Count(classes, TPixelClass::Proven), 0);
   EXPECT_GT(Count(classes, TPixelClass::Possible), 0);
@@ -286,6 +312,17 @@ TEST(Connectives, MalformedStepsDrawNothing) {
   }
 }
 
+const char* SignText(TCompareSign sign) {
+  switch (sign) {
+  case S::Less: return "<";
+  case S::LessEqual: return "<=";
+  case S::Greater: return ">";
+  case S::GreaterEqual: return ">=";
+  case S::Equal: break;
+  }
+  return "=";
+}
+
 // Random relations of up to four circles and half-planes: no Inside pixel
 // holds a point where the relation fails, and no Empty pixel a point where it
 // holds, at a 5 x 5 grid of points within each pixel, points within a margin
@@ -303,7 +340,11 @@ TEST(Connectives, RandomRelationsOfCirclesAndHalfPlanesAreProofs) {
       TCompareSign Sign;
     };
     std::vector<TShape> shapes;
-    std::vector<std::string> texts;
+    // The relation as typed: the comparisons in order, each joined to those
+    // before by a random connective, some of the joins negated.
+    std::ostringstream typed;
+    typed.precision(17);
+    std::vector<int> ops; // 0: and, 1: or, with 2 added when the join is negated
     const int count = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < count; ++i) {
       TShape s{random() % 2 == 0, uniform(-2, 2), uniform(-2, 2), uniform(0.3, 2), signs[random() % 5]};
@@ -311,28 +352,23 @@ TEST(Connectives, RandomRelationsOfCirclesAndHalfPlanesAreProofs) {
       std::ostringstream text;
       text.precision(17);
       if (s.Circle)
-        text << "(x-(" << s.A << "))^2+(y-(" << s.B << "))^2-(" << s.C << ")^2";
+        text << "(x-(" << s.A << "))^2+(y-(" << s.B << "))^2 " << SignText(s.Sign) << " (" << s.C << ")^2";
       else
-        text << "(" << s.A << ")*x+(" << s.B << ")*y-(" << s.C - 1 << ")";
-      texts.push_back(text.str());
-    }
-    // Steps: the comparisons in order, each joined to those before by a
-    // random connective, some negated.
-    std::ostringstream written;
-    written << 0;
-    std::vector<int> ops; // 0: and, 1: or, with 2 added when negated after
-    for (int i = 1; i < count; ++i) {
+        text << "(" << s.A << ")*x+(" << s.B << ")*y " << SignText(s.Sign) << " " << s.C - 1;
+      if (i == 0) {
+        typed << text.str();
+        continue;
+      }
       const int op = static_cast<int>(random() % 4);
       ops.push_back(op);
-      written << ' ' << i << (op % 2 == 0 ? " &" : " |") << (op >= 2 ? " !" : "");
+      const std::string before = typed.str();
+      typed.str("");
+      typed << (op >= 2 ? "!(" : "(") << "(" << before << (op % 2 == 0 ? ") && (" : ") || (") << text.str() << "))";
     }
-    const std::string steps = written.str();
-    std::vector<std::pair<const char*, TCompareSign>> comparisons;
-    for (int i = 0; i < count; ++i)
-      comparisons.emplace_back(texts[static_cast<std::size_t>(i)].c_str(), shapes[static_cast<std::size_t>(i)].Sign);
+    const std::string steps = typed.str();
     const TWindowOf window{uniform(-4, -1), uniform(1, 4), uniform(-4, -1), uniform(1, 4)};
     SCOPED_TRACE(steps);
-    const TClasses classes = Decide(Logic(comparisons, steps), window, Size);
+    const TClasses classes = Decide(Read(steps), window, Size);
     // The relation at a point; false in `clear` when a comparison is within
     // the margin of its edge there.
     const auto holds = [&](long double x, long double y, bool& clear) {
