@@ -78,8 +78,19 @@ int Count(const TClasses& classes, TPixelClass k) {
   return static_cast<int>(std::count(classes.begin(), classes.end(), k));
 }
 
-// The two ways of writing a lone comparison, the request's own sign and a
-// one-comparison relation, draw the same picture; each row is how many pixels
+const char* SignText(TCompareSign sign) {
+  switch (sign) {
+  case S::Less: return "<";
+  case S::LessEqual: return "<=";
+  case S::Greater: return ">";
+  case S::GreaterEqual: return ">=";
+  case S::Equal: break;
+  }
+  return "=";
+}
+
+// The three ways of writing a lone comparison, the request's own sign, a
+// one-comparison relation and the typed text, draw the same picture; each row is how many pixels
 // end Inside, Proven and Empty on -1..1 at 200 x 200, where the pixel edge
 // x = 0 separates columns 99 and 100.
 TEST(ComparisonSigns, StrictAndNonStrictDifferWhereFReachesZeroWithoutCrossing) {
@@ -119,6 +130,7 @@ TEST(ComparisonSigns, StrictAndNonStrictDifferWhereFReachesZeroWithoutCrossing) 
     EXPECT_EQ(Count(classes, TPixelClass::Proven), k.Proven);
     EXPECT_EQ(Count(classes, TPixelClass::Empty), k.Empty);
     if (k.Sign == S::Equal) continue;
+    EXPECT_EQ(Decide(Read(std::string(k.Text) + " " + SignText(k.Sign) + " 0"), window, 200), classes);
     std::string message;
     TCertifyRequest lone{CompilePostfix(k.Text, message), {}, -1, 1, -1, 1, 200, 200};
     lone.Region = k.Sign == S::Less || k.Sign == S::LessEqual ? -1 : 1;
@@ -310,17 +322,6 @@ TEST(Connectives, MalformedStepsDrawNothing) {
     EXPECT_EQ(Count(Decide(Logic({{"x", S::Less}, {"y", S::Less}}, steps), {-1, 1, -1, 1}, 20), TPixelClass::Empty),
               400);
   }
-}
-
-const char* SignText(TCompareSign sign) {
-  switch (sign) {
-  case S::Less: return "<";
-  case S::LessEqual: return "<=";
-  case S::Greater: return ">";
-  case S::GreaterEqual: return ">=";
-  case S::Equal: break;
-  }
-  return "=";
 }
 
 // Random relations of up to four circles and half-planes: no Inside pixel
