@@ -24,7 +24,7 @@ struct TCertifyRequest {
   double XMin, XMax, YMin, YMax;
   int Width, Height;    // raster size, 1..16384 each
   int Threads = 1;      // bands decided side by side; 0: one per core
-  int Region = 0;       // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (region_decider.h)
+  int Region = 0;       // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (logic_decider.h)
   bool OrEqual = false; // with Region: f <= 0 or f >= 0 instead
   // With steps: the region of this relation, whatever Program and Region say
   // (logic_decider.h).
