@@ -108,7 +108,7 @@ TEST_F(RelationScanTest, RegionsEndWithTheMessagesOfTheTextOnly) {
       {"x^^2 < 4", "Chybny vyraz"},
       {"x2 < y", "Chybný výraz"},
       {"x < 1..2", "Chybne cislo"},
-      {"x < y < 2", "Chybny vyraz"},
+      {"x < < 2", "Chybny vyraz"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);
