@@ -142,14 +142,14 @@ TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) co
     case TStepKind::VariableX: stack[depth++] = Enclose(x); break;
     case TStepKind::VariableY: stack[depth++] = Enclose(y); break;
     case TStepKind::Operation:
-      if (step.Arity == 3) {
-        depth -= 2;
-        stack[depth - 1] = Choose(stack[depth - 1], stack[depth], stack[depth + 1]);
-      } else if (step.Arity == 2) {
+      if (step.Arity == 2) {
         --depth;
         stack[depth - 1] = ApplyOperation(step.Op, stack[depth - 1], stack[depth]);
-      } else {
+      } else if (step.Arity == 1) {
         stack[depth - 1] = ApplyOperation(step.Op, stack[depth - 1], stack[depth - 1]);
+      } else {
+        depth -= 2;
+        stack[depth - 1] = Choose(stack[depth - 1], stack[depth], stack[depth + 1]);
       }
       break;
     }
@@ -184,12 +184,13 @@ bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterv
   return MeanValue(tape, result);
 }
 
-// The derivatives and the centre's value of an operation step, false where it
-// has no bounded derivatives on the box. An if continuous on the box took one
-// branch all over it, and takes that branch's.
+// In a program with an if: the derivatives and the centre's value of an
+// operation step, false where it or an operand has no bounded derivatives on
+// the box. An if continuous on the box took one branch all over it, and
+// takes that branch's.
 bool TIntervalProgram::DerivedAt(const TStep& step, const TEnclosure& value, TIntervalTape& tape) const {
   const auto i = static_cast<std::size_t>(&step - Steps_.data());
-  const auto broken = [&](std::uint32_t at) { return Chooses_ && tape.Broken[at] != 0; };
+  const auto broken = [&](std::uint32_t at) { return tape.Broken[at] != 0; };
   if (!value.Continuous || value.Count != 1) return false;
   if (step.Arity == 3) {
     const std::uint32_t branch = TruthOf(tape.Values[step.Left]) == TTruth::True ? step.Middle : step.Right;
@@ -236,10 +237,14 @@ bool TIntervalProgram::MeanValue(TIntervalTape& tape, TInterval& result) const {
       break;
     case TStepKind::Operation: {
       const TEnclosure& value = tape.Values[i];
-      if (DerivedAt(step, value, tape)) break;
       // A part that only a branch not taken uses may lack derivatives.
-      if (!Chooses_) return false;
-      tape.Broken[i] = 1;
+      if (Chooses_) {
+        tape.Broken[i] = DerivedAt(step, value, tape) ? 0 : 1;
+        break;
+      }
+      if (!value.Continuous || value.Count != 1) return false;
+      if (!Differentiate(step.Op, duals[step.Left], duals[step.Right], value.Pieces[0], duals[i])) return false;
+      centre[i] = ApplyOperation(step.Op, centre[step.Left], centre[step.Right]);
       break;
     }
     }
