@@ -2,7 +2,9 @@
 // many pixels end proven and possible. Then the heavy oscillating picture
 // sin(x*y)-0.5 over -100..100 at 2000 x 2000, plain and certified side by
 // side on one thread, drawn as a redraw draws a curve: the certified one
-// should stay within 8 times the plain one. Last, how soon the desktop
+// should stay within 8 times the plain one. Regions: the half disk as one
+// relation against its parts, and the oscillating region sin(x*y) > 0.5
+// against its certified curve. Last, how soon the desktop
 // program's first coarse look at a certified preset is ready (Start to the
 // look's last row handed over, 0.1 s at most), and what the looks add to a
 // whole picture.
@@ -59,6 +61,46 @@ void Heavy(benchmark::State& state) {
 }
 
 BENCHMARK(Heavy)->ArgName("certified")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One curve drawn whole on one thread, as a redraw draws it.
+void DrawWhole(benchmark::State& state, const TCurve& curve, const TWindow& window) {
+  const int size = static_cast<int>(state.range(0));
+  TDraw2D Draw2D;
+  Draw2D.SetPlaneSize(size, size);
+  for (auto _ : state) {
+    Draw2D.FillPlane(255, 255, 255);
+    DrawCurve(Draw2D, curve, window, 1);
+  }
+  state.SetLabel(curve.Equation);
+}
+
+// The half disk as one relation against its two comparisons drawn one after
+// the other: the relation should cost at most their sum and a fifth.
+void HalfDisk(benchmark::State& state) {
+  const int part = static_cast<int>(state.range(1));
+  const char* texts[] = {"x^2 + y^2 < 4 && y > 0", "x^2 + y^2 < 4", "y > 0"};
+  DrawWhole(state, TCurve{texts[part]}, TWindow{});
+}
+
+BENCHMARK(HalfDisk)
+    ->ArgsProduct({{500, 2000}, {0, 1, 2}})
+    ->ArgNames({"size", "part"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The oscillating region against the certified curve at its edge, over
+// -100..100: the region should stay within 1.5 times the curve.
+void OscillatingRegion(benchmark::State& state) {
+  TCurve curve{state.range(1) == 1 ? "sin(x*y) > 0.5" : "sin(x*y) - 0.5"};
+  curve.Mode = TDrawMode::Certified;
+  DrawWhole(state, curve, TWindow{-100, 100, -100, 100});
+}
+
+BENCHMARK(OscillatingRegion)
+    ->ArgsProduct({{1000, 2000}, {0, 1}})
+    ->ArgNames({"size", "region"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // Notes when the first look's last row is handed over, and ends the scan at
 // the first row after it: of the next look that changes a row, or of the

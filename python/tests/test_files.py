@@ -14,6 +14,11 @@ def test_classes_tell_what_the_last_relation_made_of_each_pixel():
     assert region[60, 60] == 3 and region[2, 2] == 0
     assert set(np.unique(region)) <= {0, 1, 2, 3} and (region == 3).sum() > 3000
 
+    picture.add("x^2+y^2<4 && y > 0", (0, 150, 0))
+    half = picture.classes()
+    # The upper half of the disk; its edge on y = 0 in the curve colour.
+    assert half[30, 60] == 3 and half[90, 60] == 0 and (half[59:61, 30:90] == 2).any(axis=0).all()
+
     picture.add("x^2+y^2-4", (200, 0, 0), certified=True)
     curve = picture.classes()
     # The circle's pixels, proven or possible; the region and the axes are no

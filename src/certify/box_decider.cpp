@@ -46,11 +46,24 @@ std::array<TBox, 4> Quarters(const TBox& box) {
 TBoxDecider::TWhole TBoxDecider::DecideWhole(const TBox& outer, const TBox& inner, const TCornerSigns& corners) const {
   TIntervalTape& tape = BoxTape();
   const TEnclosure f = Program_.Evaluate(outer.X, outer.Y, tape);
+  return Whole(outer, inner, corners, f, &tape, nullptr, nullptr);
+}
+
+TBoxDecider::TWhole TBoxDecider::DecideWhole(const TBox& outer, const TBox& inner, const TCornerSigns& corners,
+                                             const TEnclosure& f, const TInterval* meanValue,
+                                             const unsigned char* cornerSigns) const {
+  return Whole(outer, inner, corners, f, nullptr, meanValue, cornerSigns);
+}
+
+TBoxDecider::TWhole TBoxDecider::Whole(const TBox& outer, const TBox& inner, const TCornerSigns& corners,
+                                       const TEnclosure& f, TIntervalTape* tape, const TInterval* meanValue,
+                                       const unsigned char* cornerSigns) const {
   if (!f.MayBeZero()) return {TPixelClass::Empty, false, 0};
-  unsigned char seen = SignsAtPoints(outer, inner, corners, TPoints::CornersAndCentre, f.Continuous, 0);
+  unsigned char seen = cornerSigns ? *cornerSigns : CornerSigns(outer, inner, corners, f.Continuous);
   if (Proves(seen, f.Continuous)) return {TPixelClass::Proven, false, 0};
   Extended width;
-  if (!MayBeZero(tape, f.Continuous, f.Hull(), width)) return {TPixelClass::Empty, false, 0};
+  if (tape ? !MayBeZero(*tape, f.Continuous, f.Hull(), width) : !MayBeZero(meanValue, f.Hull(), width))
+    return {TPixelClass::Empty, false, 0};
   // f is within its rounding of 0 at every point tried: no piece around
   // them can be excluded, and their values will not prove one either.
   if (f.Continuous && NoneCertain(seen)) return {TPixelClass::Possible, false, width};
@@ -77,9 +90,14 @@ TPixelClass TBoxDecider::DecideQuarters(const TBox& outer, const TBox& inner, Ex
 
 bool TBoxDecider::MayBeZero(TIntervalTape& tape, bool continuous, TInterval values, Extended& width) const {
   TInterval meanValue;
-  if (continuous && Program_.MeanValue(tape, meanValue)) {
-    if (!Interval::Contains(meanValue, 0.0L)) return false;
-    values = {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)};
+  const bool formed = continuous && Program_.MeanValue(tape, meanValue);
+  return MayBeZero(formed ? &meanValue : nullptr, values, width);
+}
+
+bool TBoxDecider::MayBeZero(const TInterval* meanValue, TInterval values, Extended& width) {
+  if (meanValue) {
+    if (!Interval::Contains(*meanValue, 0.0L)) return false;
+    values = {std::max(values.Lo, meanValue->Lo), std::min(values.Hi, meanValue->Hi)};
   }
   width = values.Hi - values.Lo;
   return true;
@@ -115,7 +133,8 @@ unsigned char TBoxDecider::SignAt(const TInterval& x, const TInterval& y) const 
   if (value.Count == 0) return Known;
   const TInterval hull = value.Hull();
   if (hull.Lo == 0 && hull.Hi == 0 && value.Defined) return Known | ExactZero | NotAbove | NotBelow;
-  return Known | (hull.Hi <= 0 ? NotAbove : 0) | (hull.Lo >= 0 ? NotBelow : 0);
+  return Known | (hull.Hi <= 0 ? NotAbove : 0) | (hull.Lo >= 0 ? NotBelow : 0) | (hull.Hi < 0 ? Below : 0) |
+         (hull.Lo > 0 ? Above : 0);
 }
 
 bool TBoxDecider::Proves(unsigned char seen, bool continuous) {

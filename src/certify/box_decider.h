@@ -20,6 +20,8 @@ inline constexpr unsigned char Known = 1;
 inline constexpr unsigned char NotAbove = 2;  // f <= 0 there
 inline constexpr unsigned char NotBelow = 4;  // f >= 0 there
 inline constexpr unsigned char ExactZero = 8; // f defined and exactly 0 there
+inline constexpr unsigned char Below = 16;    // f < 0 there
+inline constexpr unsigned char Above = 32;    // f > 0 there
 } // namespace PointSign
 
 // The signs at a pixel's corners, top left, bottom right, top right, bottom
@@ -46,6 +48,17 @@ public:
     Extended Width;
   };
   TWhole DecideWhole(const TBox& outer, const TBox& inner, const TCornerSigns& corners) const;
+
+  // The signs DecideWhole sees first: at the corners and the centre.
+  unsigned char CornerSigns(const TBox& outer, const TBox& inner, const TCornerSigns& corners, bool continuous) const {
+    return SignsAtPoints(outer, inner, corners, TPoints::CornersAndCentre, continuous, 0);
+  }
+
+  // The same from f's enclosure over outer, already found, its mean value
+  // form there (null where f has none) and, when not null, what CornerSigns
+  // gave, without finding any of them again.
+  TWhole DecideWhole(const TBox& outer, const TBox& inner, const TCornerSigns& corners, const TEnclosure& f,
+                     const TInterval* meanValue, const unsigned char* cornerSigns) const;
 
   // The quarters of a pixel that DecideWhole left refinable, down to
   // RefineDepth levels.
@@ -81,5 +94,10 @@ private:
   // The width of f's enclosure over the box the tape ran on, narrowed by the
   // mean value form; false when that form shows no zero.
   bool MayBeZero(TIntervalTape& tape, bool continuous, TInterval values, Extended& width) const;
+  static bool MayBeZero(const TInterval* meanValue, TInterval values, Extended& width);
+  // DecideWhole past the run over outer: with a tape its mean value form is
+  // found when needed, else `meanValue` is it.
+  TWhole Whole(const TBox& outer, const TBox& inner, const TCornerSigns& corners, const TEnclosure& f,
+               TIntervalTape* tape, const TInterval* meanValue, const unsigned char* cornerSigns) const;
   const TIntervalProgram& Program_;
 };

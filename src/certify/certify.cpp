@@ -9,8 +9,8 @@
 #include "certify/band_pool.h"
 #include "certify/box_decider.h"
 #include "certify/exact_corners.h"
+#include "certify/logic_decider.h"
 #include "certify/pixel_edges.h"
-#include "certify/region_decider.h"
 #include "certify/worker_pool.h"
 #include "interval/interval_program.h"
 
@@ -28,7 +28,7 @@ public:
       : Width_(request.Width), Pixels_(program), Corners_(request),
         XEdges_(Edges(request.XMin, request.XMax, request.Width)),
         YEdges_(Edges(request.YMax, request.YMin, request.Height)) {
-    if (request.Region != 0) Region_.emplace(request, program);
+    if (request.IsRegion()) Region_.emplace(request);
   }
 
   // The room Decide needs for the signs at the corners of rows first..last-1.
@@ -43,7 +43,8 @@ public:
               const std::stop_token& halt, const std::function<void()>* between = nullptr) const {
     std::fill(classes.begin(), classes.end(), TPixelClass::Empty);
     std::fill(corners.begin(), corners.end(), 0);
-    return Block({first, classes, corners, halt, between}, 0, Width_, first, last, Interval::Infinity, true);
+    return Block({first, classes, corners, halt, between}, 0, Width_, first, last, Interval::Infinity,
+                 TLogicDecider::NoWidths(), true);
   }
 
 private:
@@ -62,7 +63,9 @@ private:
   // block excludes is decided on its own.
   static constexpr Extended Saturated = 0.9L;
 
-  bool Block(const TBand& band, int c0, int c1, int r0, int r1, Extended parentWidth, bool enclose) const {
+  // A region's blocks keep the width of each comparison instead (parentWidths).
+  bool Block(const TBand& band, int c0, int c1, int r0, int r1, Extended parentWidth,
+             const TLogicDecider::TWidths& parentWidths, bool enclose) const {
     if (band.Between) (*band.Between)();
     if (band.Halt.stop_requested()) return false;
     TBox outer, inner;
@@ -70,18 +73,19 @@ private:
     Between(YEdges_[static_cast<std::size_t>(r0)], YEdges_[static_cast<std::size_t>(r1)], outer.Y, inner.Y);
     if (c1 - c0 == 1 && r1 - r0 == 1) {
       band.Classes[static_cast<std::size_t>(r0 - band.First) * static_cast<std::size_t>(Width_) +
-                   static_cast<std::size_t>(c0)] =
-          Region_ ? Region_->DecidePixel(c0, r0, outer, inner) : Pixel(band, c0, r0, outer, inner);
+                   static_cast<std::size_t>(c0)] = Pixel(band, c0, r0, outer, inner);
       return true;
     }
     Extended width = parentWidth;
+    TLogicDecider::TWidths widths = parentWidths;
     bool encloseHalves = true;
-    if (Region_) {
-      const TPixelClass whole = Region_->DecideBlock(outer);
-      for (int r = r0; whole == TPixelClass::Inside && r < r1; ++r)
+    if (Region_ && enclose) {
+      const TPixelClass whole = Region_->DecideBlock(outer, widths);
+      for (int r = r0; whole != TPixelClass::Empty && whole != TPixelClass::Possible && r < r1; ++r)
         std::fill_n(band.Classes.begin() + static_cast<std::ptrdiff_t>(r - band.First) * Width_ + c0, c1 - c0, whole);
       if (whole != TPixelClass::Possible) return true;
-    } else if (enclose) {
+      encloseHalves = !Region_->Saturated(parentWidths, widths);
+    } else if (!Region_ && enclose) {
       const TEnclosure f = Pixels_.Over(outer);
       if (!f.MayBeZero()) return true;
       width = f.Hull().Hi - f.Hull().Lo;
@@ -89,12 +93,12 @@ private:
     }
     if (c1 - c0 >= r1 - r0) {
       const int middle = c0 + (c1 - c0) / 2;
-      return Block(band, c0, middle, r0, r1, width, encloseHalves) &&
-             Block(band, middle, c1, r0, r1, width, encloseHalves);
+      return Block(band, c0, middle, r0, r1, width, widths, encloseHalves) &&
+             Block(band, middle, c1, r0, r1, width, widths, encloseHalves);
     }
     const int middle = r0 + (r1 - r0) / 2;
-    return Block(band, c0, c1, r0, middle, width, encloseHalves) &&
-           Block(band, c0, c1, middle, r1, width, encloseHalves);
+    return Block(band, c0, c1, r0, middle, width, widths, encloseHalves) &&
+           Block(band, c0, c1, middle, r1, width, widths, encloseHalves);
   }
 
   // A pixel the whole box does not decide may meet the curve at a corner
@@ -106,8 +110,9 @@ private:
       return &band.Corners[static_cast<std::size_t>(j - band.First) * static_cast<std::size_t>(Width_ + 1) +
                            static_cast<std::size_t>(k)];
     };
-    const TBoxDecider::TWhole whole =
-        Pixels_.DecideWhole(outer, inner, {kept(c, r), kept(c + 1, r + 1), kept(c + 1, r), kept(c, r + 1)});
+    const TCornerSigns corners = {kept(c, r), kept(c + 1, r + 1), kept(c + 1, r), kept(c, r + 1)};
+    if (Region_) return Region_->DecidePixel(c, r, outer, inner, corners);
+    const TBoxDecider::TWhole whole = Pixels_.DecideWhole(outer, inner, corners);
     if (whole.Class != TPixelClass::Possible) return whole.Class;
     for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
       if (Corners_.IsZeroAt(k, j)) return TPixelClass::Proven;
@@ -117,7 +122,7 @@ private:
   int Width_;
   TBoxDecider Pixels_;
   TExactCorners Corners_;
-  std::optional<TRegionDecider> Region_; // for a region instead of a curve
+  std::optional<TLogicDecider> Region_; // for a region instead of a curve
   std::vector<TInterval> XEdges_, YEdges_;
 };
 

@@ -7,6 +7,7 @@
 #include <stop_token>
 
 #include "certify/band_pool.h"
+#include "engine/logic_program.h"
 #include "engine/postfix.h"
 #include "engine/variables.h"
 
@@ -14,16 +15,22 @@ enum class TPixelClass : std::uint8_t {
   Empty,    // f has no zero in the box
   Possible, // neither excluded nor proven after refining
   Proven,   // f certainly has a zero in the box
-  Inside,   // a region's relation holds on the whole box (region_decider.h)
+  Inside,   // a region's relation holds on the whole box (logic_decider.h)
 };
 
 struct TCertifyRequest {
   TPostfixProgram Program; // compiled by CompilePostfix without a message
   TVariables Params;       // ParamT..ParamN used; VarX and VarY ignored
   double XMin, XMax, YMin, YMax;
-  int Width, Height; // raster size, 1..16384 each
-  int Threads = 1;   // bands decided side by side; 0: one per core
-  int Region = 0;    // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (region_decider.h)
+  int Width, Height;    // raster size, 1..16384 each
+  int Threads = 1;      // bands decided side by side; 0: one per core
+  int Region = 0;       // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (logic_decider.h)
+  bool OrEqual = false; // with Region: f <= 0 or f >= 0 instead
+  // With steps: the region of this relation, whatever Program and Region say
+  // (logic_decider.h).
+  TLogicProgram Logic{};
+
+  bool IsRegion() const { return Region != 0 || !Logic.Steps.empty(); }
 };
 
 using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "certify/box_decider.h"
+#include "certify/logic_decider.h"
 #include "certify/pixel_edges.h"
-#include "certify/region_decider.h"
 #include "interval/interval_program.h"
 
 namespace {
@@ -20,8 +20,8 @@ constexpr int BlockSides[] = {64, 16, 4};
 bool CertifyCoarse(const TCertifyRequest& request, const TCoarseLevelSink& level, std::stop_token stop) {
   const TIntervalProgram program(request.Program, request.Params);
   const TBoxDecider curve(program);
-  std::optional<TRegionDecider> region;
-  if (request.Region != 0) region.emplace(request, program);
+  std::optional<TLogicDecider> region;
+  if (request.IsRegion()) region.emplace(request);
   const int width = request.Width, height = request.Height;
   const std::vector<TInterval> xEdges = Edges(request.XMin, request.XMax, width);
   const std::vector<TInterval> yEdges = Edges(request.YMax, request.YMin, height);
@@ -35,9 +35,10 @@ bool CertifyCoarse(const TCertifyRequest& request, const TCoarseLevelSink& level
         if (*at(c0, r0) != TPixelClass::Possible) continue;
         const int c1 = std::min(c0 + side, width), r1 = std::min(r0 + side, height);
         TBox outer, inner;
+        TLogicDecider::TWidths widths = TLogicDecider::NoWidths();
         Between(xEdges[static_cast<std::size_t>(c0)], xEdges[static_cast<std::size_t>(c1)], outer.X, inner.X);
         Between(yEdges[static_cast<std::size_t>(r0)], yEdges[static_cast<std::size_t>(r1)], outer.Y, inner.Y);
-        const TPixelClass whole = region                          ? region->DecideBlock(outer)
+        const TPixelClass whole = region                          ? region->DecideBlock(outer, widths)
                                   : curve.Over(outer).MayBeZero() ? TPixelClass::Possible
                                                                   : TPixelClass::Empty;
         for (int r = r0; whole != TPixelClass::Possible && r < r1; ++r) std::fill(at(c0, r), at(c1, r), whole);

@@ -1,7 +1,6 @@
 #include "certify/region_decider.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
@@ -13,68 +12,122 @@ TIntervalTape& SideTape() {
   return tape;
 }
 
+bool Decided(TTruth p) { return p == TTruth::True || p == TTruth::False; }
+
 } // namespace
 
-TRegionDecider::TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program)
-    : Program_(program), Zeros_(program), Corners_(request), Sign_(request.Region < 0 ? -1 : 1) {}
+TTruth Both(TTruth p, TTruth q) {
+  if (p == TTruth::False || q == TTruth::False) return TTruth::False;
+  if (p == TTruth::True && q == TTruth::True) return TTruth::True;
+  if ((p == TTruth::Edge && q == TTruth::True) || (p == TTruth::True && q == TTruth::Edge)) return TTruth::Edge;
+  return TTruth::Unknown;
+}
 
-// The enclosure's hull holds every value f takes where it is defined, so a
-// sign it shows holds on the whole box where f is defined all over it, jumps
-// or not; the mean value form narrows it where f is continuous with bounded
-// derivatives.
-TRegionDecider::TSide TRegionDecider::SideOf(const TBox& box) const {
+TTruth Either(TTruth p, TTruth q) {
+  if (p == TTruth::True || q == TTruth::True) return TTruth::True;
+  if (p == TTruth::False && q == TTruth::False) return TTruth::False;
+  const auto edgeOrFalse = [](TTruth t) { return t == TTruth::Edge || t == TTruth::False; };
+  if ((p == TTruth::Edge && edgeOrFalse(q)) || (q == TTruth::Edge && edgeOrFalse(p))) return TTruth::Edge;
+  return TTruth::Unknown;
+}
+
+TTruth Negation(TTruth p) {
+  if (p == TTruth::True) return TTruth::False;
+  if (p == TTruth::False) return TTruth::True;
+  return p;
+}
+
+TRegionDecider::TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program, TCompareSign sign)
+    : Program_(program), Zeros_(program), Corners_(request), Sign_(sign) {}
+
+// The hull holds every value f takes where it is defined, so a side it shows
+// holds on the whole box where f is defined all over it, jumps or not; where
+// f is undefined the comparison fails, so failing needs no definedness.
+TTruth TRegionDecider::SideOf(const TEnclosure& f, TInterval values) const {
+  if (f.Count == 0) return TTruth::False;
+  const bool holds = [&] {
+    switch (Sign_) {
+    case TCompareSign::Less: return values.Hi < 0;
+    case TCompareSign::LessEqual: return values.Hi <= 0;
+    case TCompareSign::Greater: return values.Lo > 0;
+    case TCompareSign::GreaterEqual: return values.Lo >= 0;
+    case TCompareSign::Equal: break;
+    }
+    return false;
+  }();
+  if (holds && f.Defined) return TTruth::True;
+  const bool fails = [&] {
+    switch (Sign_) {
+    case TCompareSign::Less: return values.Lo >= 0;
+    case TCompareSign::LessEqual: return values.Lo > 0;
+    case TCompareSign::Greater: return values.Hi <= 0;
+    case TCompareSign::GreaterEqual: return values.Hi < 0;
+    case TCompareSign::Equal: return values.Lo > 0 || values.Hi < 0;
+    }
+    return false;
+  }();
+  return fails ? TTruth::False : TTruth::Unknown;
+}
+
+// The mean value form narrows the hull where f is continuous with bounded
+// derivatives; for = the pieces also count, a gap between them around 0
+// (1/x across its pole) excluding the zero.
+TTruth TRegionDecider::Side(const TBox& box, Extended* width) const {
   TIntervalTape& tape = SideTape();
   const TEnclosure f = Program_.Evaluate(box.X, box.Y, tape);
-  if (f.Count == 0) return TSide::Fails; // defined nowhere in the box
-  TInterval values = f.Hull();
-  const auto side = [&] {
-    const bool below = values.Hi<0, above = values.Lo> 0;
-    if ((Sign_ < 0 ? below : above) && f.Defined) return TSide::Holds;
-    if (Sign_ < 0 ? above : below) return TSide::Fails;
-    return TSide::Unknown;
-  };
+  bool saturated = false;
+  if (width) {
+    const Extended parent = *width;
+    *width = f.Hull().Hi - f.Hull().Lo;
+    saturated = *width < Interval::Infinity && *width >= Saturated * parent;
+  }
+  if (Sign_ == TCompareSign::Equal && !f.MayBeZero()) return TTruth::False;
+  const TTruth side = SideOf(f, f.Hull());
   TInterval meanValue;
-  if (side() != TSide::Unknown || !f.Continuous || !Program_.MeanValue(tape, meanValue)) return side();
-  values = {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)};
-  return side();
+  if (side != TTruth::Unknown || saturated || !f.Continuous || !Program_.MeanValue(tape, meanValue)) return side;
+  const TInterval values = f.Hull();
+  return SideOf(f, {std::max(values.Lo, meanValue.Lo), std::min(values.Hi, meanValue.Hi)});
 }
 
-TPixelClass TRegionDecider::DecideBlock(const TBox& box) const {
-  switch (SideOf(box)) {
-  case TSide::Holds: return TPixelClass::Inside;
-  case TSide::Fails: return TPixelClass::Empty;
-  case TSide::Unknown: break;
+TTruth TRegionDecider::PixelSide(const TBox& outer, const TBox& inner, const TCornerSigns& corners, TRun& run) const {
+  TIntervalTape& tape = SideTape();
+  run.F = Program_.Evaluate(outer.X, outer.Y, tape);
+  const TEnclosure& f = run.F;
+  if (Sign_ == TCompareSign::Equal && !f.MayBeZero()) return TTruth::False;
+  const TTruth side = SideOf(f, f.Hull());
+  if (side != TTruth::Unknown || !f.Continuous) return side;
+  if (f.MayBeZero()) {
+    using namespace PointSign;
+    run.Signs = Zeros_.CornerSigns(outer, inner, corners, true);
+    run.Signed = true;
+    if ((run.Signs & Below) && (run.Signs & Above)) return TTruth::Unknown;
   }
-  return TPixelClass::Possible;
+  run.Formed = Program_.MeanValue(tape, run.MeanValue);
+  if (!run.Formed) return side;
+  const TInterval values = f.Hull();
+  return SideOf(f, {std::max(values.Lo, run.MeanValue.Lo), std::min(values.Hi, run.MeanValue.Hi)});
 }
 
-void TRegionDecider::Split(const TBox& box, int depth, TSeen& seen) const {
-  if (seen.Unknown || (seen.Holds && seen.Fails)) return;
-  switch (SideOf(box)) {
-  case TSide::Holds: seen.Holds = true; return;
-  case TSide::Fails: seen.Fails = true; return;
-  case TSide::Unknown: break;
-  }
-  if (depth == 0) {
-    seen.Unknown = true;
-    return;
-  }
-  for (const TBox& quarter : Quarters(box)) Split(quarter, depth - 1, seen);
-}
-
-// Cheapest first: the whole box, then the zero proofs that settle most
-// boundary pixels at once, then the quarters for what the whole box leaves
-// open (a box only partly in the domain, a bound widened by the rounding).
-TPixelClass TRegionDecider::DecidePixel(int c, int r, const TBox& outer, const TBox& inner) const {
-  const TPixelClass whole = DecideBlock(outer);
-  if (whole != TPixelClass::Possible) return whole;
-  if (Zeros_.DecidePixel(outer, inner, 0) == TPixelClass::Proven) return TPixelClass::Proven;
+TRegionDecider::TEdge TRegionDecider::ProveEdge(int c, int r, const TBox& outer, const TBox& inner,
+                                                const TCornerSigns& corners, const TRun& run) const {
+  const TBoxDecider::TWhole whole = Zeros_.DecideWhole(
+      outer, inner, corners, run.F, run.Formed ? &run.MeanValue : nullptr, run.Signed ? &run.Signs : nullptr);
+  if (whole.Class == TPixelClass::Proven) return {true, false, 0};
+  if (whole.Class == TPixelClass::Empty) return {false, false, 0};
   for (const auto& [k, j] : {std::pair{c, r}, std::pair{c + 1, r}, std::pair{c, r + 1}, std::pair{c + 1, r + 1}})
-    if (Corners_.IsZeroAt(k, j)) return TPixelClass::Proven;
-  TSeen seen;
-  for (const TBox& quarter : Quarters(outer)) Split(quarter, TBoxDecider::RefineDepth - 1, seen);
-  if (!seen.Unknown && !seen.Fails) return TPixelClass::Inside;
-  if (!seen.Unknown && !seen.Holds) return TPixelClass::Empty;
-  if (Zeros_.DecidePixel(outer, inner, TBoxDecider::RefineDepth) == TPixelClass::Proven) return TPixelClass::Proven;
-  return TPixelClass::Possible;
+    if (Corners_.IsZeroAt(k, j)) return {true, false, 0};
+  return {false, whole.Refinable, whole.Width};
+}
+
+bool TRegionDecider::ProveEdgeInQuarters(const TBox& outer, const TBox& inner, const TEdge& whole) const {
+  return whole.Refinable && Zeros_.DecideQuarters(outer, inner, whole.Width) == TPixelClass::Proven;
+}
+
+TTruth TRegionDecider::Everywhere() const {
+  const TInterval origin = Interval::Point(0);
+  const TEnclosure f = Program_.Evaluate(origin, origin);
+  const TTruth side = SideOf(f, f.Hull());
+  if (Decided(side)) return side;
+  const TInterval values = f.Hull();
+  return f.Count > 0 && f.Defined && values.Lo == 0 && values.Hi == 0 ? TTruth::Edge : side;
 }

@@ -1,6 +1,7 @@
 #include "engine/lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -33,13 +34,35 @@ std::size_t CommonPrefix(std::string_view text, std::size_t at, std::string_view
   return i;
 }
 
-// Every name a function is written with: the rows' and the aliases'.
+// Every name a function is written with: the rows' and the aliases', listed
+// once so that reading a letter skips the rows without a name.
+constexpr std::size_t NamedRows = [] {
+  std::size_t named = 0;
+  for (const TOperation& entry : OperationTable::Entries) named += entry.Name.empty() ? 0u : 1u;
+  return named;
+}();
+
+constexpr auto FunctionNames = [] {
+  std::array<std::string_view, NamedRows + std::size(OperationTable::Aliases)> names{};
+  std::size_t next = 0;
+  for (const TOperation& entry : OperationTable::Entries)
+    if (!entry.Name.empty()) names[next++] = entry.Name;
+  for (const OperationTable::TAlias& alias : OperationTable::Aliases) names[next++] = alias.Name;
+  return names;
+}();
+
 template <class TVisit>
 void ForEachFunctionName(TVisit&& visit) {
-  for (const TOperation& entry : OperationTable::Entries)
-    if (!entry.Name.empty()) visit(entry.Name);
-  for (const OperationTable::TAlias& alias : OperationTable::Aliases) visit(alias.Name);
+  for (const std::string_view name : FunctionNames) visit(name);
 }
+
+// The connectives written as words: a run of letters that is exactly one of
+// them, in any case.
+struct TConnectiveWord {
+  std::string_view Name;
+  char Symbol;
+};
+constexpr TConnectiveWord ConnectiveWords[] = {{"AND", '&'}, {"OR", '|'}, {"NOT", '!'}};
 
 constexpr std::string_view PiName = "PI";
 constexpr std::string_view EName = "E";
@@ -218,6 +241,13 @@ TLexToken TLexer::ReadWord(TLexToken token) {
   if (RunEnd_ <= at) {
     RunStart_ = at;
     RunEnd_ = runEnd;
+    for (const TConnectiveWord& word : ConnectiveWords)
+      if (runEnd - at == word.Name.size() && WrittenAt(Text_, at, word.Name)) {
+        token.Kind = TLexKind::Connective;
+        token.Symbol = word.Symbol;
+        Advance(word.Name.size());
+        return token;
+      }
     // A run that no reading fits and that is followed by "(" is an unknown
     // function's name.
     std::size_t i = at;
@@ -282,6 +312,13 @@ TLexToken TLexer::ReadWord(TLexToken token) {
   return token;
 }
 
+// Takes c when it comes next, blanks not skipped.
+bool TLexer::FollowedBy(char c) {
+  if (At_ >= Text_.size() || Text_[At_] != c) return false;
+  Advance(1);
+  return true;
+}
+
 TLexToken TLexer::Next(bool commaSeparates) {
   const std::size_t before = At_;
   SkipBlanks();
@@ -318,10 +355,30 @@ TLexToken TLexer::Next(bool commaSeparates) {
   case 0x230B: return take(TLexKind::CloseFloor);
   case 0x2308: return take(TLexKind::OpenCeil);
   case 0x2309: return take(TLexKind::CloseCeil);
-  case 0x2264: return take(TLexKind::Relation, '<');
-  case 0x2265: return take(TLexKind::Relation, '>');
+  case 0x2264: return take(TLexKind::Relation, 'l');
+  case 0x2265: return take(TLexKind::Relation, 'g');
+  case 0x2260: return take(TLexKind::Relation, '#');
+  case 0x2227: return take(TLexKind::Connective, '&');
+  case 0x2228: return take(TLexKind::Connective, '|');
+  case 0xAC: return take(TLexKind::Connective, '!');
   case 0x3C0: token.Value = std::numbers::pi; return take(TLexKind::Constant);
-  case '=': return take(TLexKind::Relation, '=');
+  case '=':
+    take(TLexKind::Relation, '=');
+    FollowedBy('=');
+    return token;
+  case '!':
+    take(TLexKind::Connective, '!');
+    if (FollowedBy('=')) {
+      token.Kind = TLexKind::Relation;
+      token.Symbol = '#';
+    }
+    return token;
+  case '&':
+    take(TLexKind::Connective, '&');
+    if (FollowedBy('&')) return token;
+    token.Kind = TLexKind::Error;
+    token.Error = TLexError::Character;
+    return token;
   case '<':
   case '>': {
     take(TLexKind::Relation, c);
@@ -331,6 +388,7 @@ TLexToken TLexer::Next(bool commaSeparates) {
     SkipBlanks();
     if (At_ < Text_.size() && Text_[At_] == '=') {
       Advance(1);
+      token.Symbol = c == '<' ? 'l' : 'g';
     } else {
       At_ = sign;
       Column_ = column;

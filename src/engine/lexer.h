@@ -27,7 +27,8 @@ enum class TLexKind : std::uint8_t {
   CloseFloor, // "⌋"
   OpenCeil,   // "⌈"
   CloseCeil,  // "⌉"
-  Relation,   // Symbol is '=', '<' or '>' ("<=", "≤" are '<'; ">=", "≥" are '>')
+  Relation,   // Symbol is '=' ("=", "=="), '<', 'l' ("<=", "≤"), '>', 'g' (">=", "≥") or '#' ("!=", "≠")
+  Connective, // Symbol is '&' ("∧", "&&", and), '|' ("∨", or) or '!' ("¬", "!", not); "||" is the parser's
   Error,      // a character or word the language has no place for: Column points at it
 };
 
@@ -75,6 +76,7 @@ private:
   int ColumnAt(std::size_t at) const;
   TLexToken ReadNumber(TLexToken token, bool commaSeparates);
   TLexToken ReadWord(TLexToken token);
+  bool FollowedBy(char c);
   std::size_t FunctionAt(std::size_t at, std::string_view& canonical) const;
   std::size_t ConstantAt(std::size_t at, long double& value) const;
   std::size_t NamePrefixAt(std::size_t at) const;

@@ -50,6 +50,17 @@ inline constexpr unsigned char Mod = 0xE0;
 inline constexpr unsigned char Min = 0xE1;
 inline constexpr unsigned char Max = 0xE2;
 inline constexpr unsigned char ArcTan2 = 0xE3;
+// The value-level logic of if(P, a, b): comparisons give 1 or 0, the
+// connectives read 0 as false and anything else as true.
+inline constexpr unsigned char IsLess = 0xE4;
+inline constexpr unsigned char IsLessEqual = 0xE5;
+inline constexpr unsigned char IsGreater = 0xE6;
+inline constexpr unsigned char IsGreaterEqual = 0xE7;
+inline constexpr unsigned char IsEqual = 0xE8;
+inline constexpr unsigned char And = 0xE9;
+inline constexpr unsigned char Or = 0xEA;
+inline constexpr unsigned char Not = 0xEB;
+inline constexpr unsigned char If = 0xEC;
 } // namespace Token
 
 // The operations in the order of the table. WholePower is no operation of the
@@ -89,6 +100,15 @@ enum class TOp : std::uint8_t {
   Min,
   Max,
   ArcTan2,
+  IsLess,
+  IsLessEqual,
+  IsGreater,
+  IsGreaterEqual,
+  IsEqual,
+  And,
+  Or,
+  Not,
+  If,
   WholePower,
 };
 
@@ -102,13 +122,16 @@ inline constexpr unsigned IntervalForm = 1u << 2; // has an interval form (inter
 inline constexpr unsigned Rational = 1u << 3;     // exact on fractions (certify/exact_corners.cpp)
 inline constexpr unsigned Variadic = 1u << 4;     // a function of two or more arguments, a left chain of its row
 inline constexpr unsigned Jumps = 1u << 5;        // jumps somewhere: a sign change across it is no zero
+// Value-level logic: only the interval form runs it; every other walk of a
+// program refuses it as ill formed (program_shape.h).
+inline constexpr unsigned Logic = 1u << 6;
 } // namespace OpFlag
 
 struct TOperation {
   TOp Op;
   std::string_view Name; // as written in the equation, capitals; "" for the operator signs and negation
   unsigned char Tag;     // the token and program tag
-  int Arity;             // 1 or 2
+  int Arity;             // 1 or 2; 3 for IF (condition, then, else)
   TPrecedence Class;
   TMessageCode Domain; // the message of a failed domain test; None where there is none
   unsigned Flags;
@@ -157,6 +180,15 @@ inline constexpr TOperation Entries[] = {
     {Min, "MIN", Token::Min, 2, P::Function, M::None, Block | IntervalForm | Variadic},
     {Max, "MAX", Token::Max, 2, P::Function, M::None, Block | IntervalForm | Variadic},
     {ArcTan2, "ATAN2", Token::ArcTan2, 2, P::Function, M::BadAtan2Argument, IntervalForm | Jumps},
+    {IsLess, "", Token::IsLess, 2, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {IsLessEqual, "", Token::IsLessEqual, 2, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {IsGreater, "", Token::IsGreater, 2, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {IsGreaterEqual, "", Token::IsGreaterEqual, 2, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {IsEqual, "", Token::IsEqual, 2, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {And, "", Token::And, 2, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {Or, "", Token::Or, 2, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {Not, "", Token::Not, 1, P::Function, M::None, IntervalForm | Jumps | Logic},
+    {If, "IF", Token::If, 3, P::Function, M::None, IntervalForm | Jumps | Logic},
 };
 
 inline constexpr std::size_t Count = std::size(Entries);
@@ -249,7 +281,9 @@ constexpr const TOperation* FunctionByName(std::string_view name, int arguments)
 
 constexpr bool Consistent() {
   for (std::size_t i = 0; i < Count; ++i)
-    if (static_cast<std::size_t>(Entries[i].Op) != i || (Entries[i].Arity != 1 && Entries[i].Arity != 2)) return false;
+    if (static_cast<std::size_t>(Entries[i].Op) != i || Entries[i].Arity < 1 ||
+        Entries[i].Arity > ((Entries[i].Flags & Logic) != 0 ? 3 : 2))
+      return false;
   return static_cast<std::size_t>(TOp::WholePower) == Count && Count < 64;
 }
 static_assert(Consistent(), "the table's rows must follow TOp");

@@ -378,6 +378,16 @@ inline bool Apply(TOp op, const double& a, const double& b, std::int32_t count, 
   case TOp::Min: result = Min(a, b); return true;
   case TOp::Max: result = Max(a, b); return true;
   case TOp::ArcTan2: return ArcTan2(a, b, result);
+  // Never reached: the walks of the point forms refuse the logic rows.
+  case TOp::IsLess:
+  case TOp::IsLessEqual:
+  case TOp::IsGreater:
+  case TOp::IsGreaterEqual:
+  case TOp::IsEqual:
+  case TOp::And:
+  case TOp::Or:
+  case TOp::Not:
+  case TOp::If: return false;
   }
   return false;
 }

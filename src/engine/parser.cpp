@@ -27,16 +27,32 @@ constexpr unsigned PopSet[] = {
     /* a function    */ Bit(Function),
 };
 
-enum class TEntryKind : std::uint8_t { Paren, Call, Bar, Floor, Ceil, Operation, Relation };
+// Relation to Or: the signs and connectives, from the tightest binding
+// (LogicRank).
+enum class TEntryKind : std::uint8_t { Paren, Call, Bar, Floor, Ceil, Operation, Relation, Chain, Not, And, Or };
 
 struct TEntry {
   TEntryKind Kind = TEntryKind::Operation;
-  unsigned char Tag = 0;
+  unsigned char Tag = 0; // an operation's tag, a sign's RelationTag
   TPrecedence Class = OpenParen;
   int Column = 0;
   std::string_view Name; // a call's function, in capitals
   int Arguments = 0;     // a call's arguments begun so far
+  bool Logical = false;  // a "(": it may hold relations; a sign or connective: inside an if, run as a value
 };
+
+bool IsLogic(TEntryKind kind) { return kind >= TEntryKind::Relation; }
+
+// How tightly a sign or connective binds: a comparison, then the and of a
+// chain's neighbours, then not, and, or.
+int LogicRank(TEntryKind kind) { return static_cast<int>(TEntryKind::Or) - static_cast<int>(kind); }
+
+constexpr std::string_view IfName = "IF";
+
+// Advice for the slips of relations joined by connectives.
+constexpr const char* JoinHint = "and, or and not join comparisons, as in x > 0 and y < 1";
+constexpr const char* ValueHint = "a comparison has no value here; write if(x < 1, a, b)";
+constexpr const char* ConditionHint = "the first argument of if is a comparison, as in if(x < 0, -x, x)";
 
 // The entries the described compiler keeps for each: a call and a bar hold
 // a function and its "(".
@@ -71,6 +87,7 @@ public:
 
   TParse Run() {
     Nodes_.reserve(64);
+    Operands_.reserve(64);
     while (!Done_) Take(Lexer_.Next(CommaSeparates()));
     Result_.Nodes = std::move(Nodes_);
     return std::move(Result_);
@@ -78,6 +95,13 @@ public:
 
 private:
   enum class TPrevious : std::uint8_t { Start, Opener, Operator, Sign, Power, Operand };
+
+  // What the output holds: for each value or truth not yet taken by an
+  // operation, where its nodes begin.
+  struct TOperand {
+    std::size_t Start = 0;
+    bool Truth = false; // a relation, not a number
+  };
 
   bool CommaSeparates() const {
     if (Openers_.empty()) return false;
@@ -101,6 +125,7 @@ private:
       Operand(token);
       break;
     case K::Bar:
+      if (DoubleBarIsOr()) return TakeConnective(LogicTag::Or, token.Column);
       if (!OperandExpected_ && !Openers_.empty() && Stack_[Openers_.back()].Kind == TEntryKind::Bar)
         return CloseGroup(token, TEntryKind::Bar);
       if (!OperandExpected_) Product(token.Column);
@@ -120,6 +145,7 @@ private:
     case K::CloseCeil: return CloseGroup(token, TEntryKind::Ceil);
     case K::Comma: return TakeComma(token);
     case K::Relation: return TakeRelation(token);
+    case K::Connective: return TakeConnective(token.Symbol, token.Column);
     }
     CheckCapacity(token.Column);
   }
@@ -163,6 +189,8 @@ private:
 
   void Operand(const TLexToken& token) {
     EndsWithNumber_ = false;
+    const bool logicStart = AtLogicStart_;
+    AtLogicStart_ = false;
     switch (token.Kind) {
     case K::Number:
       Append({TTreeNodeKind::Number, Token::Number, token.Value, token.Column});
@@ -183,15 +211,15 @@ private:
     case K::Constant: Append({TTreeNodeKind::Number, Token::Number, token.Value, token.Column}); break;
     case K::Function:
       ++SideParens_;
-      return OpenGroup({TEntryKind::Call, 0, OpenParen, token.Column, token.Canonical, 1});
-    case K::Open: ++SideParens_; return OpenGroup({TEntryKind::Paren, 0, OpenParen, token.Column, {}, 0});
-    case K::Bar: return OpenGroup({TEntryKind::Bar, 0, OpenParen, token.Column, "ABS", 0});
+      return OpenGroup({TEntryKind::Call, 0, OpenParen, token.Column, token.Canonical, 1, false});
+    case K::Open: ++SideParens_; return OpenGroup({TEntryKind::Paren, 0, OpenParen, token.Column, {}, 0, logicStart});
+    case K::Bar: return OpenGroup({TEntryKind::Bar, 0, OpenParen, token.Column, "ABS", 0, false});
     case K::OpenFloor:
     case K::OpenCeil: {
       const std::string_view name = token.Kind == K::OpenFloor ? "FLOOR" : "CEIL";
       if (!OperationTable::FunctionByName(name, 1)) return Fail(token.Column, true, {});
-      return OpenGroup(
-          {token.Kind == K::OpenFloor ? TEntryKind::Floor : TEntryKind::Ceil, 0, OpenParen, token.Column, name, 0});
+      return OpenGroup({token.Kind == K::OpenFloor ? TEntryKind::Floor : TEntryKind::Ceil, 0, OpenParen, token.Column,
+                        name, 0, false});
     }
     default: break;
     }
@@ -199,11 +227,51 @@ private:
     Previous_ = TPrevious::Operand;
   }
 
+  // An if's first argument and a "(" where a relation may begin hold
+  // relations.
   void OpenGroup(const TEntry& entry) {
     Openers_.push_back(Stack_.size());
     Push(entry);
+    const bool condition = entry.Kind == TEntryKind::Call && entry.Name == IfName;
+    Choices_ += condition ? 1 : 0;
+    AtLogicStart_ = entry.Logical || condition;
     OperandExpected_ = true;
     Previous_ = TPrevious::Opener;
+  }
+
+  // Whether the innermost group (or the text) may hold relations here.
+  bool LevelLogical() const {
+    if (Openers_.empty()) return true;
+    const TEntry& opener = Stack_[Openers_.back()];
+    if (opener.Kind == TEntryKind::Call) return opener.Name == IfName && opener.Arguments == 1;
+    return opener.Kind == TEntryKind::Paren && opener.Logical;
+  }
+
+  bool TopIsTruth() const { return !Operands_.empty() && Operands_.back().Truth; }
+
+  // Whether the operand just completed ends a relation: a sign waits below
+  // the operations that make its right side, or it is a relation itself.
+  bool RelationComplete() const {
+    auto entry = Stack_.rbegin();
+    while (entry != Stack_.rend() && entry->Kind == TEntryKind::Operation) ++entry;
+    return (entry != Stack_.rend() && entry->Kind == TEntryKind::Relation) || TopIsTruth();
+  }
+
+  // "||" right after a complete relation is "or"; anywhere else two bars.
+  bool DoubleBarIsOr() {
+    if (OperandExpected_ || !LevelLogical() || !RelationComplete()) return false;
+    TLexer ahead = Lexer_;
+    const TLexToken next = ahead.Next(false);
+    if (next.Kind != K::Bar || next.BlankBefore) return false;
+    Lexer_ = ahead;
+    return true;
+  }
+
+  // Whether the last token was "and", "or" or "not".
+  bool AfterConnective() const {
+    return OperandExpected_ && !Stack_.empty() &&
+           (Stack_.back().Kind == TEntryKind::Not || Stack_.back().Kind == TEntryKind::And ||
+            Stack_.back().Kind == TEntryKind::Or);
   }
 
   // A sign where an operand begins: at the start of a side, after an
@@ -214,6 +282,7 @@ private:
 
   void TakeOperator(const TLexToken& token) {
     const char symbol = token.Symbol;
+    AtLogicStart_ = false;
     if (OperandExpected_) {
       if ((symbol != '-' && symbol != '+') || !SignAllowed())
         return Fail(token.Column,
@@ -233,6 +302,8 @@ private:
   }
 
   void PushOperator(unsigned char tag, TPrecedence precedence, int column) {
+    if (TopIsTruth()) return Fail(column, false, ValueHint);
+    AtLogicStart_ = false;
     while (!Stack_.empty() && Stack_.back().Kind == TEntryKind::Operation &&
            (PopSet[static_cast<int>(precedence)] & Bit(Stack_.back().Class)) != 0)
       Emit(Pop());
@@ -241,22 +312,38 @@ private:
     EndsWithNumber_ = false;
   }
 
-  // Moves the operations above the innermost opener to the output.
+  // Moves the operations above the innermost opener, or above the sign or
+  // connective they follow, to the output.
   void PopOperations() {
-    while (!Stack_.empty() && Stack_.back().Kind == TEntryKind::Operation) Emit(Pop());
+    while (!Done_ && !Stack_.empty() && Stack_.back().Kind == TEntryKind::Operation) Emit(Pop());
+  }
+
+  // Moves the signs and connectives that bind at least as tightly as rank,
+  // above the innermost opener, to the output.
+  void PopLogic(int rank) {
+    while (!Done_ && !Stack_.empty() && IsLogic(Stack_.back().Kind) && LogicRank(Stack_.back().Kind) >= rank)
+      Emit(Pop());
+  }
+
+  // Everything of the innermost group, or of the text.
+  void PopGroup() {
+    PopOperations();
+    PopLogic(0);
   }
 
   void CloseGroup(const TLexToken& token, TEntryKind kind) {
     if (OperandExpected_)
       return Fail(token.Column, Previous_ == TPrevious::Operator || Previous_ == TPrevious::Sign, {});
     if (kind == TEntryKind::Paren) ++SideCloses_;
-    PopOperations();
+    PopGroup();
+    if (Done_) return;
     if (Openers_.empty()) return Fail(token.Column, false, {});
     const TEntryKind open = Stack_.back().Kind;
     const bool matches = open == kind || (kind == TEntryKind::Paren && open == TEntryKind::Call);
     if (!matches) return Fail(token.Column, true, {});
     const TEntry opener = Pop();
     Openers_.pop_back();
+    if (opener.Kind == TEntryKind::Call && opener.Name == IfName) --Choices_;
     if (opener.Kind == TEntryKind::Call) {
       if (!EmitCall(opener)) return Fail(token.Column, false, {});
     } else if (opener.Kind != TEntryKind::Paren) {
@@ -265,6 +352,7 @@ private:
     }
     OperandExpected_ = false;
     EndsWithNumber_ = false;
+    AtLogicStart_ = false;
     Previous_ = TPrevious::Operand;
     CheckCapacity(token.Column);
   }
@@ -278,10 +366,13 @@ private:
 
   void TakeComma(const TLexToken& token) {
     if (OperandExpected_) return Fail(token.Column, Previous_ == TPrevious::Operator, {});
-    PopOperations();
+    PopGroup();
+    if (Done_) return;
     TEntry& call = Stack_.back();
     const TArity arity = ArityOf(call.Name);
     if (!arity.Variadic && call.Arguments >= arity.Most) return Fail(token.Column, false, {});
+    if (call.Name == IfName && call.Arguments == 1 && !TopIsTruth()) return Fail(token.Column, false, ConditionHint);
+    AtLogicStart_ = false;
     // max(a,b,c) is max(max(a,b),c): each argument after the second closes a link.
     if (arity.Variadic && call.Arguments >= 2)
       Emit({TEntryKind::Operation, OperationTable::FunctionByName(call.Name, 2)->Tag, Function, call.Column, {}, 0});
@@ -291,27 +382,72 @@ private:
     CheckCapacity(token.Column);
   }
 
-  // A refused text keeps its first sign too: an inequality is a region even then.
+  // A refused text keeps its first sign too: an inequality is a region even
+  // then. "!=" is not (A = B).
   void NoteSign(const TLexToken& token) {
     if (Result_.Sign != TRelationSign::None) return;
-    Result_.Sign = token.Symbol == '='   ? TRelationSign::Equal
-                   : token.Symbol == '<' ? TRelationSign::Less
-                                         : TRelationSign::Greater;
+    switch (static_cast<unsigned char>(token.Symbol)) {
+    case RelationTag::Less:
+    case RelationTag::LessEqual: Result_.Sign = TRelationSign::Less; break;
+    case RelationTag::Greater:
+    case RelationTag::GreaterEqual: Result_.Sign = TRelationSign::Greater; break;
+    default: Result_.Sign = TRelationSign::Equal; break;
+    }
   }
 
+  // A sign after a sign makes a chain: "a < b < c" is (a < b) and (b < c),
+  // the middle expression written out twice.
   void TakeRelation(const TLexToken& token) {
     NoteSign(token);
     if (OperandExpected_) return Fail(token.Column, false, {});
     PopOperations();
-    if (!Openers_.empty()) return Fail(token.Column, SideParens_ != SideCloses_, {});
+    if (Done_) return;
+    if (!LevelLogical()) return Fail(token.Column, SideParens_ != SideCloses_, ValueHint);
+    if (TopIsTruth()) return Fail(token.Column, false, ValueHint);
     if (!CloseSide()) return;
-    if (Related_) return Stop(TMessageCode::BadExpression, token.Column, {});
-    Related_ = true;
-    Push({TEntryKind::Relation, '-', OpenParen, token.Column, {}, 0});
+    if (!Stack_.empty() && Stack_.back().Kind == TEntryKind::Relation) {
+      const TOperand middle = Operands_.back();
+      const std::size_t end = Nodes_.size();
+      PopLogic(LogicRank(TEntryKind::Chain));
+      if (Done_) return;
+      Nodes_.reserve(Nodes_.size() + (end - middle.Start));
+      Operands_.push_back({Nodes_.size(), false});
+      for (std::size_t node = middle.Start; node < end; ++node) Nodes_.push_back(Nodes_[node]);
+      Push({TEntryKind::Chain, LogicTag::And, OpenParen, token.Column, {}, 0, Choices_ > 0});
+    }
+    Push(
+        {TEntryKind::Relation, static_cast<unsigned char>(token.Symbol), OpenParen, token.Column, {}, 0, Choices_ > 0});
     OperandExpected_ = true;
     EndsWithNumber_ = false;
+    AtLogicStart_ = false;
     Previous_ = TPrevious::Start;
     SideParens_ = SideCloses_ = 0;
+    CheckCapacity(token.Column);
+  }
+
+  // "not" stands before a relation; "and" and "or" between two.
+  void TakeConnective(char symbol, int column) {
+    if (symbol == LogicTag::Not) {
+      if (!OperandExpected_ || !AtLogicStart_) return Fail(column, false, JoinHint);
+      Push({TEntryKind::Not, LogicTag::Not, OpenParen, column, {}, 0, Choices_ > 0});
+    } else {
+      if (OperandExpected_) return Fail(column, false, JoinHint);
+      PopOperations();
+      if (Done_) return;
+      if (!LevelLogical()) return Fail(column, false, ValueHint);
+      if (!RelationComplete()) return Fail(column, false, JoinHint);
+      if (!CloseSide()) return;
+      const TEntryKind kind = symbol == LogicTag::And ? TEntryKind::And : TEntryKind::Or;
+      PopLogic(LogicRank(kind));
+      if (Done_) return;
+      Push({kind, static_cast<unsigned char>(symbol), OpenParen, column, {}, 0, Choices_ > 0});
+    }
+    OperandExpected_ = true;
+    EndsWithNumber_ = false;
+    AtLogicStart_ = true;
+    Previous_ = TPrevious::Start;
+    SideParens_ = SideCloses_ = 0;
+    CheckCapacity(column);
   }
 
   void Finish(const TLexToken& token) {
@@ -323,11 +459,13 @@ private:
       if (kind == TEntryKind::Bar || kind == TEntryKind::Floor || kind == TEntryKind::Ceil)
         return Fail(Stack_[*opener].Column, true, {});
     }
-    if (OperandExpected_) return Fail(end, false, {});
+    if (OperandExpected_) return Fail(end, false, AfterConnective() ? JoinHint : "");
     PopOperations();
+    if (Done_) return;
     if (!Openers_.empty()) return Fail(end, true, {});
     if (!CloseSide()) return;
-    while (!Stack_.empty()) Emit(Pop());
+    PopLogic(0);
+    if (Done_) return;
     if (Surplus_) return Stop(TMessageCode::EvalBadExpression, *Surplus_, SurplusHint_);
     Done_ = true;
   }
@@ -362,7 +500,7 @@ private:
     for (;;) {
       const TLexToken token = Lexer_.Next(false);
       if (token.Kind == K::Relation) NoteSign(token);
-      if (token.Kind == K::End || token.Kind == K::Relation) break;
+      if (token.Kind == K::End || token.Kind == K::Relation || token.Kind == K::Connective) break;
       if (token.Kind == K::Error) return true;
       if (afterOperator && (token.Kind == K::Operator || token.Kind == K::Close)) return true;
       afterOperator = token.Kind == K::Operator;
@@ -390,11 +528,79 @@ private:
     if (Pending_ > MaxPendingOperators || needed > static_cast<std::size_t>(MaxProgramEntries)) Fail(column, false, {});
   }
 
-  void Append(const TTreeNode& node) { Nodes_.push_back(node); }
+  // A number, a variable or a constant.
+  void Append(const TTreeNode& node) {
+    Operands_.push_back({Nodes_.size(), false});
+    Nodes_.push_back(node);
+  }
 
+  // An entry's node, taking its operands from the output: an operation
+  // takes numbers (an if's first operand a relation), a sign two numbers, a
+  // connective relations. A connective with a number for a side is refused
+  // at the connective.
   void Emit(const TEntry& entry) {
-    const TTreeNodeKind kind = entry.Kind == TEntryKind::Relation ? TTreeNodeKind::Relation : TTreeNodeKind::Operation;
-    Append({kind, entry.Tag, 0.0L, entry.Column});
+    if (entry.Kind == TEntryKind::Operation) return EmitOperation(entry);
+    const bool relation = entry.Kind == TEntryKind::Relation;
+    const std::size_t arity = entry.Kind == TEntryKind::Not ? 1 : 2;
+    if (Operands_.size() < arity) return Fail(entry.Column, false, JoinHint);
+    for (std::size_t i = Operands_.size() - arity; i < Operands_.size(); ++i)
+      if (Operands_[i].Truth == relation) return Fail(entry.Column, false, relation ? ValueHint : JoinHint);
+    const std::size_t start = Operands_[Operands_.size() - arity].Start;
+    Operands_.resize(Operands_.size() - arity);
+    if (relation) {
+      ++Comparisons_;
+      if (entry.Logical || Comparisons_ > 1 || entry.Tag == RelationTag::NotEqual) Result_.Compound = true;
+      if (entry.Logical) {
+        EmitValueComparison(entry);
+      } else {
+        Nodes_.push_back({TTreeNodeKind::Relation, entry.Tag, 0.0L, entry.Column});
+      }
+    } else {
+      Result_.Compound = true;
+      Nodes_.push_back(entry.Logical
+                           ? TTreeNode{TTreeNodeKind::Operation, ValueConnective(entry.Tag), 0.0L, entry.Column}
+                           : TTreeNode{TTreeNodeKind::Logic, entry.Tag, 0.0L, entry.Column});
+    }
+    Operands_.push_back({start, true});
+  }
+
+  void EmitOperation(const TEntry& entry) {
+    const TOperation* operation = OperationTable::ByTag(entry.Tag);
+    const auto arity = static_cast<std::size_t>(operation ? operation->Arity : 1);
+    const bool choice = entry.Tag == Token::If;
+    std::size_t start = Nodes_.size();
+    if (Operands_.size() >= arity) {
+      for (std::size_t i = Operands_.size() - arity; i < Operands_.size(); ++i)
+        if (Operands_[i].Truth != (choice && i == Operands_.size() - arity))
+          return Fail(entry.Column, false, choice ? ConditionHint : ValueHint);
+      start = Operands_[Operands_.size() - arity].Start;
+      Operands_.resize(Operands_.size() - arity);
+    } else if (!Operands_.empty()) {
+      start = Operands_.front().Start;
+      Operands_.clear();
+    }
+    Result_.Compound = Result_.Compound || choice;
+    Nodes_.push_back({TTreeNodeKind::Operation, entry.Tag, 0.0L, entry.Column});
+    Operands_.push_back({start, false});
+  }
+
+  // A sign inside an if: a comparison giving 1 or 0.
+  void EmitValueComparison(const TEntry& entry) {
+    unsigned char tag = Token::IsEqual;
+    switch (entry.Tag) {
+    case RelationTag::Less: tag = Token::IsLess; break;
+    case RelationTag::LessEqual: tag = Token::IsLessEqual; break;
+    case RelationTag::Greater: tag = Token::IsGreater; break;
+    case RelationTag::GreaterEqual: tag = Token::IsGreaterEqual; break;
+    default: break;
+    }
+    Nodes_.push_back({TTreeNodeKind::Operation, tag, 0.0L, entry.Column});
+    if (entry.Tag == RelationTag::NotEqual)
+      Nodes_.push_back({TTreeNodeKind::Operation, Token::Not, 0.0L, entry.Column});
+  }
+
+  static unsigned char ValueConnective(unsigned char tag) {
+    return tag == LogicTag::And ? Token::And : tag == LogicTag::Or ? Token::Or : Token::Not;
   }
 
   void Push(const TEntry& entry) {
@@ -425,7 +631,10 @@ private:
   std::optional<int> SideBadNumber_; // the first malformed number of the side
   std::optional<int> Surplus_;       // the first side-by-side operands of the text
   std::string SideHint_, SurplusHint_;
-  bool Related_ = false; // a sign has joined two sides
+  std::vector<TOperand> Operands_;
+  bool AtLogicStart_ = true; // where a relation, "not" or a "(" holding relations may begin
+  int Choices_ = 0;          // the ifs open around the token
+  int Comparisons_ = 0;      // the signs written out so far
   bool Done_ = false;
   TParse Result_;
 };

@@ -17,11 +17,31 @@ enum class TRelationSign {
   Greater, // A > B or A >= B: the region (A)-(B) > 0
 };
 
+// The signs a Relation node and the lexer's Relation token carry.
+namespace RelationTag {
+inline constexpr unsigned char Equal = '=';     // "=", "=="
+inline constexpr unsigned char Less = '<';      // "<"
+inline constexpr unsigned char LessEqual = 'l'; // "<=", "≤"
+inline constexpr unsigned char Greater = '>';
+inline constexpr unsigned char GreaterEqual = 'g';
+inline constexpr unsigned char NotEqual = '#'; // "!=", "≠": not (A = B)
+} // namespace RelationTag
+
+// The connectives a Logic node carries.
+namespace LogicTag {
+inline constexpr unsigned char And = '&'; // "∧", "&&", and; also the and of a chain's neighbours
+inline constexpr unsigned char Or = '|';  // "∨", "||", or
+inline constexpr unsigned char Not = '!'; // "¬", "!", not
+} // namespace LogicTag
+
 enum class TTreeNodeKind : std::uint8_t {
   Number,    // Value
   Variable,  // Tag is its letter
   Operation, // Tag is the operation's tag; its operands are the subtrees before it
-  Relation,  // its two sides are the subtrees before it; run as their difference
+  Relation,  // Tag is its sign (RelationTag); its two sides are the subtrees before it
+  Logic,     // Tag is its connective (LogicTag); its relations are the subtrees before it
+  // Inside if(P, a, b), P's comparisons and connectives are Operation nodes
+  // of the value-level logic rows (Token::IsLess ... Token::Not).
 };
 
 struct TTreeNode {
@@ -41,6 +61,10 @@ struct TParse {
   TMessageCode Code = TMessageCode::None;
   int Column = -1;  // where the message points, in typed characters
   std::string Hint; // advice for the slip at Column, empty if none
+  // Connectives, a chain of signs, "!=" or an if: more than one comparison,
+  // or a comparison inside an expression. The nodes of a chain's middle
+  // expression stand twice: "a < b < c" is a b < b c < and.
+  bool Compound = false;
 };
 
 TParse ParseEquation(std::string_view typed);

@@ -5,7 +5,9 @@
 // well formed: a finite constant or a variable pushes one value, an operation
 // of the table takes its operands and pushes its result, the end tag ends it;
 // anything else (an unknown tag, a non-finite constant, an operation short of
-// operands, no end tag) makes the program ill formed there.
+// operands, no end tag) makes the program ill formed there. The value-level
+// logic rows (OpFlag::Logic) are operations only to a walk that asks for
+// them (the interval form); to every other walk they are unknown tags.
 #include <cmath>
 #include <cstddef>
 
@@ -30,7 +32,7 @@ struct TWalk {
 // VariableTable), pushed at stack index depth; onOperation(slot, operation,
 // depth) for an operation whose operands stand at depth and above and whose
 // result goes to depth. Either returns false to stop the walk.
-template <class TOnValue, class TOnOperation>
+template <bool WithLogic = false, class TOnValue, class TOnOperation>
 TWalk WalkProgram(const TPostfixProgram& program, TOnValue&& onValue, TOnOperation&& onOperation) {
   std::size_t depth = 0;
   for (std::size_t slot = 0; slot < program.size(); ++slot) {
@@ -45,7 +47,8 @@ TWalk WalkProgram(const TPostfixProgram& program, TOnValue&& onValue, TOnOperati
     }
     const TOperation* operation = OperationTable::ByTag(tag);
     const auto arity = operation ? static_cast<std::size_t>(operation->Arity) : 0u;
-    if (!operation || depth < arity) return {TWalkEnd::IllFormed, depth, slot};
+    if (!operation || depth < arity || (!WithLogic && OperationTable::Has(operation->Op, OpFlag::Logic)))
+      return {TWalkEnd::IllFormed, depth, slot};
     depth -= arity;
     if (!onOperation(slot, *operation, depth)) return {TWalkEnd::Stopped, depth, slot};
     ++depth;

@@ -1,9 +1,12 @@
 #include "engine/relation.h"
 
+#include <utility>
+
 #include "engine/arith_fault.h"
 #include "engine/engine_error.h"
 #include "engine/evaluator.h"
 #include "engine/extended.h"
+#include "engine/logic_program.h"
 
 namespace {
 
@@ -24,6 +27,11 @@ TRelation ReadRelation(std::string_view typed) {
 }
 
 TPostfixProgram CompileRelation(const TRelation& relation, std::string& ErrorText) {
+  if (relation.IsCompound() && !relation.Refused()) {
+    TLogicProgram logic = CompileLogic(relation, ErrorText);
+    ErrorText.clear();
+    if (!logic.Comparisons.empty()) return std::move(logic.Comparisons.front().Difference);
+  }
   TPostfixProgram program;
   const bool refused = relation.Refused();
   for (std::size_t slot = 0; slot < program.size(); ++slot)

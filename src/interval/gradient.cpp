@@ -131,6 +131,17 @@ bool Differentiate(TOp op, const TDual& a, const TDual& b, const TInterval& valu
   }
   // Continuous only where its argument is a single whole number.
   case TOp::Factorial: return Constant(r);
+  // A truth continuous on the box is constant there.
+  case TOp::IsLess:
+  case TOp::IsLessEqual:
+  case TOp::IsGreater:
+  case TOp::IsGreaterEqual:
+  case TOp::IsEqual:
+  case TOp::And:
+  case TOp::Or:
+  case TOp::Not: return Constant(r);
+  // Its branch's derivatives: the mean value form takes them itself.
+  case TOp::If: return false;
   default: return ByKernel(op, a, b, value, r);
   }
 }

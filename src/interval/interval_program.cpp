@@ -9,6 +9,7 @@
 #include "engine/working_storage.h"
 #include "interval/elementary.h"
 #include "interval/gradient.h"
+#include "interval/logic.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TEnclosure ApplyOperation(TOp op, const TEnclosure& a, const TEnclosure& b) {
   case TOp::Factorial: return Unary(Factorial, a);
   default: break;
   }
+  if (OperationTable::Has(op, OpFlag::Logic)) return ApplyLogic(op, a, b);
   if (const TIntervalKernel* kernel = KernelOf(op))
     return kernel->Binary ? Binary(kernel->Binary, a, b) : Unary(kernel->Unary, a);
   return TPieceList().Finish(false, false);
@@ -106,26 +108,27 @@ TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariab
     Steps_.push_back(step);
     Depth_ = std::max(Depth_, depth + 1);
   };
-  const TWalk walk = WalkProgram(
+  const TWalk walk = WalkProgram<true>(
       program,
       [&](std::size_t slot, std::size_t depth, int variable) {
         if (variable < 0) {
-          push(depth, {TStepKind::Constant, TOp::Add, 0, program[slot].Value, 0, 0});
+          push(depth, {TStepKind::Constant, TOp::Add, 0, program[slot].Value, 0, 0, 0});
           return true;
         }
         const TStepKind kind = variable == 0   ? TStepKind::VariableX
                                : variable == 1 ? TStepKind::VariableY
                                                : TStepKind::Constant;
-        push(depth, {kind, TOp::Add, 0, params.*VariableTable[variable].Field, 0, 0});
+        push(depth, {kind, TOp::Add, 0, params.*VariableTable[variable].Field, 0, 0, 0});
         return true;
       },
       [&](std::size_t, const TOperation& operation, std::size_t depth) {
         const auto arity = static_cast<std::size_t>(operation.Arity);
         push(depth, {TStepKind::Operation, operation.Op, static_cast<unsigned char>(arity), 0.0L, producers[depth],
-                     producers[depth + arity - 1]});
+                     producers[depth + arity - 1], producers[depth + (arity == 3 ? 1 : 0)]});
         return OperationTable::Has(operation.Op, OpFlag::IntervalForm);
       });
   WellFormed_ = walk.How == TWalkEnd::End && walk.Depth == 1;
+  Chooses_ = std::any_of(Steps_.begin(), Steps_.end(), [](const TStep& step) { return step.Arity == 3; });
 }
 
 TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) const {
@@ -142,8 +145,11 @@ TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y) co
       if (step.Arity == 2) {
         --depth;
         stack[depth - 1] = ApplyOperation(step.Op, stack[depth - 1], stack[depth]);
-      } else {
+      } else if (step.Arity == 1) {
         stack[depth - 1] = ApplyOperation(step.Op, stack[depth - 1], stack[depth - 1]);
+      } else {
+        depth -= 2;
+        stack[depth - 1] = Choose(stack[depth - 1], stack[depth], stack[depth + 1]);
       }
       break;
     }
@@ -163,7 +169,10 @@ TEnclosure TIntervalProgram::Evaluate(const TInterval& x, const TInterval& y, TI
     case TStepKind::Constant: values[i] = Enclose(Interval::Point(step.Value)); break;
     case TStepKind::VariableX: values[i] = Enclose(x); break;
     case TStepKind::VariableY: values[i] = Enclose(y); break;
-    case TStepKind::Operation: values[i] = ApplyOperation(step.Op, values[step.Left], values[step.Right]); break;
+    case TStepKind::Operation:
+      values[i] = step.Arity == 3 ? Choose(values[step.Left], values[step.Middle], values[step.Right])
+                                  : ApplyOperation(step.Op, values[step.Left], values[step.Right]);
+      break;
     }
   }
   return values.back();
@@ -173,6 +182,28 @@ bool TIntervalProgram::MeanValue(const TInterval& x, const TInterval& y, TInterv
   thread_local TIntervalTape tape;
   Evaluate(x, y, tape);
   return MeanValue(tape, result);
+}
+
+// In a program with an if: the derivatives and the centre's value of an
+// operation step, false where it or an operand has no bounded derivatives on
+// the box. An if continuous on the box took one branch all over it, and
+// takes that branch's.
+bool TIntervalProgram::DerivedAt(const TStep& step, const TEnclosure& value, TIntervalTape& tape) const {
+  const auto i = static_cast<std::size_t>(&step - Steps_.data());
+  const auto broken = [&](std::uint32_t at) { return tape.Broken[at] != 0; };
+  if (!value.Continuous || value.Count != 1) return false;
+  if (step.Arity == 3) {
+    const std::uint32_t branch = TruthOf(tape.Values[step.Left]) == TTruth::True ? step.Middle : step.Right;
+    if (broken(branch)) return false;
+    tape.Duals[i] = tape.Duals[branch];
+    tape.Centre[i] = tape.Centre[branch];
+    return true;
+  }
+  if (broken(step.Left) || broken(step.Right) ||
+      !Differentiate(step.Op, tape.Duals[step.Left], tape.Duals[step.Right], value.Pieces[0], tape.Duals[i]))
+    return false;
+  tape.Centre[i] = ApplyOperation(step.Op, tape.Centre[step.Left], tape.Centre[step.Right]);
+  return true;
 }
 
 // The derivatives follow the box's run: where every step is one continuous
@@ -188,6 +219,7 @@ bool TIntervalProgram::MeanValue(TIntervalTape& tape, TInterval& result) const {
   tape.Centre.resize(Steps_.size());
   std::vector<TDual>& duals = tape.Duals;
   std::vector<TEnclosure>& centre = tape.Centre;
+  if (Chooses_) tape.Broken.assign(Steps_.size(), 0);
   for (std::size_t i = 0; i < Steps_.size(); ++i) {
     const TStep& step = Steps_[i];
     switch (step.Kind) {
@@ -205,6 +237,11 @@ bool TIntervalProgram::MeanValue(TIntervalTape& tape, TInterval& result) const {
       break;
     case TStepKind::Operation: {
       const TEnclosure& value = tape.Values[i];
+      // A part that only a branch not taken uses may lack derivatives.
+      if (Chooses_) {
+        tape.Broken[i] = DerivedAt(step, value, tape) ? 0 : 1;
+        break;
+      }
       if (!value.Continuous || value.Count != 1) return false;
       if (!Differentiate(step.Op, duals[step.Left], duals[step.Right], value.Pieces[0], duals[i])) return false;
       centre[i] = ApplyOperation(step.Op, centre[step.Left], centre[step.Right]);
@@ -212,7 +249,7 @@ bool TIntervalProgram::MeanValue(TIntervalTape& tape, TInterval& result) const {
     }
     }
   }
-  if (centre.back().Count != 1) return false;
+  if ((Chooses_ && tape.Broken.back() != 0) || centre.back().Count != 1) return false;
   const TInterval slopeX = Multiply(duals.back().Dx, Subtract(x, Point(cx)));
   const TInterval slopeY = Multiply(duals.back().Dy, Subtract(y, Point(cy)));
   result = Add(centre.back().Pieces[0], Add(slopeX, slopeY));

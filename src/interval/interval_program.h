@@ -20,12 +20,14 @@ struct TIntervalTape {
   std::vector<TEnclosure> Values;
   std::vector<TEnclosure> Centre;
   std::vector<TDual> Duals;
+  std::vector<unsigned char> Broken; // of a program with if: the steps without derivatives
 };
 
 // The enclosure of an operator's or function's result: a and b are the left
 // and right operand of an operator, a alone the operand of a one-operand code.
 // A tag that is neither, or whose operation has no interval form, gives an
-// enclosure of nothing.
+// enclosure of nothing; so does IF, whose three operands only the program
+// passes (interval/logic.h).
 TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosure& b);
 
 // The same by the table's operation.
@@ -36,6 +38,7 @@ public:
   // Takes the parameters T, R, S, Z, K and N from params; VarX and VarY are
   // ignored. A program that the evaluator would refuse as ill-formed (an
   // operand missing or left over, an unknown tag, no end) is defined nowhere.
+  // Unlike the evaluator, it runs the value-level logic of if(P, a, b).
   TIntervalProgram(const TPostfixProgram& program, const TVariables& params);
 
   // Every value f takes at a point of the box x × y where it is defined, with
@@ -58,13 +61,17 @@ private:
   enum class TStepKind : unsigned char { Constant, VariableX, VariableY, Operation };
   struct TStep {
     TStepKind Kind;
-    TOp Op;              // of an operation
-    unsigned char Arity; // of an operation: 1 or 2
-    Extended Value;      // of a constant or parameter
-    std::uint32_t Left;  // of an operation: the steps giving its operands,
-    std::uint32_t Right; // both the same for one operand
+    TOp Op;               // of an operation
+    unsigned char Arity;  // of an operation: 1, 2 or 3
+    Extended Value;       // of a constant or parameter
+    std::uint32_t Left;   // of an operation: the steps giving its operands,
+    std::uint32_t Right;  // both the same for one operand,
+    std::uint32_t Middle; // and IF's then-part between them
   };
+  bool DerivedAt(const TStep& step, const TEnclosure& value, TIntervalTape& tape) const;
+
   std::vector<TStep> Steps_;
   std::size_t Depth_ = 0; // the most values the steps hold at once
   bool WellFormed_ = false;
+  bool Chooses_ = false; // holds an if, whose branch not taken may lack derivatives
 };

@@ -79,8 +79,9 @@ TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_to
     result.Message = plan.CompileMessage.empty() ? Messages::EvalBadExpression : plan.CompileMessage;
     return result;
   }
-  const TCertifyRequest request{plan.Program, plan.Start, plan.XMin,   plan.XMax,    plan.YMin,
-                                plan.YMax,    plan.Width, plan.Height, plan.Threads, plan.RegionSign};
+  TCertifyRequest request{plan.Program, plan.Start, plan.XMin,   plan.XMax,   plan.YMin,
+                          plan.YMax,    plan.Width, plan.Height, plan.Threads};
+  if (plan.Mode == TDrawMode::Region) request.Logic = plan.Logic;
   const bool coarse =
       plan.Under && plan.Under->size() == static_cast<std::size_t>(plan.Width) * static_cast<std::size_t>(plan.Height);
   TCertifiedMarks marks(plan, coarse);

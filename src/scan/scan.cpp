@@ -5,6 +5,7 @@
 
 #include "certify/worker_pool.h"
 #include "engine/extended.h"
+#include "engine/logic_program.h"
 #include "engine/messages.h"
 #include "engine/operations.h"
 #include "engine/prepared.h"
@@ -230,11 +231,13 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   // A failed compilation is not looked at here: the first evaluation
   // leaves its message in place and the scan shows it. The one reading of
   // the typed text gives its program, its sign and whether it is well formed.
-  plan.Program = CompileRelation(relation, plan.CompileMessage);
   plan.Colour = curve.Colour;
   plan.ProgressMarks = curve.AxesStyle != TAxesStyle::Paper;
   plan.Mode = DrawnMode(curve.Mode, relation);
-  if (plan.Mode == TDrawMode::Region) plan.RegionSign = relation.Sign == TRelationSign::Less ? -1 : 1;
+  if (plan.Mode == TDrawMode::Region)
+    plan.Logic = CompileLogic(relation, plan.CompileMessage);
+  else
+    plan.Program = CompileRelation(relation, plan.CompileMessage);
   if (plan.Mode != TDrawMode::SignChange && plan.CompileMessage.empty())
     plan.WellFormed = relation.Code == TMessageCode::None;
   return plan;

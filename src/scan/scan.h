@@ -10,6 +10,7 @@
 
 #include "certify/worker_pool.h"
 #include "engine/arith_fault.h"
+#include "engine/logic_program.h"
 #include "engine/worker_threads.h"
 #include "plane/draw2d.h"
 #include "scan/curve.h"
@@ -62,7 +63,7 @@ struct TScanPlan {
   TRgb Colour;
   TDrawMode Mode = TDrawMode::SignChange;
   bool WellFormed = true; // for a certified curve: the program ends with one value
-  int RegionSign = 0;     // for a region: -1 where f < 0 holds, +1 where f > 0
+  TLogicProgram Logic;    // for a region: its comparisons and connectives, instead of Program
   int Threads = 0;        // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
   bool KeepCells = false; // a sign-change scan hands each curve pixel's corner values over too
   // The raster's colours as the scan finds them (RasterColours), row-major: a

@@ -196,9 +196,11 @@ TEST(ExactZeros, ProveEveryPixelOfTheLine) {
     SCOPED_TRACE(notation);
     EXPECT_EQ(ProvenOnTheAxis(Certified(ProgramOf(notation), 0, -1, 1, 200), false), 400);
   }
+  // A strict region fails on the column left of x = 0, where f <= 0 all
+  // over: only the column right of it holds the proven edge.
   for (const char* text : {"sin(x)", "exp(x)-1"}) {
     SCOPED_TRACE(std::string(text) + " > 0");
-    EXPECT_EQ(ProvenOnTheAxis(Certified(Compiled(text), 1, -1, 1, 200), false), 400);
+    EXPECT_EQ(ProvenOnTheAxis(Certified(Compiled(text), 1, -1, 1, 200), false), 200);
   }
   const TClasses both = Certified(Compiled("sin(x)*sin(y)"), 0, -5, 5, 200);
   EXPECT_EQ(ProvenOnTheAxis(both, false), 400);

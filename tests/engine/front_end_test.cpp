@@ -169,7 +169,7 @@ TEST(FrontEnd, RefusesWithMessageCaretAndHint) {
       {"x,5", BadExpression, 1, ""},
       // Characters, columns counted in characters.
       {"x\u00B2+\u017E", BadExpression, 3, ""},
-      {"\u03C0 \u2264 y \u2264 x", BadExpression, 6, ""},
+      {"\u03C0 \u2264 y \u2264 \u017E", BadExpression, 8, ""},
       {"x;", BadExpression, 1, ""},
       {"x\xC7y", BadExpression, 1, ""},
       {"x\xE0\x80\xAFy", BadExpression, 1, ""}, // "/" written in three bytes

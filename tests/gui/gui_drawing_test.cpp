@@ -324,8 +324,12 @@ private slots:
                               << "5" << 1
                               << QStringLiteral("Dělení nulou: column 2 at x = -5, y = 5; hint: tick Certified "
                                                 "(--certified) to draw only where f is defined");
-    QTest::newRow("second sign") << "x = y = 2"
-                                 << "5" << 6 << QStringLiteral("Chybny vyraz: column 7");
+    QTest::newRow("sign after sign") << "x = = 2"
+                                     << "5" << 4 << QStringLiteral("Chybny vyraz: column 5");
+    QTest::newRow("connective") << "y = 2 && x"
+                                << "5" << 6
+                                << QStringLiteral("Chybny vyraz: column 7; hint: and, or and not join comparisons, "
+                                                  "as in x > 0 and y < 1");
     QTest::newRow("blanks") << "x ^^ 2"
                             << "5" << 3 << QStringLiteral("Chybny vyraz: column 4");
     QTest::newRow("slip") << "x2 + y"

@@ -85,6 +85,8 @@ TEST(Enclosure, HoldsEveryOperationAt256Bits) {
   TSampler sampler(12);
   TReal value;
   for (const TOperation& operation : OperationTable::Entries) {
+    // The value-level logic is held by logic_test.cpp.
+    if (OperationTable::Has(operation.Op, OpFlag::Logic)) continue;
     const unsigned char tag = operation.Tag;
     const bool binary = operation.Arity == 2;
     SCOPED_TRACE(operation.Name.empty() ? std::string(1, char(tag)) : std::string(operation.Name));

@@ -56,8 +56,9 @@ bool IsExact(TOp op) {
 TEST(PointKernels, AgreeWithMpfrOnTheirEdges) {
   const std::vector<double> arguments = Arguments();
   std::vector<const TOperation*> rows = {&OperationTable::Of(TOp::Abs)};
+  // The value-level logic has no point kernel (logic_test.cpp).
   for (std::size_t i = OperationTable::DescribedCount; i < OperationTable::Count; ++i)
-    rows.push_back(&OperationTable::Entries[i]);
+    if (!OperationTable::Has(OperationTable::Entries[i].Op, OpFlag::Logic)) rows.push_back(&OperationTable::Entries[i]);
   TReal exact;
   for (const TOperation* row : rows) {
     SCOPED_TRACE(std::string(row->Name) + "/" + std::to_string(row->Arity));

@@ -36,6 +36,9 @@ TEST(OperationTable, EveryRowReachesEveryStage) {
       EXPECT_EQ(OperationTable::FunctionByName(operation.Name, operation.Arity), &operation);
     }
 
+    // The point forms refuse the value-level logic; logic_test.cpp holds it.
+    if (OperationTable::Has(operation.Op, OpFlag::Logic)) continue;
+
     // The described language writes its own rows; the others are placed by hand.
     std::string message;
     TPostfixProgram program;
@@ -90,7 +93,8 @@ TEST(OperationTable, EveryRowReachesEveryStage) {
 // Has answers from the rows' flags, whichever flag is asked for; WholePower,
 // which has no row, has none of them.
 TEST(OperationTable, HasAnswersFromTheRowsFlags) {
-  for (const unsigned flag : {OpFlag::Costly, OpFlag::Block, OpFlag::IntervalForm, OpFlag::Rational}) {
+  for (const unsigned flag :
+       {OpFlag::Costly, OpFlag::Block, OpFlag::IntervalForm, OpFlag::Rational, OpFlag::Jumps, OpFlag::Logic}) {
     for (const TOperation& operation : OperationTable::Entries)
       EXPECT_EQ(OperationTable::Has(operation.Op, flag), (operation.Flags & flag) != 0)
           << Written(operation) << ", flag " << flag;

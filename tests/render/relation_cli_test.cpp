@@ -29,7 +29,9 @@ TEST_F(RelationCliTest, HintFollowsTheCaretAndThePoint) {
       {"x**2 = y", "Chybny vyraz\n  x**2 = y\n    ^\n  hint: write x^2, not x**2\n"},
       {"y = ln(x)", "Nep\xC5\x99\xC3\xADpustn\xC3\xBD argument logaritmu\n  y = ln(x)\n      ^\n  at x = -5, y = 5\n"
                     "  hint: tick Certified (--certified) to draw only where f is defined\n"},
-      {"x = y = 2", "Chybny vyraz\n  x = y = 2\n        ^\n"},
+      {"x = = 2", "Chybny vyraz\n  x = = 2\n      ^\n"},
+      {"y = 2 && x",
+       "Chybny vyraz\n  y = 2 && x\n        ^\n  hint: and, or and not join comparisons, as in x > 0 and y < 1\n"},
   };
   for (const auto& [equation, expected] : cases) {
     const TRun run = Run({"-e", equation, "-o", out});

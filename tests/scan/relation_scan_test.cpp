@@ -108,7 +108,11 @@ TEST_F(RelationScanTest, RegionsEndWithTheMessagesOfTheTextOnly) {
       {"x^^2 < 4", "Chybny vyraz"},
       {"x2 < y", "Chybný výraz"},
       {"x < 1..2", "Chybne cislo"},
-      {"x < y < 2", "Chybny vyraz"},
+      {"x < < 2", "Chybny vyraz"},
+      {"x < y < 2", ""},
+      {"x < y && y < 2 || !(x > 1)", ""},
+      {"x && y < 1", "Chybny vyraz"},
+      {"x < 1 ||", "Chybny vyraz"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);

@@ -52,7 +52,8 @@ TEST(SessionTest, RoundTripKeepsEveryBit) {
 }
 
 // Relations keep the text as typed, blanks and signs included; a region is
-// marked as one, and a hand-written "region" reads back.
+// marked as one, whatever the Certified choice (connectives, chains, "!=" and
+// "if" make regions too), and a hand-written "region" reads back.
 TEST(SessionTest, RelationsRoundTripAsTyped) {
   TSession session;
   TCurve disk;
@@ -64,6 +65,15 @@ TEST(SessionTest, RelationsRoundTripAsTyped) {
   session.Curves = {disk, circle};
   EXPECT_EQ(disk.Mode, TDrawMode::Region);
   EXPECT_EQ(circle.Mode, TDrawMode::Certified);
+  for (const char* compound : {"x^2 + y^2 < 4 && y > 0", "0 < y < x", "y = x \xE2\x88\xA8 y = -x",
+                               "\xC2\xAC(x^2 + y^2 < 1)", "if(x < 0, -1, 1) = y", "y != x"})
+    for (const bool certified : {false, true}) {
+      TCurve curve;
+      curve.Equation = compound;
+      curve.Mode = StartMode(curve.Equation, certified);
+      EXPECT_EQ(curve.Mode, TDrawMode::Region) << compound;
+      session.Curves.push_back(curve);
+    }
 
   const std::string text = WriteSession(session);
   EXPECT_NE(text.find(R"("mode": "region")"), std::string::npos) << text;
