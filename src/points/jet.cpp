@@ -157,6 +157,11 @@ bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool secon
   }
   // Continuous only where its argument is a single whole number.
   case TOp::Factorial: return Constant(r);
+  // Steps: the caller has found the value continuous on the box, so the
+  // box lies within one step, where they are constant.
+  case TOp::Floor:
+  case TOp::Ceil:
+  case TOp::Sign: return Constant(r);
   default: return false;
   }
 }

@@ -169,14 +169,21 @@ private:
       if (!early && queue.size() >= budget / 4) early = Spread(left, queue, head);
       const TPointBox box = queue[head];
       // The group's own pixels passed the same test as candidates.
-      if ((head >= group.size() && !System.MayVanish(box)) || Known(box)) continue;
+      if (Known(box) || (head >= group.size() && System.SurelyNonZero(box))) continue;
       const TPointBox widened = Widened(box);
-      if (ProvesUnique(System, widened)) {
-        Record(widened);
-        continue;
+      switch (Examine(System, widened)) {
+      case TBoxVerdict::Unique: Record(widened); continue;
+      case TBoxVerdict::None: continue;
+      // Not differentiable: the enclosures alone, which keep a jump's two
+      // sides apart, may still rule the box out.
+      case TBoxVerdict::Broken:
+        if (!System.MayVanish(box)) continue;
+        break;
+      case TBoxVerdict::Unsure: break;
       }
       if (queue.size() >= budget || Finest(box)) {
-        left.push_back(box);
+        // A curve has no tangent where it jumps.
+        if (Name.Kind != TPointKind::Extreme || System.Continuous(0, box)) left.push_back(box);
         continue;
       }
       Split(box, queue);

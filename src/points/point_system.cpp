@@ -79,3 +79,30 @@ bool TPointSystem::Linearize(const TPointBox& box, TPair& values, TMatrix& jacob
   }
   return true;
 }
+
+bool TPointSystem::ValuesAt(Extended x, Extended y, TPair& values) const {
+  const TInterval px = Interval::Point(x), py = Interval::Point(y);
+  TJet jet;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const TEquation& equation = Equations_[i];
+    if (equation.Part == TPart::Value) {
+      // The plain program: a point needs no derivatives.
+      const TEnclosure value = equation.Forms->Values.Evaluate(px, py);
+      if (!value.Defined || value.Count != 1) return false;
+      values[i] = value.Pieces[0];
+      continue;
+    }
+    const bool shared = i == 1 && Equations_[0].Part != TPart::Value && equation.Forms == Equations_[0].Forms;
+    if (!shared && !equation.Forms->Jets.Evaluate(px, py, jet, false)) return false;
+    values[i] = equation.Part == TPart::Dx ? jet.X : jet.Y;
+  }
+  return true;
+}
+
+bool TPointSystem::SurelyNonZero(const TPointBox& box) const {
+  for (const TEquation& equation : Equations_) {
+    if (equation.Part != TPart::Value) continue;
+    if (!equation.Forms->Values.Evaluate(box.X, box.Y).MayBeZero()) return true;
+  }
+  return false;
+}

@@ -58,6 +58,20 @@ public:
   // some equation is not continuously differentiable on all of it.
   bool Linearize(const TPointBox& box, TPair& values, TMatrix& jacobian) const;
 
+  // Whether equation 0 or 1's curve is defined and continuous on the box.
+  bool Continuous(std::size_t equation, const TPointBox& box) const {
+    return Equations_[equation].Forms->Values.Evaluate(box.X, box.Y).Continuous;
+  }
+
+  // The equations' values at the point (x, y), enclosed. False where some
+  // equation is not defined there as one value (or, for a derivative, has
+  // none bounded).
+  bool ValuesAt(Extended x, Extended y, TPair& values) const;
+
+  // Whether the natural enclosure of some equation over the box leaves out
+  // 0. A cheaper first look than MayVanish, which adds the mean value form.
+  bool SurelyNonZero(const TPointBox& box) const;
+
 private:
   bool MayVanish(const TEquation& equation, const TPointBox& box) const;
   std::array<TEquation, 2> Equations_;
