@@ -59,9 +59,29 @@ class TMarks {
   static constexpr int MeanValueArea = 16;
 
 public:
-  TMarks(const TCurveForms& forms, const TPixelGrid& grid) : Forms(forms), Grid(grid) {
+  TMarks(const TCurveForms& forms, const TPixelGrid& grid) : Forms(&forms), Grid(grid) {
     Marked.assign(static_cast<std::size_t>(grid.Count()), 0);
     Visit(0, grid.Window.Width, 0, grid.Window.Height);
+  }
+  // The pixels a drawing marked, each with its eight neighbours: a drawing
+  // that samples the corners of its pixels may mark the pixel next to one
+  // that the curve crosses. drawn holds row * width + column of the
+  // window's raster, whose size may differ from the grid's.
+  TMarks(const std::vector<int>& drawn, const TPointWindow& raster, const TPixelGrid& grid) : Grid(grid) {
+    const int width = grid.Window.Width, height = grid.Window.Height;
+    Marked.assign(static_cast<std::size_t>(grid.Count()), 0);
+    for (const int pixel : drawn) {
+      if (pixel < 0 || pixel / raster.Width >= raster.Height) continue;
+      const auto c = static_cast<int>(static_cast<long long>(pixel % raster.Width) * width / raster.Width);
+      const auto r = static_cast<int>(static_cast<long long>(pixel / raster.Width) * height / raster.Height);
+      for (int nr = std::max(0, r - 1); nr <= std::min(height - 1, r + 1); ++nr)
+        for (int nc = std::max(0, c - 1); nc <= std::min(width - 1, c + 1); ++nc) {
+          const int index = nr * width + nc;
+          if (Marked[static_cast<std::size_t>(index)]) continue;
+          Marked[static_cast<std::size_t>(index)] = 1;
+          List.push_back(index);
+        }
+    }
   }
   bool At(int index) const { return Marked[static_cast<std::size_t>(index)] != 0; }
   std::vector<int> List; // the marked pixels, in the order found
@@ -69,12 +89,12 @@ public:
 private:
   void Visit(int c0, int c1, int r0, int r1) {
     const TPointBox box = Grid.Block(c0, c1, r0, r1);
-    const TEnclosure values = Forms.Values.Evaluate(box.X, box.Y);
+    const TEnclosure values = Forms->Values.Evaluate(box.X, box.Y, Tape);
     if (!values.MayBeZero()) return;
     // The mean value form pays on small blocks only.
     TInterval meanValue;
-    if ((c1 - c0) * (r1 - r0) <= MeanValueArea && values.Continuous &&
-        Forms.Values.MeanValue(box.X, box.Y, meanValue) && !Contains(meanValue, 0.0L))
+    if ((c1 - c0) * (r1 - r0) <= MeanValueArea && values.Continuous && Forms->Values.MeanValue(Tape, meanValue) &&
+        !Contains(meanValue, 0.0L))
       return;
     if (c1 - c0 == 1 && r1 - r0 == 1) {
       const int index = r0 * Grid.Window.Width + c0;
@@ -92,9 +112,10 @@ private:
       Visit(c0, c1, mid, r1);
     }
   }
-  const TCurveForms& Forms;
+  const TCurveForms* Forms = nullptr;
   const TPixelGrid& Grid;
   std::vector<unsigned char> Marked;
+  TIntervalTape Tape;
 };
 
 // A proven solution: its narrowed box, and the box in which it was shown to
@@ -319,6 +340,49 @@ std::vector<int> Candidates(const TPointSystem& system, const TPixelGrid& grid, 
   return candidates;
 }
 
+// The marked pixels where f_x may vanish (Horizontal) and those where f_y
+// may. A tile of pixels is looked at first with one jet, which rules out
+// all its pixels where the curve runs steadily across it; the pixels of the
+// other tiles are looked at one by one, both derivatives from one jet. The
+// lists keep the marks' order.
+struct TTangentCandidates {
+  std::vector<int> Horizontal, Vertical;
+};
+
+TTangentCandidates TangentCandidates(const TCurveForms& forms, const TPixelGrid& grid, const TMarks& marks) {
+  constexpr int Tile = 8;
+  const int width = grid.Window.Width, height = grid.Window.Height;
+  const int tilesAcross = (width + Tile - 1) / Tile;
+  const auto tileOf = [&](int index) { return (index / width / Tile) * tilesAcross + index % width / Tile; };
+  std::vector<int> order = marks.List;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return tileOf(a) < tileOf(b); });
+  // Bit 0: f_x may vanish at the pixel, bit 1: f_y may.
+  std::vector<unsigned char> open(static_cast<std::size_t>(grid.Count()), 0);
+  const auto mayVanish = [&forms](const TPointBox& box) {
+    TJet jet;
+    // Where the derivatives cannot be bounded, they may well be 0.
+    if (!forms.Jets.Evaluate(box.X, box.Y, jet, false)) return 3;
+    return (Contains(jet.X, 0.0L) ? 1 : 0) | (Contains(jet.Y, 0.0L) ? 2 : 0);
+  };
+  for (std::size_t first = 0; first < order.size();) {
+    const int tile = tileOf(order[first]);
+    std::size_t end = first;
+    while (end < order.size() && tileOf(order[end]) == tile) ++end;
+    const int c0 = tile % tilesAcross * Tile, r0 = tile / tilesAcross * Tile;
+    const int tileMay =
+        end - first > 1 ? mayVanish(grid.Block(c0, std::min(width, c0 + Tile), r0, std::min(height, r0 + Tile))) : 3;
+    for (std::size_t i = first; tileMay != 0 && i < end; ++i)
+      open[static_cast<std::size_t>(order[i])] = static_cast<unsigned char>(tileMay & mayVanish(grid.Pixel(order[i])));
+    first = end;
+  }
+  TTangentCandidates candidates;
+  for (const int index : marks.List) {
+    if (open[static_cast<std::size_t>(index)] & 1) candidates.Horizontal.push_back(index);
+    if (open[static_cast<std::size_t>(index)] & 2) candidates.Vertical.push_back(index);
+  }
+  return candidates;
+}
+
 TPointBox MarkedHull(const TPixelGrid& grid, const TMarks& marks) {
   TPointBox hull = grid.Pixel(marks.List.front());
   for (const int index : marks.List) hull = Hull(hull, grid.Pixel(index));
@@ -345,31 +409,33 @@ TPointWindow SearchGrid(TPointWindow window) {
   return window;
 }
 
-} // namespace
-
-TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop) {
+// The search from each curve's marked pixels.
+TPointsFound FindPointsFrom(const std::vector<TCurveForms>& curves, const TPixelGrid& grid,
+                            const std::vector<TMarks>& marks, std::stop_token stop) {
   TPointsFound found;
-  if (!(window.XMin < window.XMax && window.YMin < window.YMax) || window.Width < 1 || window.Height < 1) return found;
-  const TPixelGrid grid(SearchGrid(window));
   const TCurveForms xAxis = AxisForms("Y"), yAxis = AxisForms("X");
-  std::vector<TMarks> marks;
-  for (const TCurveForms& curve : curves) marks.emplace_back(curve, grid);
   const TMarks xAxisMarks(xAxis, grid), yAxisMarks(yAxis, grid);
   const TPointBox whole = grid.Whole();
 
-  // Runs one system. A curve that is 0 all along an axis, or a derivative 0
-  // all over the window, makes a piece without a search.
-  const auto run = [&](const TPointSystem& system, const TSystemName& name, const TMarks& first, const TMarks* second,
-                       const std::optional<TPointBox>& line) {
-    if (found.Stopped || first.List.empty() || (second && second->List.empty())) return;
+  // Runs one system from its candidate pixels. A curve that is 0 all along
+  // an axis, or a derivative 0 all over the window, makes a piece without a
+  // search.
+  const auto search = [&](const TPointSystem& system, const TSystemName& name, const TMarks& first,
+                          const std::optional<TPointBox>& line, const auto& candidates) {
+    if (found.Stopped || first.List.empty()) return;
     const std::size_t along = name.Kind == TPointKind::Axis ? 0 : 1;
     if (line && system.VanishesThroughout(along, *line)) {
       const TPointBox piece = name.Kind == TPointKind::Axis ? *line : MarkedHull(grid, first);
       found.Pieces.push_back({name.Kind, name.Curve, name.Other, name.Direction, piece});
       return;
     }
-    TSystemSearch search(system, name, grid, stop, found);
-    found.Stopped = !search.Run(Candidates(system, grid, first, second));
+    TSystemSearch run(system, name, grid, stop, found);
+    found.Stopped = !run.Run(candidates());
+  };
+  const auto run = [&](const TPointSystem& system, const TSystemName& name, const TMarks& first, const TMarks* second,
+                       const std::optional<TPointBox>& line) {
+    if (second && second->List.empty()) return;
+    search(system, name, first, line, [&] { return Candidates(system, grid, first, second); });
   };
 
   for (std::size_t i = 0; i < curves.size(); ++i)
@@ -386,13 +452,45 @@ TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWind
         {TPointKind::Axis, index, -1, TDirection::Horizontal}, marks[i], &xAxisMarks, xAxisLine);
     run(TPointSystem({curve, TPart::Value}, {&yAxis, TPart::Value}),
         {TPointKind::Axis, index, -1, TDirection::Vertical}, marks[i], &yAxisMarks, yAxisLine);
-    run(TPointSystem({curve, TPart::Value}, {curve, TPart::Dx}),
-        {TPointKind::Extreme, index, -1, TDirection::Horizontal}, marks[i], nullptr, whole);
-    run(TPointSystem({curve, TPart::Value}, {curve, TPart::Dy}), {TPointKind::Extreme, index, -1, TDirection::Vertical},
-        marks[i], nullptr, whole);
+    // Both tangents' candidates from one pass, made when first needed.
+    std::optional<TTangentCandidates> tangents;
+    const auto tangentCandidates = [&](bool horizontal) {
+      if (!tangents) tangents = TangentCandidates(*curve, grid, marks[i]);
+      return horizontal ? tangents->Horizontal : tangents->Vertical;
+    };
+    search(TPointSystem({curve, TPart::Value}, {curve, TPart::Dx}),
+           {TPointKind::Extreme, index, -1, TDirection::Horizontal}, marks[i], whole,
+           [&] { return tangentCandidates(true); });
+    search(TPointSystem({curve, TPart::Value}, {curve, TPart::Dy}),
+           {TPointKind::Extreme, index, -1, TDirection::Vertical}, marks[i], whole,
+           [&] { return tangentCandidates(false); });
   }
   std::sort(found.Points.begin(), found.Points.end(), Before);
   return found;
+}
+
+bool Usable(const TPointWindow& window) {
+  return window.XMin < window.XMax && window.YMin < window.YMax && window.Width >= 1 && window.Height >= 1;
+}
+
+} // namespace
+
+TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop) {
+  if (!Usable(window)) return {};
+  const TPixelGrid grid(SearchGrid(window));
+  std::vector<TMarks> marks;
+  for (const TCurveForms& curve : curves) marks.emplace_back(curve, grid);
+  return FindPointsFrom(curves, grid, marks, stop);
+}
+
+TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window,
+                        const std::vector<std::vector<int>>& drawn, std::stop_token stop) {
+  if (!Usable(window)) return {};
+  const TPixelGrid grid(SearchGrid(window));
+  std::vector<TMarks> marks;
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    marks.emplace_back(i < drawn.size() ? drawn[i] : std::vector<int>{}, window, grid);
+  return FindPointsFrom(curves, grid, marks, stop);
 }
 
 // A small grid around the cursor, a pixel of the raster each, where every
