@@ -91,7 +91,7 @@ TBoxVerdict Examine(const TPointSystem& system, const TPointBox& box) {
         Add(centreValues[i], Add(Multiply(jacobian[i][0], offset[0]), Multiply(jacobian[i][1], offset[1])));
     if (!Contains(form, 0.0L)) return TBoxVerdict::None;
   }
-  if (MaySingular(jacobian)) return TBoxVerdict::Unsure;
+  if (MaySingular(jacobian)) return system.CurveMaySingular(jacobian) ? TBoxVerdict::Stuck : TBoxVerdict::Unsure;
   TPointBox image;
   if (!Image(box, jacobian, centreValues, image)) return TBoxVerdict::Unsure;
   if (Disjoint(image.X, box.X) || Disjoint(image.Y, box.Y)) return TBoxVerdict::None;

@@ -23,6 +23,7 @@ enum class TBoxVerdict : unsigned char {
   None,   // the box surely holds none
   Unique, // the box holds exactly one
   Broken, // the system is not continuously differentiable on the box: nothing said
+  Stuck,  // Unsure, and some curve may be singular in the box (CurveMaySingular)
 };
 
 // The Krawczyk test with its exclusions on one linearization of the box: no

@@ -132,16 +132,17 @@ struct TSystemName {
   TDirection Direction;
 };
 
-// A box is split no finer than this share of a pixel.
-constexpr Extended FinestShare = 0x1p-32L;
+// A box is split no finer than this share of a pixel, nor than the second
+// where a curve may be singular in it.
+constexpr Extended FinestShare = 0x1p-32L, SingularShare = 0x1p-6L;
 // Boxes searched in a group of candidate pixels: a fixed allowance and a
 // share per pixel, so that a piece of curve full of solutions ends soon.
-constexpr std::size_t BaseBudget = 512, PixelBudget = 16, MostBudget = 1u << 16;
+constexpr std::size_t BaseBudget = 256, PixelBudget = 8, MostBudget = 1u << 16;
 // Unproven boxes spread over more than this many pixels, and no narrower
 // than those of a quarter of the budget, are a piece: around an isolated
 // point that cannot be proven (a tangency, a node) they draw together as the
 // boxes shrink, along a piece of solutions they stay as long.
-constexpr Extended PieceSpan = 3, Narrowing = 0.75L;
+constexpr Extended PieceSpan = 3, Narrowing = 0.9L;
 
 class TSystemSearch {
 public:
@@ -192,7 +193,8 @@ private:
       // The group's own pixels passed the same test as candidates.
       if (Known(box) || (head >= group.size() && System.SurelyNonZero(box))) continue;
       const TPointBox widened = Widened(box);
-      switch (Examine(System, widened)) {
+      const TBoxVerdict verdict = Examine(System, widened);
+      switch (verdict) {
       case TBoxVerdict::Unique: Record(widened); continue;
       case TBoxVerdict::None: continue;
       // Not differentiable: the enclosures alone, which keep a jump's two
@@ -200,9 +202,10 @@ private:
       case TBoxVerdict::Broken:
         if (!System.MayVanish(box)) continue;
         break;
-      case TBoxVerdict::Unsure: break;
+      case TBoxVerdict::Unsure:
+      case TBoxVerdict::Stuck: break;
       }
-      if (queue.size() >= budget || Finest(box)) {
+      if (queue.size() >= budget || Finest(box) || (verdict == TBoxVerdict::Stuck && Fine(box))) {
         // A curve has no tangent where it jumps.
         if (Name.Kind != TPointKind::Extreme || System.Continuous(0, box)) left.push_back(box);
         continue;
@@ -240,6 +243,12 @@ private:
 
   bool Finest(const TPointBox& box) const {
     return Width(box.X) <= Grid.PixelWidth() * FinestShare && Width(box.Y) <= Grid.PixelHeight() * FinestShare;
+  }
+
+  // Where a curve may be singular, splitting further than this share of a
+  // pixel narrows the point down no more than the picture shows it.
+  bool Fine(const TPointBox& box) const {
+    return Width(box.X) <= Grid.PixelWidth() * SingularShare && Width(box.Y) <= Grid.PixelHeight() * SingularShare;
   }
 
   // Halves the side that is the longer in pixels.
