@@ -15,6 +15,15 @@ using namespace Interval;
 
 bool ExcludesZero(const TInterval& x) { return x.Lo > 0 || x.Hi < 0; }
 
+// A whole number that is a 32-bit exponent, told without the rounding
+// functions, which are slow on extended numbers.
+bool WholeExponent(Extended n) {
+  // Adding 1.5 * 2^63 leaves no fraction bits for any |n| up to 2^62: the
+  // sum rounds n to a whole number, which n is when it comes back unchanged.
+  constexpr Extended Shift = 0x1.8p63L;
+  return std::fabs(n) <= 2147483647.0L && (n + Shift) - Shift == n;
+}
+
 TInterval Twice(const TInterval& x) { return Multiply(Point(2.0L), x); }
 
 // The one interval of an elementary function's value over x; false where it
@@ -108,9 +117,10 @@ bool RealPowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r,
 
 bool PowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
   const Extended n = b.V.Lo;
-  const bool constant = b.V.Hi == n && b.X == Point(0.0L) && b.Y == Point(0.0L) && b.XX == Point(0.0L) &&
-                        b.XY == Point(0.0L) && b.YY == Point(0.0L);
-  if (constant && n == std::nearbyint(n) && std::fabs(n) <= 2147483647.0L) return WholePowerJet(a, n, r, second);
+  // Without second, b's second derivatives are not computed.
+  const bool constant = b.V.Hi == n && b.X == Point(0.0L) && b.Y == Point(0.0L) &&
+                        (!second || (b.XX == Point(0.0L) && b.XY == Point(0.0L) && b.YY == Point(0.0L)));
+  if (constant && WholeExponent(n)) return WholePowerJet(a, n, r, second);
   return RealPowerJet(a, b, value, r, second);
 }
 
@@ -172,15 +182,22 @@ bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& v
   r.V = value;
   switch (op) {
   case TOp::Add:
-    r = {value, Add(a.X, b.X), Add(a.Y, b.Y), Add(a.XX, b.XX), Add(a.XY, b.XY), Add(a.YY, b.YY)};
+    r.X = Add(a.X, b.X);
+    r.Y = Add(a.Y, b.Y);
+    if (second) {
+      r.XX = Add(a.XX, b.XX);
+      r.XY = Add(a.XY, b.XY);
+      r.YY = Add(a.YY, b.YY);
+    }
     return true;
   case TOp::Subtract:
-    r = {value,
-         Subtract(a.X, b.X),
-         Subtract(a.Y, b.Y),
-         Subtract(a.XX, b.XX),
-         Subtract(a.XY, b.XY),
-         Subtract(a.YY, b.YY)};
+    r.X = Subtract(a.X, b.X);
+    r.Y = Subtract(a.Y, b.Y);
+    if (second) {
+      r.XX = Subtract(a.XX, b.XX);
+      r.XY = Subtract(a.XY, b.XY);
+      r.YY = Subtract(a.YY, b.YY);
+    }
     return true;
   case TOp::Multiply: Product(a, b, r, second); return true;
   case TOp::Divide: {
@@ -219,7 +236,36 @@ TJetProgram::TJetProgram(const TPostfixProgram& program, const TVariables& param
   WellFormed_ = walk.How == TWalkEnd::End && walk.Depth == 1;
 }
 
+namespace {
+
+// An operation's value over the box from its operands' one intervals, as
+// the interval program gives it. A power with a constant whole exponent
+// goes straight to the whole power, which the general power would choose
+// too, and a square to the square.
+TEnclosure OperationValue(TOp op, const TJet& a, const TJet& b) {
+  if (op == TOp::Power && b.V.Lo == b.V.Hi && WholeExponent(b.V.Lo)) {
+    if (b.V.Lo == 2) return Enclose(Square(a.V));
+    TPieceList out;
+    WholePower(a.V, static_cast<std::int32_t>(b.V.Lo), out);
+    return out.Finish(true, true);
+  }
+  return ApplyOperation(op, Enclose(a.V), Enclose(b.V));
+}
+
+} // namespace
+
 bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bool second) const {
+  return Run(x, y, jet, second ? TOrder::Second : TOrder::First);
+}
+
+bool TJetProgram::Value(const TInterval& x, const TInterval& y, TInterval& value) const {
+  TJet jet;
+  if (!Run(x, y, jet, TOrder::Value)) return false;
+  value = jet.V;
+  return true;
+}
+
+bool TJetProgram::Run(const TInterval& x, const TInterval& y, TJet& jet, TOrder order) const {
   using namespace Interval;
   if (!WellFormed_) return false;
   // Most equations need a few values on the stack; a deep one takes them from
@@ -231,6 +277,13 @@ bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bo
   const TInterval zero = Point(0.0L), one = Point(1.0L);
   std::size_t depth = 0;
   for (const TStep& step : Steps_) {
+    // A value alone needs no derivatives on the stack.
+    if (order == TOrder::Value && step.Kind != TStepKind::Operation) {
+      stack[depth++].V = step.Kind == TStepKind::VariableX   ? x
+                         : step.Kind == TStepKind::VariableY ? y
+                                                             : Point(step.Value);
+      continue;
+    }
     switch (step.Kind) {
     case TStepKind::Constant: stack[depth++] = {Point(step.Value), zero, zero, zero, zero, zero}; break;
     case TStepKind::VariableX: stack[depth++] = {x, one, zero, zero, zero, zero}; break;
@@ -239,17 +292,22 @@ bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bo
       depth -= step.Arity;
       const TJet& a = stack[depth];
       const TJet& b = stack[depth + step.Arity - 1];
-      // A square, the commonest power, without the general power's work.
-      const bool square = step.Op == TOp::Power && b.V == Point(2.0L);
-      const TEnclosure value = square ? Enclose(Square(a.V)) : ApplyOperation(step.Op, Enclose(a.V), Enclose(b.V));
+      const TEnclosure value = OperationValue(step.Op, a, b);
       if (!DefinedAndContinuous(value) || value.Count != 1) return false;
+      if (order == TOrder::Value) {
+        stack[depth++].V = value.Pieces[0];
+        break;
+      }
       TJet derived;
-      if (!DifferentiateTwice(step.Op, a, b, value.Pieces[0], derived, second)) return false;
+      if (!DifferentiateTwice(step.Op, a, b, value.Pieces[0], derived, order == TOrder::Second)) return false;
       stack[depth++] = derived;
       break;
     }
     }
   }
-  jet = stack[0];
+  if (order == TOrder::Value)
+    jet.V = stack[0].V;
+  else
+    jet = stack[0];
   return true;
 }

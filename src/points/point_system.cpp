@@ -86,7 +86,8 @@ bool TPointSystem::ValuesAt(Extended x, Extended y, TPair& values) const {
   for (std::size_t i = 0; i < 2; ++i) {
     const TEquation& equation = Equations_[i];
     if (equation.Part == TPart::Value) {
-      // The plain program: a point needs no derivatives.
+      // A point needs no derivatives.
+      if (equation.Forms->Jets.Value(px, py, values[i])) continue;
       const TEnclosure value = equation.Forms->Values.Evaluate(px, py);
       if (!value.Defined || value.Count != 1) return false;
       values[i] = value.Pieces[0];
@@ -102,7 +103,12 @@ bool TPointSystem::ValuesAt(Extended x, Extended y, TPair& values) const {
 bool TPointSystem::SurelyNonZero(const TPointBox& box) const {
   for (const TEquation& equation : Equations_) {
     if (equation.Part != TPart::Value) continue;
-    if (!equation.Forms->Values.Evaluate(box.X, box.Y).MayBeZero()) return true;
+    // The jet's value where the curve is continuous; the plain program,
+    // which keeps a jump's two sides apart, where it is not.
+    TInterval value;
+    if (equation.Forms->Jets.Value(box.X, box.Y, value) ? !Interval::Contains(value, 0.0L)
+                                                        : !equation.Forms->Values.Evaluate(box.X, box.Y).MayBeZero())
+      return true;
   }
   return false;
 }
