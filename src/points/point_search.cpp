@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/compiler.h"
 #include "points/krawczyk.h"
@@ -60,8 +61,8 @@ class TMarks {
 
 public:
   TMarks(const TCurveForms& forms, const TPixelGrid& grid) : Forms(&forms), Grid(grid) {
-    Marked.assign(static_cast<std::size_t>(grid.Count()), 0);
     Visit(0, grid.Window.Width, 0, grid.Window.Height);
+    Sort();
   }
   // The pixels a drawing marked, each with its eight neighbours: a drawing
   // that samples the corners of its pixels may mark the pixel next to one
@@ -69,21 +70,18 @@ public:
   // window's raster, whose size may differ from the grid's.
   TMarks(const std::vector<int>& drawn, const TPointWindow& raster, const TPixelGrid& grid) : Grid(grid) {
     const int width = grid.Window.Width, height = grid.Window.Height;
-    Marked.assign(static_cast<std::size_t>(grid.Count()), 0);
     for (const int pixel : drawn) {
       if (pixel < 0 || pixel / raster.Width >= raster.Height) continue;
       const auto c = static_cast<int>(static_cast<long long>(pixel % raster.Width) * width / raster.Width);
       const auto r = static_cast<int>(static_cast<long long>(pixel / raster.Width) * height / raster.Height);
       for (int nr = std::max(0, r - 1); nr <= std::min(height - 1, r + 1); ++nr)
-        for (int nc = std::max(0, c - 1); nc <= std::min(width - 1, c + 1); ++nc) {
-          const int index = nr * width + nc;
-          if (Marked[static_cast<std::size_t>(index)]) continue;
-          Marked[static_cast<std::size_t>(index)] = 1;
-          List.push_back(index);
-        }
+        for (int nc = std::max(0, c - 1); nc <= std::min(width - 1, c + 1); ++nc) List.push_back(nr * width + nc);
     }
+    std::sort(List.begin(), List.end());
+    List.erase(std::unique(List.begin(), List.end()), List.end());
+    Sort();
   }
-  bool At(int index) const { return Marked[static_cast<std::size_t>(index)] != 0; }
+  bool At(int index) const { return std::binary_search(Sorted.begin(), Sorted.end(), index); }
   std::vector<int> List; // the marked pixels, in the order found
 
 private:
@@ -97,9 +95,7 @@ private:
         !Contains(meanValue, 0.0L))
       return;
     if (c1 - c0 == 1 && r1 - r0 == 1) {
-      const int index = r0 * Grid.Window.Width + c0;
-      Marked[static_cast<std::size_t>(index)] = 1;
-      List.push_back(index);
+      List.push_back(r0 * Grid.Window.Width + c0);
       return;
     }
     if (c1 - c0 >= r1 - r0) {
@@ -112,9 +108,15 @@ private:
       Visit(c0, c1, mid, r1);
     }
   }
+  // A raster's worth of flags would cost more than the search on a large
+  // raster: the marks are looked up in order instead.
+  void Sort() {
+    Sorted = List;
+    std::sort(Sorted.begin(), Sorted.end());
+  }
   const TCurveForms* Forms = nullptr;
   const TPixelGrid& Grid;
-  std::vector<unsigned char> Marked;
+  std::vector<int> Sorted;
   TIntervalTape Tape;
 };
 
@@ -154,22 +156,30 @@ public:
   // False when stopped.
   bool Run(const std::vector<int>& candidates) {
     const int width = Grid.Window.Width, height = Grid.Window.Height;
-    std::vector<unsigned char> open(static_cast<std::size_t>(Grid.Count()), 0);
-    for (const int index : candidates) open[static_cast<std::size_t>(index)] = 1;
+    // Whether each candidate, in increasing order, is still to be grouped.
+    std::vector<int> sorted = candidates;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<unsigned char> open(sorted.size(), 1);
+    // Takes the candidate at index out of the open ones; false where there is
+    // none or it was taken before.
+    const auto take = [&](int index) {
+      const auto at = std::lower_bound(sorted.begin(), sorted.end(), index);
+      if (at == sorted.end() || *at != index) return false;
+      unsigned char& flag = open[static_cast<std::size_t>(at - sorted.begin())];
+      const bool was = flag != 0;
+      flag = 0;
+      return was;
+    };
     for (const int seed : candidates) {
-      if (!open[static_cast<std::size_t>(seed)]) continue;
+      if (!take(seed)) continue;
       std::vector<int> group{seed};
-      open[static_cast<std::size_t>(seed)] = 0;
       for (std::size_t i = 0; i < group.size(); ++i) {
         const int c = group[i] % width, r = group[i] / width;
         for (int dr = -1; dr <= 1; ++dr)
           for (int dc = -1; dc <= 1; ++dc) {
             const int nc = c + dc, nr = r + dr;
             if (nc < 0 || nr < 0 || nc >= width || nr >= height) continue;
-            const auto next = static_cast<std::size_t>(nr * width + nc);
-            if (!open[next]) continue;
-            open[next] = 0;
-            group.push_back(static_cast<int>(next));
+            if (take(nr * width + nc)) group.push_back(nr * width + nc);
           }
       }
       if (!SearchGroup(group)) return false;
@@ -362,11 +372,16 @@ TTangentCandidates TangentCandidates(const TCurveForms& forms, const TPixelGrid&
   constexpr int Tile = 8;
   const int width = grid.Window.Width, height = grid.Window.Height;
   const int tilesAcross = (width + Tile - 1) / Tile;
-  const auto tileOf = [&](int index) { return (index / width / Tile) * tilesAcross + index % width / Tile; };
-  std::vector<int> order = marks.List;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return tileOf(a) < tileOf(b); });
-  // Bit 0: f_x may vanish at the pixel, bit 1: f_y may.
-  std::vector<unsigned char> open(static_cast<std::size_t>(grid.Count()), 0);
+  // Each mark's tile and its place in the list, by tile.
+  std::vector<std::pair<int, std::size_t>> order;
+  order.reserve(marks.List.size());
+  for (std::size_t i = 0; i < marks.List.size(); ++i) {
+    const int index = marks.List[i];
+    order.emplace_back((index / width / Tile) * tilesAcross + index % width / Tile, i);
+  }
+  std::sort(order.begin(), order.end());
+  // For each mark, bit 0: f_x may vanish at the pixel, bit 1: f_y may.
+  std::vector<unsigned char> open(marks.List.size(), 0);
   const auto mayVanish = [&forms](const TPointBox& box) {
     TJet jet;
     // Where the derivatives cannot be bounded, they may well be 0.
@@ -374,20 +389,22 @@ TTangentCandidates TangentCandidates(const TCurveForms& forms, const TPixelGrid&
     return (Contains(jet.X, 0.0L) ? 1 : 0) | (Contains(jet.Y, 0.0L) ? 2 : 0);
   };
   for (std::size_t first = 0; first < order.size();) {
-    const int tile = tileOf(order[first]);
+    const int tile = order[first].first;
     std::size_t end = first;
-    while (end < order.size() && tileOf(order[end]) == tile) ++end;
+    while (end < order.size() && order[end].first == tile) ++end;
     const int c0 = tile % tilesAcross * Tile, r0 = tile / tilesAcross * Tile;
     const int tileMay =
         end - first > 1 ? mayVanish(grid.Block(c0, std::min(width, c0 + Tile), r0, std::min(height, r0 + Tile))) : 3;
-    for (std::size_t i = first; tileMay != 0 && i < end; ++i)
-      open[static_cast<std::size_t>(order[i])] = static_cast<unsigned char>(tileMay & mayVanish(grid.Pixel(order[i])));
+    for (std::size_t i = first; tileMay != 0 && i < end; ++i) {
+      const std::size_t mark = order[i].second;
+      open[mark] = static_cast<unsigned char>(tileMay & mayVanish(grid.Pixel(marks.List[mark])));
+    }
     first = end;
   }
   TTangentCandidates candidates;
-  for (const int index : marks.List) {
-    if (open[static_cast<std::size_t>(index)] & 1) candidates.Horizontal.push_back(index);
-    if (open[static_cast<std::size_t>(index)] & 2) candidates.Vertical.push_back(index);
+  for (std::size_t i = 0; i < marks.List.size(); ++i) {
+    if (open[i] & 1) candidates.Horizontal.push_back(marks.List[i]);
+    if (open[i] & 2) candidates.Vertical.push_back(marks.List[i]);
   }
   return candidates;
 }
