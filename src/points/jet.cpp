@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/program_shape.h"
 #include "interval/elementary.h"
@@ -17,12 +18,16 @@ bool ExcludesZero(const TInterval& x) { return x.Lo > 0 || x.Hi < 0; }
 
 // A whole number that is a 32-bit exponent, told without the rounding
 // functions, which are slow on extended numbers.
-bool WholeExponent(Extended n) {
-  // Adding 1.5 * 2^63 leaves no fraction bits for any |n| up to 2^62: the
-  // sum rounds n to a whole number, which n is when it comes back unchanged.
-  constexpr Extended Shift = 0x1.8p63L;
-  return std::fabs(n) <= 2147483647.0L && (n + Shift) - Shift == n;
-}
+// Adding 1.5 * 2^(p - 1), p the digits of the significand, leaves no
+// fraction bits for any |n| up to 2^(p - 2): the sum rounds n to a whole
+// number, which n is when it comes back unchanged.
+constexpr Extended WholeShift = [] {
+  Extended shift = 1.5L;
+  for (int i = 1; i < std::numeric_limits<Extended>::digits; ++i) shift *= 2;
+  return shift;
+}();
+
+bool WholeExponent(Extended n) { return std::fabs(n) <= 2147483647.0L && (n + WholeShift) - WholeShift == n; }
 
 TInterval Twice(const TInterval& x) { return Multiply(Point(2.0L), x); }
 
@@ -239,17 +244,46 @@ TJetProgram::TJetProgram(const TPostfixProgram& program, const TVariables& param
 namespace {
 
 // An operation's value over the box from its operands' one intervals, as
-// the interval program gives it. A power with a constant whole exponent
-// goes straight to the whole power, which the general power would choose
-// too, and a square to the square.
-TEnclosure OperationValue(TOp op, const TJet& a, const TJet& b) {
+// the interval program gives it; false where it is not one interval, defined
+// and continuous on the box. The commonest operations are taken straight
+// from the interval arithmetic, as the program takes them for one-piece
+// operands; a power with a constant whole exponent goes straight to the
+// whole power, which the general power would choose too.
+bool OperationValue(TOp op, const TJet& a, const TJet& b, TInterval& value) {
+  switch (op) {
+  case TOp::Add: value = Add(a.V, b.V); return true;
+  case TOp::Subtract: value = Subtract(a.V, b.V); return true;
+  case TOp::Multiply: value = Multiply(a.V, b.V); return true;
+  case TOp::Negate: value = Negate(a.V); return true;
+  case TOp::Sqr: value = Square(a.V); return true;
+  case TOp::Sin: value = SinOf(a.V); return true;
+  case TOp::Cos: value = CosOf(a.V); return true;
+  default: break;
+  }
+  TEnclosure result;
   if (op == TOp::Power && b.V.Lo == b.V.Hi && WholeExponent(b.V.Lo)) {
-    if (b.V.Lo == 2) return Enclose(Square(a.V));
+    if (b.V.Lo == 2) {
+      value = Square(a.V);
+      return true;
+    }
     TPieceList out;
     WholePower(a.V, static_cast<std::int32_t>(b.V.Lo), out);
-    return out.Finish(true, true);
+    result = out.Finish(true, true);
+  } else {
+    result = ApplyOperation(op, Enclose(a.V), Enclose(b.V));
   }
-  return ApplyOperation(op, Enclose(a.V), Enclose(b.V));
+  if (!DefinedAndContinuous(result) || result.Count != 1) return false;
+  value = result.Pieces[0];
+  return true;
+}
+
+// A variable's or constant's jet: its value and first derivatives, and the
+// second ones (all 0) where they are wanted.
+void Start(TJet& jet, const TInterval& value, const TInterval& dx, const TInterval& dy, bool second) {
+  jet.V = value;
+  jet.X = dx;
+  jet.Y = dy;
+  if (second) jet.XX = jet.XY = jet.YY = Point(0.0L);
 }
 
 } // namespace
@@ -284,23 +318,31 @@ bool TJetProgram::Run(const TInterval& x, const TInterval& y, TJet& jet, TOrder 
                                                              : Point(step.Value);
       continue;
     }
+    const bool second = order == TOrder::Second;
     switch (step.Kind) {
-    case TStepKind::Constant: stack[depth++] = {Point(step.Value), zero, zero, zero, zero, zero}; break;
-    case TStepKind::VariableX: stack[depth++] = {x, one, zero, zero, zero, zero}; break;
-    case TStepKind::VariableY: stack[depth++] = {y, zero, one, zero, zero, zero}; break;
+    case TStepKind::Constant: Start(stack[depth++], Point(step.Value), zero, zero, second); break;
+    case TStepKind::VariableX: Start(stack[depth++], x, one, zero, second); break;
+    case TStepKind::VariableY: Start(stack[depth++], y, zero, one, second); break;
     case TStepKind::Operation: {
       depth -= step.Arity;
       const TJet& a = stack[depth];
       const TJet& b = stack[depth + step.Arity - 1];
-      const TEnclosure value = OperationValue(step.Op, a, b);
-      if (!DefinedAndContinuous(value) || value.Count != 1) return false;
+      TInterval value;
+      if (!OperationValue(step.Op, a, b, value)) return false;
       if (order == TOrder::Value) {
-        stack[depth++].V = value.Pieces[0];
+        stack[depth++].V = value;
         break;
       }
       TJet derived;
-      if (!DifferentiateTwice(step.Op, a, b, value.Pieces[0], derived, order == TOrder::Second)) return false;
-      stack[depth++] = derived;
+      if (!DifferentiateTwice(step.Op, a, b, value, derived, second)) return false;
+      // Only what was computed: extended numbers are slow to copy.
+      Start(stack[depth], derived.V, derived.X, derived.Y, false);
+      if (second) {
+        stack[depth].XX = derived.XX;
+        stack[depth].XY = derived.XY;
+        stack[depth].YY = derived.YY;
+      }
+      ++depth;
       break;
     }
     }
