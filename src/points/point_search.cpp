@@ -139,7 +139,7 @@ struct TSystemName {
 constexpr Extended FinestShare = 0x1p-32L, SingularShare = 0x1p-6L;
 // Boxes searched in a group of candidate pixels: a fixed allowance and a
 // share per pixel, so that a piece of curve full of solutions ends soon.
-constexpr std::size_t BaseBudget = 256, PixelBudget = 8, MostBudget = 1u << 16;
+constexpr std::size_t BaseBudget = 128, PixelBudget = 4, MostBudget = 1u << 16;
 // Unproven boxes spread over more than this many pixels, and no narrower
 // than those of a quarter of the budget, are a piece: around an isolated
 // point that cannot be proven (a tangency, a node) they draw together as the
@@ -222,6 +222,8 @@ private:
       }
       Split(box, queue);
     }
+    left.erase(std::remove_if(left.begin(), left.end(), [&](const TPointBox& box) { return BesideKnown(box); }),
+               left.end());
     Unproven(left, early);
     return true;
   }
@@ -237,6 +239,16 @@ private:
   bool Known(const TPointBox& box) const {
     return std::any_of(Solutions.begin(), Solutions.end(),
                        [&](const TSolution& solution) { return Within(box, solution.Region); });
+  }
+
+  // A box left within a pixel of a proven solution holds no other zero where
+  // the test proves their hull to hold exactly one: a budget spent elsewhere
+  // leaves such boxes beside the solutions it proved.
+  bool BesideKnown(const TPointBox& box) const {
+    const TPointBox near = Grown(box);
+    for (const TSolution& solution : Solutions)
+      if (Meets(near, solution.Region) && ProvesUnique(System, Hull(box, solution.Region))) return true;
+    return false;
   }
 
   // The test is tried on a box a little larger than the one searched, so that
