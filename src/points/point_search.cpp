@@ -372,54 +372,82 @@ std::vector<int> Candidates(const TPointSystem& system, const TPixelGrid& grid, 
 }
 
 // The marked pixels where f_x may vanish (Horizontal) and those where f_y
-// may. A tile of pixels is looked at first with one jet, which rules out
-// all its pixels where the curve runs steadily across it; the pixels of the
-// other tiles are looked at one by one, both derivatives from one jet. The
-// lists keep the marks' order.
+// may. Blocks of pixels are looked at first, halved down to the pixels,
+// each with one jet that gives both derivatives: where the curve runs
+// steadily a jet over a block rules out all its pixels at once. The lists
+// keep the marks' order.
 struct TTangentCandidates {
   std::vector<int> Horizontal, Vertical;
 };
 
-TTangentCandidates TangentCandidates(const TCurveForms& forms, const TPixelGrid& grid, const TMarks& marks) {
-  constexpr int Tile = 8;
-  const int width = grid.Window.Width, height = grid.Window.Height;
-  const int tilesAcross = (width + Tile - 1) / Tile;
-  // Each mark's tile and its place in the list, by tile.
-  std::vector<std::pair<int, std::size_t>> order;
-  order.reserve(marks.List.size());
-  for (std::size_t i = 0; i < marks.List.size(); ++i) {
-    const int index = marks.List[i];
-    order.emplace_back((index / width / Tile) * tilesAcross + index % width / Tile, i);
+class TTangentSieve {
+public:
+  TTangentSieve(const TCurveForms& forms, const TPixelGrid& grid, const TMarks& marks)
+      : Forms(forms), Grid(grid), Marks(marks), Open(marks.List.size(), 0) {
+    std::vector<std::size_t> members(marks.List.size());
+    std::iota(members.begin(), members.end(), std::size_t{0});
+    Sift(members.begin(), members.end(), 0, grid.Window.Width, 0, grid.Window.Height, Both);
   }
-  std::sort(order.begin(), order.end());
-  // For each mark, bit 0: f_x may vanish at the pixel, bit 1: f_y may.
-  std::vector<unsigned char> open(marks.List.size(), 0);
-  const auto mayVanish = [&forms](const TPointBox& box) {
+
+  TTangentCandidates Candidates() const {
+    TTangentCandidates candidates;
+    for (std::size_t i = 0; i < Marks.List.size(); ++i) {
+      if (Open[i] & HorizontalBit) candidates.Horizontal.push_back(Marks.List[i]);
+      if (Open[i] & VerticalBit) candidates.Vertical.push_back(Marks.List[i]);
+    }
+    return candidates;
+  }
+
+private:
+  static constexpr unsigned char HorizontalBit = 1, VerticalBit = 2, Both = 3;
+  using TIterator = std::vector<std::size_t>::iterator;
+
+  // Which derivatives may vanish on the box.
+  unsigned char MayVanish(const TPointBox& box) const {
     TJet jet;
     // Where the derivatives cannot be bounded, they may well be 0.
-    if (!forms.Jets.Evaluate(box.X, box.Y, jet, false)) return 3;
-    return (Contains(jet.X, 0.0L) ? 1 : 0) | (Contains(jet.Y, 0.0L) ? 2 : 0);
-  };
-  for (std::size_t first = 0; first < order.size();) {
-    const int tile = order[first].first;
-    std::size_t end = first;
-    while (end < order.size() && order[end].first == tile) ++end;
-    const int c0 = tile % tilesAcross * Tile, r0 = tile / tilesAcross * Tile;
-    const int tileMay =
-        end - first > 1 ? mayVanish(grid.Block(c0, std::min(width, c0 + Tile), r0, std::min(height, r0 + Tile))) : 3;
-    for (std::size_t i = first; tileMay != 0 && i < end; ++i) {
-      const std::size_t mark = order[i].second;
-      open[mark] = static_cast<unsigned char>(tileMay & mayVanish(grid.Pixel(marks.List[mark])));
+    if (!Forms.Jets.Evaluate(box.X, box.Y, jet, false)) return Both;
+    return static_cast<unsigned char>((Contains(jet.X, 0.0L) ? HorizontalBit : 0) |
+                                      (Contains(jet.Y, 0.0L) ? VerticalBit : 0));
+  }
+
+  // The marks from first to last lie in the block; may is what its parent
+  // block left open.
+  void Sift(TIterator first, TIterator last, int c0, int c1, int r0, int r1, unsigned char may) {
+    if (first == last) return;
+    const int width = Grid.Window.Width;
+    if (last - first == 1) {
+      // One mark left: its own pixel decides.
+      const std::size_t mark = *first;
+      Open[mark] = static_cast<unsigned char>(may & MayVanish(Grid.Pixel(Marks.List[mark])));
+      return;
     }
-    first = end;
+    may &= MayVanish(Grid.Block(c0, c1, r0, r1));
+    if (may == 0) return;
+    if (c1 - c0 == 1 && r1 - r0 == 1) {
+      for (TIterator i = first; i != last; ++i) Open[*i] = may;
+      return;
+    }
+    if (c1 - c0 >= r1 - r0) {
+      const int mid = c0 + (c1 - c0) / 2;
+      const TIterator split =
+          std::partition(first, last, [&](std::size_t mark) { return Marks.List[mark] % width < mid; });
+      Sift(first, split, c0, mid, r0, r1, may);
+      Sift(split, last, mid, c1, r0, r1, may);
+    } else {
+      const int mid = r0 + (r1 - r0) / 2;
+      const TIterator split =
+          std::partition(first, last, [&](std::size_t mark) { return Marks.List[mark] / width < mid; });
+      Sift(first, split, c0, c1, r0, mid, may);
+      Sift(split, last, c0, c1, mid, r1, may);
+    }
   }
-  TTangentCandidates candidates;
-  for (std::size_t i = 0; i < marks.List.size(); ++i) {
-    if (open[i] & 1) candidates.Horizontal.push_back(marks.List[i]);
-    if (open[i] & 2) candidates.Vertical.push_back(marks.List[i]);
-  }
-  return candidates;
-}
+
+  const TCurveForms& Forms;
+  const TPixelGrid& Grid;
+  const TMarks& Marks;
+  std::vector<unsigned char> Open; // for each mark, the derivatives that may vanish at its pixel
+};
 
 TPointBox MarkedHull(const TPixelGrid& grid, const TMarks& marks) {
   TPointBox hull = grid.Pixel(marks.List.front());
@@ -493,7 +521,7 @@ TPointsFound FindPointsFrom(const std::vector<TCurveForms>& curves, const TPixel
     // Both tangents' candidates from one pass, made when first needed.
     std::optional<TTangentCandidates> tangents;
     const auto tangentCandidates = [&](bool horizontal) {
-      if (!tangents) tangents = TangentCandidates(*curve, grid, marks[i]);
+      if (!tangents) tangents = TTangentSieve(*curve, grid, marks[i]).Candidates();
       return horizontal ? tangents->Horizontal : tangents->Vertical;
     };
     search(TPointSystem({curve, TPart::Value}, {curve, TPart::Dx}),

@@ -82,6 +82,14 @@ bool TPointSystem::Linearize(const TPointBox& box, TPair& values, TMatrix& jacob
 
 bool TPointSystem::ValuesAt(Extended x, Extended y, TPair& values) const {
   const TInterval px = Interval::Point(x), py = Interval::Point(y);
+  // An extreme's two equations come from one jet of their curve.
+  if (Equations_[0].Part == TPart::Value && Equations_[1].Part != TPart::Value &&
+      Equations_[0].Forms == Equations_[1].Forms) {
+    TJet jet;
+    if (!Equations_[0].Forms->Jets.Evaluate(px, py, jet, false)) return false;
+    values = {jet.V, Equations_[1].Part == TPart::Dx ? jet.X : jet.Y};
+    return true;
+  }
   TJet jet;
   for (std::size_t i = 0; i < 2; ++i) {
     const TEquation& equation = Equations_[i];
@@ -93,8 +101,7 @@ bool TPointSystem::ValuesAt(Extended x, Extended y, TPair& values) const {
       values[i] = value.Pieces[0];
       continue;
     }
-    const bool shared = i == 1 && Equations_[0].Part != TPart::Value && equation.Forms == Equations_[0].Forms;
-    if (!shared && !equation.Forms->Jets.Evaluate(px, py, jet, false)) return false;
+    if (!equation.Forms->Jets.Evaluate(px, py, jet, false)) return false;
     values[i] = equation.Part == TPart::Dx ? jet.X : jet.Y;
   }
   return true;
