@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +281,69 @@ TEST(PointsExact, NoCrossingOnAJump) {
     steps += piece.Kind == TPointKind::Extreme && piece.Curve == 0;
   }
   EXPECT_EQ(steps, 10); // one for each whole step in -5..5
+}
+
+// The pixels where f changes sign between the corners, as a drawing marks
+// them: row * width + column, row 0 at the top.
+std::vector<int> SignChanges(const TCurveForms& curve, const TPointWindow& window) {
+  const int width = window.Width, height = window.Height;
+  std::vector<int> sign(static_cast<std::size_t>((width + 1) * (height + 1)));
+  for (int r = 0; r <= height; ++r)
+    for (int c = 0; c <= width; ++c) {
+      const Extended x = window.XMin + (window.XMax - window.XMin) * c / width;
+      const Extended y = window.YMax - (window.YMax - window.YMin) * r / height;
+      const TEnclosure value = curve.Values.Evaluate(Interval::Point(x), Interval::Point(y));
+      const Extended mid = value.Count == 1 ? value.Pieces[0].Lo / 2 + value.Pieces[0].Hi / 2 : 0;
+      sign[static_cast<std::size_t>(r * (width + 1) + c)] = mid > 0 ? 1 : mid < 0 ? -1 : 0;
+    }
+  std::vector<int> marked;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      const auto at = [&](int dr, int dc) { return sign[static_cast<std::size_t>((r + dr) * (width + 1) + c + dc)]; };
+      const int lowest = std::min({at(0, 0), at(0, 1), at(1, 0), at(1, 1)});
+      const int highest = std::max({at(0, 0), at(0, 1), at(1, 0), at(1, 1)});
+      if (lowest <= 0 && highest >= 0 && lowest != highest) marked.push_back(r * width + c);
+    }
+  return marked;
+}
+
+// Started from a drawing's marks, the search finds the points it finds on
+// its own: the same kinds, proven or not, each proven box holding the same
+// solution. A curve the drawing did not mark has none.
+TEST(PointsSearch, FromADrawingsMarks) {
+  struct TDrawnCase {
+    std::vector<std::string> Curves;
+    TPointWindow Window;
+  };
+  const TDrawnCase cases[] = {
+      {{"x^2+y^2=1", "y=x", "y=x^2-2"}, {-3, 3, -3, 3, 240, 200}},
+      {{"x^3+y^3=6*x*y", "x+y=6"}, {-5, 5, -5, 5, 200, 200}},
+      {{"y=sin(x)", "y=0"}, {-10, 10, -10, 10, 250, 250}},
+      {{Quartic, "x^3+y^3-6*x*y", "y-sin(x)"}, {-5, 5, -5, 5, 250, 250}},
+  };
+  for (const TDrawnCase& c : cases) {
+    SCOPED_TRACE(c.Curves[0]);
+    std::vector<TCurveForms> curves;
+    std::vector<std::vector<int>> drawn;
+    for (const std::string& text : c.Curves) {
+      curves.emplace_back(Compile(text), TVariables{});
+      drawn.push_back(SignChanges(curves.back(), c.Window));
+    }
+    const TPointsFound alone = FindPoints(curves, c.Window), fromMarks = FindPoints(curves, c.Window, drawn);
+    ASSERT_EQ(fromMarks.Points.size(), alone.Points.size());
+    for (std::size_t i = 0; i < alone.Points.size(); ++i) {
+      const TFoundPoint &a = alone.Points[i], &b = fromMarks.Points[i];
+      EXPECT_TRUE(a.Kind == b.Kind && a.Curve == b.Curve && a.Other == b.Other && a.Proven == b.Proven)
+          << PointLine(a) << " vs " << PointLine(b);
+      // Proven boxes each hold one solution: the same one where they meet.
+      const bool meet =
+          b.Box.X.Lo <= a.Box.X.Hi && a.Box.X.Lo <= b.Box.X.Hi && b.Box.Y.Lo <= a.Box.Y.Hi && a.Box.Y.Lo <= b.Box.Y.Hi;
+      EXPECT_TRUE(!a.Proven || meet) << PointLine(a) << " vs " << PointLine(b);
+    }
+    drawn[1].clear();
+    for (const TFoundPoint& point : FindPoints(curves, c.Window, drawn).Points)
+      EXPECT_TRUE(point.Curve != 1 && point.Other != 1) << PointLine(point);
+  }
 }
 
 TEST(PointsSearch, StopsWhenAsked) {
