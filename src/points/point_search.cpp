@@ -200,8 +200,9 @@ private:
       if (head % 256 == 0 && Stop.stop_requested()) return false;
       if (!early && queue.size() >= budget / 4) early = Spread(left, queue, head);
       const TPointBox box = queue[head];
-      // The group's own pixels passed the same test as candidates.
-      if (Known(box) || (head >= group.size() && System.SurelyNonZero(box))) continue;
+      // The cheap look first: a drawing's marks and their neighbours come
+      // untested, and it costs little beside the test below.
+      if (Known(box) || System.SurelyNonZero(box)) continue;
       const TPointBox widened = Widened(box);
       const TBoxVerdict verdict = Examine(System, widened);
       switch (verdict) {
