@@ -81,6 +81,23 @@ public:
     List.erase(std::unique(List.begin(), List.end()), List.end());
     Sort();
   }
+  // An axis's pixels: those whose rows (for the x axis, Horizontal) or
+  // columns hold 0, as the quadtree would find them.
+  TMarks(const TPixelGrid& grid, TDirection axis) : Grid(grid) {
+    const int width = grid.Window.Width, height = grid.Window.Height;
+    if (axis == TDirection::Horizontal) {
+      for (int r = 0; r < height; ++r)
+        if (grid.YAt(r + 1) <= 0 && 0 <= grid.YAt(r))
+          for (int c = 0; c < width; ++c) List.push_back(r * width + c);
+    } else {
+      std::vector<int> columns;
+      for (int c = 0; c < width; ++c)
+        if (grid.XAt(c) <= 0 && 0 <= grid.XAt(c + 1)) columns.push_back(c);
+      for (int r = 0; r < height; ++r)
+        for (const int c : columns) List.push_back(r * width + c);
+    }
+    Sort();
+  }
   bool At(int index) const { return std::binary_search(Sorted.begin(), Sorted.end(), index); }
   std::vector<int> List; // the marked pixels, in the order found
 
@@ -481,7 +498,7 @@ TPointsFound FindPointsFrom(const std::vector<TCurveForms>& curves, const TPixel
                             const std::vector<TMarks>& marks, std::stop_token stop) {
   TPointsFound found;
   const TCurveForms xAxis = AxisForms("Y"), yAxis = AxisForms("X");
-  const TMarks xAxisMarks(xAxis, grid), yAxisMarks(yAxis, grid);
+  const TMarks xAxisMarks(grid, TDirection::Horizontal), yAxisMarks(grid, TDirection::Vertical);
   const TPointBox whole = grid.Whole();
 
   // Runs one system from its candidate pixels. A curve that is 0 all along
