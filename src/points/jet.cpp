@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/program_shape.h"
 #include "interval/elementary.h"
@@ -14,6 +15,19 @@ namespace {
 using namespace Interval;
 
 bool ExcludesZero(const TInterval& x) { return x.Lo > 0 || x.Hi < 0; }
+
+// A whole number that is a 32-bit exponent, told without the rounding
+// functions, which are slow on extended numbers.
+// Adding 1.5 * 2^(p - 1), p the digits of the significand, leaves no
+// fraction bits for any |n| up to 2^(p - 2): the sum rounds n to a whole
+// number, which n is when it comes back unchanged.
+constexpr Extended WholeShift = [] {
+  Extended shift = 1.5L;
+  for (int i = 1; i < std::numeric_limits<Extended>::digits; ++i) shift *= 2;
+  return shift;
+}();
+
+bool WholeExponent(Extended n) { return std::fabs(n) <= 2147483647.0L && (n + WholeShift) - WholeShift == n; }
 
 TInterval Twice(const TInterval& x) { return Multiply(Point(2.0L), x); }
 
@@ -108,9 +122,10 @@ bool RealPowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r,
 
 bool PowerJet(const TJet& a, const TJet& b, const TInterval& value, TJet& r, bool second) {
   const Extended n = b.V.Lo;
-  const bool constant = b.V.Hi == n && b.X == Point(0.0L) && b.Y == Point(0.0L) && b.XX == Point(0.0L) &&
-                        b.XY == Point(0.0L) && b.YY == Point(0.0L);
-  if (constant && n == std::nearbyint(n) && std::fabs(n) <= 2147483647.0L) return WholePowerJet(a, n, r, second);
+  // Without second, b's second derivatives are not computed.
+  const bool constant = b.V.Hi == n && b.X == Point(0.0L) && b.Y == Point(0.0L) &&
+                        (!second || (b.XX == Point(0.0L) && b.XY == Point(0.0L) && b.YY == Point(0.0L)));
+  if (constant && WholeExponent(n)) return WholePowerJet(a, n, r, second);
   return RealPowerJet(a, b, value, r, second);
 }
 
@@ -157,6 +172,11 @@ bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool secon
   }
   // Continuous only where its argument is a single whole number.
   case TOp::Factorial: return Constant(r);
+  // Steps: the caller has found the value continuous on the box, so the
+  // box lies within one step, where they are constant.
+  case TOp::Floor:
+  case TOp::Ceil:
+  case TOp::Sign: return Constant(r);
   default: return false;
   }
 }
@@ -167,15 +187,22 @@ bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& v
   r.V = value;
   switch (op) {
   case TOp::Add:
-    r = {value, Add(a.X, b.X), Add(a.Y, b.Y), Add(a.XX, b.XX), Add(a.XY, b.XY), Add(a.YY, b.YY)};
+    r.X = Add(a.X, b.X);
+    r.Y = Add(a.Y, b.Y);
+    if (second) {
+      r.XX = Add(a.XX, b.XX);
+      r.XY = Add(a.XY, b.XY);
+      r.YY = Add(a.YY, b.YY);
+    }
     return true;
   case TOp::Subtract:
-    r = {value,
-         Subtract(a.X, b.X),
-         Subtract(a.Y, b.Y),
-         Subtract(a.XX, b.XX),
-         Subtract(a.XY, b.XY),
-         Subtract(a.YY, b.YY)};
+    r.X = Subtract(a.X, b.X);
+    r.Y = Subtract(a.Y, b.Y);
+    if (second) {
+      r.XX = Subtract(a.XX, b.XX);
+      r.XY = Subtract(a.XY, b.XY);
+      r.YY = Subtract(a.YY, b.YY);
+    }
     return true;
   case TOp::Multiply: Product(a, b, r, second); return true;
   case TOp::Divide: {
@@ -214,7 +241,65 @@ TJetProgram::TJetProgram(const TPostfixProgram& program, const TVariables& param
   WellFormed_ = walk.How == TWalkEnd::End && walk.Depth == 1;
 }
 
+namespace {
+
+// An operation's value over the box from its operands' one intervals, as
+// the interval program gives it; false where it is not one interval, defined
+// and continuous on the box. The commonest operations are taken straight
+// from the interval arithmetic, as the program takes them for one-piece
+// operands; a power with a constant whole exponent goes straight to the
+// whole power, which the general power would choose too.
+bool OperationValue(TOp op, const TJet& a, const TJet& b, TInterval& value) {
+  switch (op) {
+  case TOp::Add: value = Add(a.V, b.V); return true;
+  case TOp::Subtract: value = Subtract(a.V, b.V); return true;
+  case TOp::Multiply: value = Multiply(a.V, b.V); return true;
+  case TOp::Negate: value = Negate(a.V); return true;
+  case TOp::Sqr: value = Square(a.V); return true;
+  case TOp::Sin: value = SinOf(a.V); return true;
+  case TOp::Cos: value = CosOf(a.V); return true;
+  default: break;
+  }
+  TEnclosure result;
+  if (op == TOp::Power && b.V.Lo == b.V.Hi && WholeExponent(b.V.Lo)) {
+    if (b.V.Lo == 2) {
+      value = Square(a.V);
+      return true;
+    }
+    TPieceList out;
+    WholePower(a.V, static_cast<std::int32_t>(b.V.Lo), out);
+    result = out.Finish(true, true);
+  } else {
+    result = ApplyOperation(op, Enclose(a.V), Enclose(b.V));
+  }
+  if (!DefinedAndContinuous(result) || result.Count != 1) return false;
+  value = result.Pieces[0];
+  return true;
+}
+
+// A variable's or constant's jet: its value and first derivatives, and the
+// second ones (all 0) where they are wanted.
+void Start(TJet& jet, const TInterval& value, const TInterval& dx, const TInterval& dy, bool second) {
+  jet.V = value;
+  jet.X = dx;
+  jet.Y = dy;
+  if (second) jet.XX = jet.XY = jet.YY = Point(0.0L);
+}
+
+} // namespace
+
 bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bool second) const {
+  return Run(x, y, jet, second ? TOrder::Second : TOrder::First);
+}
+
+bool TJetProgram::Value(const TInterval& x, const TInterval& y, TInterval& value) const {
+  TJet jet;
+  if (!Run(x, y, jet, TOrder::Value)) return false;
+  value = jet.V;
+  return true;
+}
+
+bool TJetProgram::Run(const TInterval& x, const TInterval& y, TJet& jet, TOrder order) const {
   using namespace Interval;
   if (!WellFormed_) return false;
   // Most equations need a few values on the stack; a deep one takes them from
@@ -226,25 +311,45 @@ bool TJetProgram::Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bo
   const TInterval zero = Point(0.0L), one = Point(1.0L);
   std::size_t depth = 0;
   for (const TStep& step : Steps_) {
+    // A value alone needs no derivatives on the stack.
+    if (order == TOrder::Value && step.Kind != TStepKind::Operation) {
+      stack[depth++].V = step.Kind == TStepKind::VariableX   ? x
+                         : step.Kind == TStepKind::VariableY ? y
+                                                             : Point(step.Value);
+      continue;
+    }
+    const bool second = order == TOrder::Second;
     switch (step.Kind) {
-    case TStepKind::Constant: stack[depth++] = {Point(step.Value), zero, zero, zero, zero, zero}; break;
-    case TStepKind::VariableX: stack[depth++] = {x, one, zero, zero, zero, zero}; break;
-    case TStepKind::VariableY: stack[depth++] = {y, zero, one, zero, zero, zero}; break;
+    case TStepKind::Constant: Start(stack[depth++], Point(step.Value), zero, zero, second); break;
+    case TStepKind::VariableX: Start(stack[depth++], x, one, zero, second); break;
+    case TStepKind::VariableY: Start(stack[depth++], y, zero, one, second); break;
     case TStepKind::Operation: {
       depth -= step.Arity;
       const TJet& a = stack[depth];
       const TJet& b = stack[depth + step.Arity - 1];
-      // A square, the commonest power, without the general power's work.
-      const bool square = step.Op == TOp::Power && b.V == Point(2.0L);
-      const TEnclosure value = square ? Enclose(Square(a.V)) : ApplyOperation(step.Op, Enclose(a.V), Enclose(b.V));
-      if (!DefinedAndContinuous(value) || value.Count != 1) return false;
+      TInterval value;
+      if (!OperationValue(step.Op, a, b, value)) return false;
+      if (order == TOrder::Value) {
+        stack[depth++].V = value;
+        break;
+      }
       TJet derived;
-      if (!DifferentiateTwice(step.Op, a, b, value.Pieces[0], derived, second)) return false;
-      stack[depth++] = derived;
+      if (!DifferentiateTwice(step.Op, a, b, value, derived, second)) return false;
+      // Only what was computed: extended numbers are slow to copy.
+      Start(stack[depth], derived.V, derived.X, derived.Y, false);
+      if (second) {
+        stack[depth].XX = derived.XX;
+        stack[depth].XY = derived.XY;
+        stack[depth].YY = derived.YY;
+      }
+      ++depth;
       break;
     }
     }
   }
-  jet = stack[0];
+  if (order == TOrder::Value)
+    jet.V = stack[0].V;
+  else
+    jet = stack[0];
   return true;
 }

@@ -40,7 +40,15 @@ public:
   // the second ones are then unspecified.
   bool Evaluate(const TInterval& x, const TInterval& y, TJet& jet, bool second = true) const;
 
+  // The value alone, under the same conditions but the derivatives': false
+  // where some operation is not defined and continuous on the whole box or
+  // gives more than one interval.
+  bool Value(const TInterval& x, const TInterval& y, TInterval& value) const;
+
 private:
+  // How much of the jet a run computes.
+  enum class TOrder : unsigned char { Value, First, Second };
+  bool Run(const TInterval& x, const TInterval& y, TJet& jet, TOrder order) const;
   enum class TStepKind : unsigned char { Constant, VariableX, VariableY, Operation };
   struct TStep {
     TStepKind Kind;

@@ -32,17 +32,15 @@ bool ApproximateInverse(const TMatrix& jacobian, Extended inverse[2][2]) {
   return true;
 }
 
-} // namespace
-
-bool KrawczykImage(const TPointSystem& system, const TPointBox& box, TPointBox& image) {
-  TPair values, centreValues;
-  TMatrix jacobian, centreJacobian;
-  if (!system.Linearize(box, values, jacobian)) return false;
-  // A Jacobian that may be singular over the box will not pass the test.
+// The Jacobian may be singular somewhere in the box.
+bool MaySingular(const TMatrix& jacobian) {
   const TInterval det = Subtract(Multiply(jacobian[0][0], jacobian[1][1]), Multiply(jacobian[0][1], jacobian[1][0]));
-  if (Contains(det, 0.0L)) return false;
+  return Contains(det, 0.0L);
+}
+
+// K from the Jacobian over the box and the values at its centre.
+bool Image(const TPointBox& box, const TMatrix& jacobian, const TPair& centreValues, TPointBox& image) {
   const Extended cx = Centre(box.X), cy = Centre(box.Y);
-  if (!system.Linearize({Point(cx), Point(cy)}, centreValues, centreJacobian)) return false;
   Extended inverse[2][2];
   if (!ApproximateInverse(jacobian, inverse)) return false;
   const TInterval offset[2] = {Subtract(box.X, Point(cx)), Subtract(box.Y, Point(cy))};
@@ -63,6 +61,41 @@ bool KrawczykImage(const TPointSystem& system, const TPointBox& box, TPointBox& 
   }
   image = {result[0], result[1]};
   return true;
+}
+
+bool Disjoint(const TInterval& a, const TInterval& b) { return a.Hi < b.Lo || b.Hi < a.Lo; }
+
+} // namespace
+
+bool KrawczykImage(const TPointSystem& system, const TPointBox& box, TPointBox& image) {
+  TPair values, centreValues;
+  TMatrix jacobian;
+  if (!system.Linearize(box, values, jacobian)) return false;
+  // A Jacobian that may be singular over the box will not pass the test.
+  if (MaySingular(jacobian)) return false;
+  if (!system.ValuesAt(Centre(box.X), Centre(box.Y), centreValues)) return false;
+  return Image(box, jacobian, centreValues, image);
+}
+
+TBoxVerdict Examine(const TPointSystem& system, const TPointBox& box) {
+  TPair values, centreValues;
+  TMatrix jacobian;
+  if (!system.Linearize(box, values, jacobian)) return TBoxVerdict::Broken;
+  if (!Contains(values[0], 0.0L) || !Contains(values[1], 0.0L)) return TBoxVerdict::None;
+  const Extended cx = Centre(box.X), cy = Centre(box.Y);
+  if (!system.ValuesAt(cx, cy, centreValues)) return TBoxVerdict::Unsure;
+  // The mean value form of each equation: f(c) + J (box - c).
+  const TInterval offset[2] = {Subtract(box.X, Point(cx)), Subtract(box.Y, Point(cy))};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const TInterval form =
+        Add(centreValues[i], Add(Multiply(jacobian[i][0], offset[0]), Multiply(jacobian[i][1], offset[1])));
+    if (!Contains(form, 0.0L)) return TBoxVerdict::None;
+  }
+  if (MaySingular(jacobian)) return system.CurveMaySingular(jacobian) ? TBoxVerdict::Stuck : TBoxVerdict::Unsure;
+  TPointBox image;
+  if (!Image(box, jacobian, centreValues, image)) return TBoxVerdict::Unsure;
+  if (Disjoint(image.X, box.X) || Disjoint(image.Y, box.Y)) return TBoxVerdict::None;
+  return Inside(image.X, box.X) && Inside(image.Y, box.Y) ? TBoxVerdict::Unique : TBoxVerdict::Unsure;
 }
 
 bool ProvesUnique(const TPointSystem& system, const TPointBox& box) {

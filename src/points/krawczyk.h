@@ -16,3 +16,17 @@ bool ProvesUnique(const TPointSystem& system, const TPointBox& box);
 // the zero, narrowed by repeating the test until each side is at most the
 // target width or narrows no further.
 TPointBox Narrow(const TPointSystem& system, TPointBox box, Extended targetX, Extended targetY);
+
+// What one look at a box tells of the system's zeros in it.
+enum class TBoxVerdict : unsigned char {
+  Unsure, // the box may hold any number of zeros
+  None,   // the box surely holds none
+  Unique, // the box holds exactly one
+  Broken, // the system is not continuously differentiable on the box: nothing said
+  Stuck,  // Unsure, and some curve may be singular in the box (CurveMaySingular)
+};
+
+// The Krawczyk test with its exclusions on one linearization of the box: no
+// zero where some equation's enclosure or mean value form over the box
+// leaves out 0, or where K misses the box (every zero of the box lies in K).
+TBoxVerdict Examine(const TPointSystem& system, const TPointBox& box);

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/compiler.h"
 #include "points/krawczyk.h"
@@ -61,11 +62,45 @@ class TMarks {
 
 public:
   TMarks(const TCurveForms& forms, const TPixelGrid& grid, std::stop_token stop = {})
-      : Forms(forms), Grid(grid), Stop(stop) {
-    Marked.assign(static_cast<std::size_t>(grid.Count()), 0);
+      : Forms(&forms), Grid(grid), Stop(std::move(stop)) {
     Visit(0, grid.Window.Width, 0, grid.Window.Height);
+    Sort();
   }
-  bool At(int index) const { return Marked[static_cast<std::size_t>(index)] != 0; }
+  // The pixels a drawing marked, each with its eight neighbours: a drawing
+  // that samples the corners of its pixels may mark the pixel next to one
+  // that the curve crosses. drawn holds row * width + column of the
+  // window's raster, whose size may differ from the grid's.
+  TMarks(const std::vector<int>& drawn, const TPointWindow& raster, const TPixelGrid& grid) : Grid(grid) {
+    const int width = grid.Window.Width, height = grid.Window.Height;
+    for (const int pixel : drawn) {
+      if (pixel < 0 || pixel / raster.Width >= raster.Height) continue;
+      const auto c = static_cast<int>(static_cast<long long>(pixel % raster.Width) * width / raster.Width);
+      const auto r = static_cast<int>(static_cast<long long>(pixel / raster.Width) * height / raster.Height);
+      for (int nr = std::max(0, r - 1); nr <= std::min(height - 1, r + 1); ++nr)
+        for (int nc = std::max(0, c - 1); nc <= std::min(width - 1, c + 1); ++nc) List.push_back(nr * width + nc);
+    }
+    std::sort(List.begin(), List.end());
+    List.erase(std::unique(List.begin(), List.end()), List.end());
+    Sort();
+  }
+  // An axis's pixels: those whose rows (for the x axis, Horizontal) or
+  // columns hold 0, as the quadtree would find them.
+  TMarks(const TPixelGrid& grid, TDirection axis) : Grid(grid) {
+    const int width = grid.Window.Width, height = grid.Window.Height;
+    if (axis == TDirection::Horizontal) {
+      for (int r = 0; r < height; ++r)
+        if (grid.YAt(r + 1) <= 0 && 0 <= grid.YAt(r))
+          for (int c = 0; c < width; ++c) List.push_back(r * width + c);
+    } else {
+      std::vector<int> columns;
+      for (int c = 0; c < width; ++c)
+        if (grid.XAt(c) <= 0 && 0 <= grid.XAt(c + 1)) columns.push_back(c);
+      for (int r = 0; r < height; ++r)
+        for (const int c : columns) List.push_back(r * width + c);
+    }
+    Sort();
+  }
+  bool At(int index) const { return std::binary_search(Sorted.begin(), Sorted.end(), index); }
   std::vector<int> List; // the marked pixels, in the order found
 
 private:
@@ -73,17 +108,15 @@ private:
     if (++Visits % StopEvery == 0 && Stop.stop_requested()) Stopped = true;
     if (Stopped) return;
     const TPointBox box = Grid.Block(c0, c1, r0, r1);
-    const TEnclosure values = Forms.Values.Evaluate(box.X, box.Y);
+    const TEnclosure values = Forms->Values.Evaluate(box.X, box.Y, Tape);
     if (!values.MayBeZero()) return;
     // The mean value form pays on small blocks only.
     TInterval meanValue;
-    if ((c1 - c0) * (r1 - r0) <= MeanValueArea && values.Continuous &&
-        Forms.Values.MeanValue(box.X, box.Y, meanValue) && !Contains(meanValue, 0.0L))
+    if ((c1 - c0) * (r1 - r0) <= MeanValueArea && values.Continuous && Forms->Values.MeanValue(Tape, meanValue) &&
+        !Contains(meanValue, 0.0L))
       return;
     if (c1 - c0 == 1 && r1 - r0 == 1) {
-      const int index = r0 * Grid.Window.Width + c0;
-      Marked[static_cast<std::size_t>(index)] = 1;
-      List.push_back(index);
+      List.push_back(r0 * Grid.Window.Width + c0);
       return;
     }
     if (c1 - c0 >= r1 - r0) {
@@ -96,12 +129,19 @@ private:
       Visit(c0, c1, mid, r1);
     }
   }
-  const TCurveForms& Forms;
+  // A raster's worth of flags would cost more than the search on a large
+  // raster: the marks are looked up in order instead.
+  void Sort() {
+    Sorted = List;
+    std::sort(Sorted.begin(), Sorted.end());
+  }
+  const TCurveForms* Forms = nullptr;
   const TPixelGrid& Grid;
+  std::vector<int> Sorted;
+  TIntervalTape Tape;
   std::stop_token Stop;
   unsigned Visits = 0;
   bool Stopped = false;
-  std::vector<unsigned char> Marked;
 };
 
 // A proven solution: its narrowed box, and the box in which it was shown to
@@ -118,16 +158,17 @@ struct TSystemName {
   TDirection Direction;
 };
 
-// A box is split no finer than this share of a pixel.
-constexpr Extended FinestShare = 0x1p-32L;
+// A box is split no finer than this share of a pixel, nor than the second
+// where a curve may be singular in it.
+constexpr Extended FinestShare = 0x1p-32L, SingularShare = 0x1p-6L;
 // Boxes searched in a group of candidate pixels: a fixed allowance and a
 // share per pixel, so that a piece of curve full of solutions ends soon.
-constexpr std::size_t BaseBudget = 512, PixelBudget = 16, MostBudget = 1u << 16;
+constexpr std::size_t BaseBudget = 128, PixelBudget = 4, MostBudget = 1u << 16;
 // Unproven boxes spread over more than this many pixels, and no narrower
 // than those of a quarter of the budget, are a piece: around an isolated
 // point that cannot be proven (a tangency, a node) they draw together as the
 // boxes shrink, along a piece of solutions they stay as long.
-constexpr Extended PieceSpan = 3, Narrowing = 0.75L;
+constexpr Extended PieceSpan = 3, Narrowing = 0.9L;
 
 class TSystemSearch {
 public:
@@ -139,22 +180,30 @@ public:
   // False when stopped.
   bool Run(const std::vector<int>& candidates) {
     const int width = Grid.Window.Width, height = Grid.Window.Height;
-    std::vector<unsigned char> open(static_cast<std::size_t>(Grid.Count()), 0);
-    for (const int index : candidates) open[static_cast<std::size_t>(index)] = 1;
+    // Whether each candidate, in increasing order, is still to be grouped.
+    std::vector<int> sorted = candidates;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<unsigned char> open(sorted.size(), 1);
+    // Takes the candidate at index out of the open ones; false where there is
+    // none or it was taken before.
+    const auto take = [&](int index) {
+      const auto at = std::lower_bound(sorted.begin(), sorted.end(), index);
+      if (at == sorted.end() || *at != index) return false;
+      unsigned char& flag = open[static_cast<std::size_t>(at - sorted.begin())];
+      const bool was = flag != 0;
+      flag = 0;
+      return was;
+    };
     for (const int seed : candidates) {
-      if (!open[static_cast<std::size_t>(seed)]) continue;
+      if (!take(seed)) continue;
       std::vector<int> group{seed};
-      open[static_cast<std::size_t>(seed)] = 0;
       for (std::size_t i = 0; i < group.size(); ++i) {
         const int c = group[i] % width, r = group[i] / width;
         for (int dr = -1; dr <= 1; ++dr)
           for (int dc = -1; dc <= 1; ++dc) {
             const int nc = c + dc, nr = r + dr;
             if (nc < 0 || nr < 0 || nc >= width || nr >= height) continue;
-            const auto next = static_cast<std::size_t>(nr * width + nc);
-            if (!open[next]) continue;
-            open[next] = 0;
-            group.push_back(static_cast<int>(next));
+            if (take(nr * width + nc)) group.push_back(nr * width + nc);
           }
       }
       if (!SearchGroup(group)) return false;
@@ -175,19 +224,31 @@ private:
       if (head % 256 == 0 && Stop.stop_requested()) return false;
       if (!early && queue.size() >= budget / 4) early = Spread(left, queue, head);
       const TPointBox box = queue[head];
-      // The group's own pixels passed the same test as candidates.
-      if ((head >= group.size() && !System.MayVanish(box)) || Known(box)) continue;
+      // The cheap look first: a drawing's marks and their neighbours come
+      // untested, and it costs little beside the test below.
+      if (Known(box) || System.SurelyNonZero(box)) continue;
       const TPointBox widened = Widened(box);
-      if (ProvesUnique(System, widened)) {
-        Record(widened);
-        continue;
+      const TBoxVerdict verdict = Examine(System, widened);
+      switch (verdict) {
+      case TBoxVerdict::Unique: Record(widened); continue;
+      case TBoxVerdict::None: continue;
+      // Not differentiable: the enclosures alone, which keep a jump's two
+      // sides apart, may still rule the box out.
+      case TBoxVerdict::Broken:
+        if (!System.MayVanish(box)) continue;
+        break;
+      case TBoxVerdict::Unsure:
+      case TBoxVerdict::Stuck: break;
       }
-      if (queue.size() >= budget || Finest(box)) {
-        left.push_back(box);
+      if (queue.size() >= budget || Finest(box) || (verdict == TBoxVerdict::Stuck && Fine(box))) {
+        // A curve has no tangent where it jumps.
+        if (Name.Kind != TPointKind::Extreme || System.Continuous(0, box)) left.push_back(box);
         continue;
       }
       Split(box, queue);
     }
+    left.erase(std::remove_if(left.begin(), left.end(), [&](const TPointBox& box) { return BesideKnown(box); }),
+               left.end());
     Unproven(left, early);
     return true;
   }
@@ -205,6 +266,16 @@ private:
                        [&](const TSolution& solution) { return Within(box, solution.Region); });
   }
 
+  // A box left within a pixel of a proven solution holds no other zero where
+  // the test proves their hull to hold exactly one: a budget spent elsewhere
+  // leaves such boxes beside the solutions it proved.
+  bool BesideKnown(const TPointBox& box) const {
+    const TPointBox near = Grown(box);
+    for (const TSolution& solution : Solutions)
+      if (Meets(near, solution.Region) && ProvesUnique(System, Hull(box, solution.Region))) return true;
+    return false;
+  }
+
   // The test is tried on a box a little larger than the one searched, so that
   // a solution on its edge is proven in it too.
   static TPointBox Widened(const TPointBox& box) {
@@ -219,6 +290,12 @@ private:
 
   bool Finest(const TPointBox& box) const {
     return Width(box.X) <= Grid.PixelWidth() * FinestShare && Width(box.Y) <= Grid.PixelHeight() * FinestShare;
+  }
+
+  // Where a curve may be singular, splitting further than this share of a
+  // pixel narrows the point down no more than the picture shows it.
+  bool Fine(const TPointBox& box) const {
+    return Width(box.X) <= Grid.PixelWidth() * SingularShare && Width(box.Y) <= Grid.PixelHeight() * SingularShare;
   }
 
   // Halves the side that is the longer in pixels.
@@ -310,10 +387,9 @@ TCurveForms LineForms(unsigned char variable, double value) {
 
 // The pixels where both equations may vanish: those the first curve marks,
 // and the other curve too where given, or else where the derivative that is
-// the second equation may vanish.
-// Stopped, it gives what it has found so far.
+// the second equation may vanish. Stopped, it gives what it has found so far.
 std::vector<int> Candidates(const TPointSystem& system, const TPixelGrid& grid, const TMarks& first,
-                            const TMarks* second, std::stop_token stop = {}) {
+                            const TMarks* second, std::stop_token stop) {
   std::vector<int> candidates;
   for (std::size_t i = 0; i < first.List.size(); ++i) {
     if (i % 1024 == 0 && stop.stop_requested()) break;
@@ -322,6 +398,84 @@ std::vector<int> Candidates(const TPointSystem& system, const TPixelGrid& grid, 
   }
   return candidates;
 }
+
+// The marked pixels where f_x may vanish (Horizontal) and those where f_y
+// may. Blocks of pixels are looked at first, halved down to the pixels,
+// each with one jet that gives both derivatives: where the curve runs
+// steadily a jet over a block rules out all its pixels at once. The lists
+// keep the marks' order.
+struct TTangentCandidates {
+  std::vector<int> Horizontal, Vertical;
+};
+
+class TTangentSieve {
+public:
+  TTangentSieve(const TCurveForms& forms, const TPixelGrid& grid, const TMarks& marks)
+      : Forms(forms), Grid(grid), Marks(marks), Open(marks.List.size(), 0) {
+    std::vector<std::size_t> members(marks.List.size());
+    std::iota(members.begin(), members.end(), std::size_t{0});
+    Sift(members.begin(), members.end(), 0, grid.Window.Width, 0, grid.Window.Height, Both);
+  }
+
+  TTangentCandidates Candidates() const {
+    TTangentCandidates candidates;
+    for (std::size_t i = 0; i < Marks.List.size(); ++i) {
+      if (Open[i] & HorizontalBit) candidates.Horizontal.push_back(Marks.List[i]);
+      if (Open[i] & VerticalBit) candidates.Vertical.push_back(Marks.List[i]);
+    }
+    return candidates;
+  }
+
+private:
+  static constexpr unsigned char HorizontalBit = 1, VerticalBit = 2, Both = 3;
+  using TIterator = std::vector<std::size_t>::iterator;
+
+  // Which derivatives may vanish on the box.
+  unsigned char MayVanish(const TPointBox& box) const {
+    TJet jet;
+    // Where the derivatives cannot be bounded, they may well be 0.
+    if (!Forms.Jets.Evaluate(box.X, box.Y, jet, false)) return Both;
+    return static_cast<unsigned char>((Contains(jet.X, 0.0L) ? HorizontalBit : 0) |
+                                      (Contains(jet.Y, 0.0L) ? VerticalBit : 0));
+  }
+
+  // The marks from first to last lie in the block; may is what its parent
+  // block left open.
+  void Sift(TIterator first, TIterator last, int c0, int c1, int r0, int r1, unsigned char may) {
+    if (first == last) return;
+    const int width = Grid.Window.Width;
+    if (last - first == 1) {
+      // One mark left: its own pixel decides.
+      const std::size_t mark = *first;
+      Open[mark] = static_cast<unsigned char>(may & MayVanish(Grid.Pixel(Marks.List[mark])));
+      return;
+    }
+    may &= MayVanish(Grid.Block(c0, c1, r0, r1));
+    if (may == 0) return;
+    if (c1 - c0 == 1 && r1 - r0 == 1) {
+      for (TIterator i = first; i != last; ++i) Open[*i] = may;
+      return;
+    }
+    if (c1 - c0 >= r1 - r0) {
+      const int mid = c0 + (c1 - c0) / 2;
+      const TIterator split =
+          std::partition(first, last, [&](std::size_t mark) { return Marks.List[mark] % width < mid; });
+      Sift(first, split, c0, mid, r0, r1, may);
+      Sift(split, last, mid, c1, r0, r1, may);
+    } else {
+      const int mid = r0 + (r1 - r0) / 2;
+      const TIterator split =
+          std::partition(first, last, [&](std::size_t mark) { return Marks.List[mark] / width < mid; });
+      Sift(first, split, c0, c1, r0, mid, may);
+      Sift(split, last, c0, c1, mid, r1, may);
+    }
+  }
+
+  const TCurveForms& Forms;
+  const TPixelGrid& Grid;
+  const TMarks& Marks;
+  std::vector<unsigned char> Open; // for each mark, the derivatives that may vanish at its pixel
+};
 
 TPointBox MarkedHull(const TPixelGrid& grid, const TMarks& marks) {
   TPointBox hull = grid.Pixel(marks.List.front());
@@ -349,33 +503,35 @@ TPointWindow SearchGrid(TPointWindow window) {
   return window;
 }
 
-} // namespace
-
-TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop) {
+// The search from each curve's marked pixels.
+TPointsFound FindPointsFrom(const std::vector<TCurveForms>& curves, const TPixelGrid& grid,
+                            const std::vector<TMarks>& marks, std::stop_token stop) {
   TPointsFound found;
-  if (!(window.XMin < window.XMax && window.YMin < window.YMax) || window.Width < 1 || window.Height < 1) return found;
-  const TPixelGrid grid(SearchGrid(window));
-  const TCurveForms xAxis = AxisForms("Y"), yAxis = AxisForms("X");
-  std::vector<TMarks> marks;
-  for (const TCurveForms& curve : curves) marks.emplace_back(curve, grid, stop);
-  const TMarks xAxisMarks(xAxis, grid), yAxisMarks(yAxis, grid);
   found.Stopped = stop.stop_requested();
+  const TCurveForms xAxis = AxisForms("Y"), yAxis = AxisForms("X");
+  const TMarks xAxisMarks(grid, TDirection::Horizontal), yAxisMarks(grid, TDirection::Vertical);
   const TPointBox whole = grid.Whole();
 
-  // Runs one system. A curve that is 0 all along an axis, or a derivative 0
-  // all over the window, makes a piece without a search.
-  const auto run = [&](const TPointSystem& system, const TSystemName& name, const TMarks& first, const TMarks* second,
-                       const std::optional<TPointBox>& line) {
-    if (found.Stopped || first.List.empty() || (second && second->List.empty())) return;
+  // Runs one system from its candidate pixels. A curve that is 0 all along
+  // an axis, or a derivative 0 all over the window, makes a piece without a
+  // search.
+  const auto search = [&](const TPointSystem& system, const TSystemName& name, const TMarks& first,
+                          const std::optional<TPointBox>& line, const auto& candidates) {
+    if (found.Stopped || first.List.empty()) return;
     const std::size_t along = name.Kind == TPointKind::Axis ? 0 : 1;
     if (line && system.VanishesThroughout(along, *line)) {
       const TPointBox piece = name.Kind == TPointKind::Axis ? *line : MarkedHull(grid, first);
       found.Pieces.push_back({name.Kind, name.Curve, name.Other, name.Direction, piece});
       return;
     }
-    TSystemSearch search(system, name, grid, stop, found);
-    const std::vector<int> candidates = Candidates(system, grid, first, second, stop);
-    found.Stopped = stop.stop_requested() || !search.Run(candidates);
+    TSystemSearch run(system, name, grid, stop, found);
+    const std::vector<int> pixels = candidates();
+    found.Stopped = stop.stop_requested() || !run.Run(pixels);
+  };
+  const auto run = [&](const TPointSystem& system, const TSystemName& name, const TMarks& first, const TMarks* second,
+                       const std::optional<TPointBox>& line) {
+    if (second && second->List.empty()) return;
+    search(system, name, first, line, [&] { return Candidates(system, grid, first, second, stop); });
   };
 
   for (std::size_t i = 0; i < curves.size(); ++i)
@@ -392,13 +548,45 @@ TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWind
         {TPointKind::Axis, index, -1, TDirection::Horizontal}, marks[i], &xAxisMarks, xAxisLine);
     run(TPointSystem({curve, TPart::Value}, {&yAxis, TPart::Value}),
         {TPointKind::Axis, index, -1, TDirection::Vertical}, marks[i], &yAxisMarks, yAxisLine);
-    run(TPointSystem({curve, TPart::Value}, {curve, TPart::Dx}),
-        {TPointKind::Extreme, index, -1, TDirection::Horizontal}, marks[i], nullptr, whole);
-    run(TPointSystem({curve, TPart::Value}, {curve, TPart::Dy}), {TPointKind::Extreme, index, -1, TDirection::Vertical},
-        marks[i], nullptr, whole);
+    // Both tangents' candidates from one pass, made when first needed.
+    std::optional<TTangentCandidates> tangents;
+    const auto tangentCandidates = [&](bool horizontal) {
+      if (!tangents) tangents = TTangentSieve(*curve, grid, marks[i]).Candidates();
+      return horizontal ? tangents->Horizontal : tangents->Vertical;
+    };
+    search(TPointSystem({curve, TPart::Value}, {curve, TPart::Dx}),
+           {TPointKind::Extreme, index, -1, TDirection::Horizontal}, marks[i], whole,
+           [&] { return tangentCandidates(true); });
+    search(TPointSystem({curve, TPart::Value}, {curve, TPart::Dy}),
+           {TPointKind::Extreme, index, -1, TDirection::Vertical}, marks[i], whole,
+           [&] { return tangentCandidates(false); });
   }
   std::sort(found.Points.begin(), found.Points.end(), Before);
   return found;
+}
+
+bool Usable(const TPointWindow& window) {
+  return window.XMin < window.XMax && window.YMin < window.YMax && window.Width >= 1 && window.Height >= 1;
+}
+
+} // namespace
+
+TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop) {
+  if (!Usable(window)) return {};
+  const TPixelGrid grid(SearchGrid(window));
+  std::vector<TMarks> marks;
+  for (const TCurveForms& curve : curves) marks.emplace_back(curve, grid, stop);
+  return FindPointsFrom(curves, grid, marks, stop);
+}
+
+TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window,
+                        const std::vector<std::vector<int>>& drawn, std::stop_token stop) {
+  if (!Usable(window)) return {};
+  const TPixelGrid grid(SearchGrid(window));
+  std::vector<TMarks> marks;
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    marks.emplace_back(i < drawn.size() ? drawn[i] : std::vector<int>{}, window, grid);
+  return FindPointsFrom(curves, grid, marks, stop);
 }
 
 // A small grid around the cursor, a pixel of the raster each, where every
@@ -420,7 +608,7 @@ std::optional<TTracedPoint> TracePoint(const std::vector<TCurveForms>& curves, c
       const TPointSystem system({&curves[i], TPart::Value}, {&lines[k], TPart::Value});
       TSystemSearch search(system, {TPointKind::Intersection, static_cast<int>(i), -1, TDirection::Horizontal}, grid,
                            stop, found);
-      if (!search.Run(Candidates(system, grid, marks, &lineMarks[k]))) return std::nullopt;
+      if (!search.Run(Candidates(system, grid, marks, &lineMarks[k], stop))) return std::nullopt;
       for (const TFoundPoint& point : found.Points) {
         // Distance in pixels from the cursor to the box's centre.
         const Extended cx = (point.Box.X.Lo + (point.Box.X.Hi - point.Box.X.Lo) / 2 - x) / dx;

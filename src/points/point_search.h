@@ -56,6 +56,14 @@ struct TPointsFound {
 // std::bad_alloc.
 TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window, std::stop_token stop = {});
 
+// The same from the pixels a drawing of the curves over the window marked:
+// drawn[i] holds curve i's, as row * Width + column of the window's raster
+// (row 0 at the top). The search starts from them and their neighbours
+// instead of finding the curves' pixels again, so it finds what the drawing
+// shows; a curve without marks has no points.
+TPointsFound FindPoints(const std::vector<TCurveForms>& curves, const TPointWindow& window,
+                        const std::vector<std::vector<int>>& drawn, std::stop_token stop = {});
+
 struct TTracedPoint {
   int Curve;   // its index in the list
   bool Proven; // the box holds exactly one point of the curve on its line

@@ -79,3 +79,43 @@ bool TPointSystem::Linearize(const TPointBox& box, TPair& values, TMatrix& jacob
   }
   return true;
 }
+
+bool TPointSystem::ValuesAt(Extended x, Extended y, TPair& values) const {
+  const TInterval px = Interval::Point(x), py = Interval::Point(y);
+  // An extreme's two equations come from one jet of their curve.
+  if (Equations_[0].Part == TPart::Value && Equations_[1].Part != TPart::Value &&
+      Equations_[0].Forms == Equations_[1].Forms) {
+    TJet jet;
+    if (!Equations_[0].Forms->Jets.Evaluate(px, py, jet, false)) return false;
+    values = {jet.V, Equations_[1].Part == TPart::Dx ? jet.X : jet.Y};
+    return true;
+  }
+  TJet jet;
+  for (std::size_t i = 0; i < 2; ++i) {
+    const TEquation& equation = Equations_[i];
+    if (equation.Part == TPart::Value) {
+      // A point needs no derivatives.
+      if (equation.Forms->Jets.Value(px, py, values[i])) continue;
+      const TEnclosure value = equation.Forms->Values.Evaluate(px, py);
+      if (!value.Defined || value.Count != 1) return false;
+      values[i] = value.Pieces[0];
+      continue;
+    }
+    if (!equation.Forms->Jets.Evaluate(px, py, jet, false)) return false;
+    values[i] = equation.Part == TPart::Dx ? jet.X : jet.Y;
+  }
+  return true;
+}
+
+bool TPointSystem::SurelyNonZero(const TPointBox& box) const {
+  for (const TEquation& equation : Equations_) {
+    if (equation.Part != TPart::Value) continue;
+    // The jet's value where the curve is continuous; the plain program,
+    // which keeps a jump's two sides apart, where it is not.
+    TInterval value;
+    if (equation.Forms->Jets.Value(box.X, box.Y, value) ? !Interval::Contains(value, 0.0L)
+                                                        : !equation.Forms->Values.Evaluate(box.X, box.Y).MayBeZero())
+      return true;
+  }
+  return false;
+}

@@ -58,6 +58,32 @@ public:
   // some equation is not continuously differentiable on all of it.
   bool Linearize(const TPointBox& box, TPair& values, TMatrix& jacobian) const;
 
+  // Whether equation 0 or 1's curve is defined and continuous on the box.
+  bool Continuous(std::size_t equation, const TPointBox& box) const {
+    return Equations_[equation].Forms->Values.Evaluate(box.X, box.Y).Continuous;
+  }
+
+  // Whether some curve of the system, given by its value, may be singular
+  // somewhere in the box: its row of the Jacobian over the box may be 0.
+  // Near such a point the Jacobian may be singular on every box, and no test
+  // can pass.
+  bool CurveMaySingular(const TMatrix& jacobian) const {
+    for (std::size_t i = 0; i < 2; ++i)
+      if (Equations_[i].Part == TPart::Value && Interval::Contains(jacobian[i][0], 0.0L) &&
+          Interval::Contains(jacobian[i][1], 0.0L))
+        return true;
+    return false;
+  }
+
+  // The equations' values at the point (x, y), enclosed. False where some
+  // equation is not defined there as one value (or, for a derivative, has
+  // none bounded).
+  bool ValuesAt(Extended x, Extended y, TPair& values) const;
+
+  // Whether the natural enclosure of some equation over the box leaves out
+  // 0. A cheaper first look than MayVanish, which adds the mean value form.
+  bool SurelyNonZero(const TPointBox& box) const;
+
 private:
   bool MayVanish(const TEquation& equation, const TPointBox& box) const;
   std::array<TEquation, 2> Equations_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,51 @@ void HalfRoot(mpfr_t r, int sign) {
 
 void Set(mpfr_t r, long value) { mpfr_set_si(r, value, MPFR_RNDN); }
 
+void Reference(const TPostfixProgram& program, const TReal& x, const TReal& y, TReal& result);
+
+// The solution of f = g = 0 nearest (x0, y0) by Newton's method at 256 bits,
+// its Jacobian from differences: for a solution with no closed form.
+TExact NewtonRoot(const char* f, const char* g, double x0, double y0) {
+  return [=](mpfr_t x, mpfr_t y) {
+    const TPostfixProgram programs[2] = {Compile(f), Compile(g)};
+    TReal px(x0), py(y0), h(1e-30), value[2], moved[2][2], shifted;
+    for (int round = 0; round < 40; ++round) {
+      for (int i = 0; i < 2; ++i) {
+        Reference(programs[i], px, py, value[i]);
+        mpfr_add(shifted.Value, px.Value, h.Value, MPFR_RNDN);
+        Reference(programs[i], shifted, py, moved[i][0]);
+        mpfr_add(shifted.Value, py.Value, h.Value, MPFR_RNDN);
+        Reference(programs[i], px, shifted, moved[i][1]);
+        for (auto& m : moved[i]) {
+          mpfr_sub(m.Value, m.Value, value[i].Value, MPFR_RNDN);
+          mpfr_div(m.Value, m.Value, h.Value, MPFR_RNDN);
+        }
+      }
+      // (dx, dy) = J^-1 F by Cramer's rule.
+      TReal det, a, b, step;
+      mpfr_mul(det.Value, moved[0][0].Value, moved[1][1].Value, MPFR_RNDN);
+      mpfr_mul(a.Value, moved[0][1].Value, moved[1][0].Value, MPFR_RNDN);
+      mpfr_sub(det.Value, det.Value, a.Value, MPFR_RNDN);
+      mpfr_mul(a.Value, value[0].Value, moved[1][1].Value, MPFR_RNDN);
+      mpfr_mul(b.Value, value[1].Value, moved[0][1].Value, MPFR_RNDN);
+      mpfr_sub(step.Value, a.Value, b.Value, MPFR_RNDN);
+      mpfr_div(step.Value, step.Value, det.Value, MPFR_RNDN);
+      mpfr_mul(a.Value, value[1].Value, moved[0][0].Value, MPFR_RNDN);
+      mpfr_mul(b.Value, value[0].Value, moved[1][0].Value, MPFR_RNDN);
+      mpfr_sub(a.Value, a.Value, b.Value, MPFR_RNDN);
+      mpfr_div(a.Value, a.Value, det.Value, MPFR_RNDN);
+      mpfr_sub(px.Value, px.Value, step.Value, MPFR_RNDN);
+      mpfr_sub(py.Value, py.Value, a.Value, MPFR_RNDN);
+    }
+    mpfr_set(x, px.Value, MPFR_RNDN);
+    mpfr_set(y, py.Value, MPFR_RNDN);
+  };
+}
+
+// The first preset and its derivative by x.
+constexpr const char* Quartic = "((x+y)^3+(y-x)^2)*x^2-2*(x+y)^2";
+constexpr const char* QuarticDx = "(3*(x+y)^2-2*(y-x))*x^2+2*x*((x+y)^3+(y-x)^2)-4*(x+y)";
+
 struct TExactCase {
   const char* Name;
   std::vector<std::string> Curves;
@@ -122,6 +168,16 @@ const std::vector<TExactCase> ExactCases = {
      TDirection::Horizontal,
      {},
      {[](mpfr_t x, mpfr_t y) { Set(x, 1), Set(y, 0); }}},
+    // Nearly flat between its two tangents on the left, where the curve and
+    // f_x = 0 run close together; the origin is a singular point.
+    {"the first preset's horizontal tangents",
+     {Quartic},
+     Standard,
+     TPointKind::Extreme,
+     TDirection::Horizontal,
+     {NewtonRoot(Quartic, QuarticDx, -1.0364, 0.2477), NewtonRoot(Quartic, QuarticDx, -0.7069, 0.2525),
+      NewtonRoot(Quartic, QuarticDx, 0.5393, -0.2367)},
+     {[](mpfr_t x, mpfr_t y) { Set(x, 0), Set(y, 0); }}},
     {"hyperbola and its pole", {"y=1/x", "x=0"}, Standard, TPointKind::Intersection, TDirection::Horizontal, {}, {}},
     {"sine on -10..10",
      {"y=sin(x)", "y=0"},
@@ -209,12 +265,84 @@ TEST(PointsPieces, SolutionsAlongACurveAreOnePiece) {
   }
 }
 
-// A jump is no crossing: y = floor(x) meets y = 0.5 nowhere.
+// A jump is no crossing: y = floor(x) meets y = 0.5 nowhere. Nor is it a
+// vertical tangent: the steps are horizontal pieces, and the jumps give
+// neither extremes nor pieces.
 TEST(PointsExact, NoCrossingOnAJump) {
   if (!OperationTable::FunctionByName("FLOOR", 1)) GTEST_SKIP() << "no floor in the language yet";
   const TPointsFound found = Find({"y=floor(x)", "y=0.5"}, Standard);
   for (const TFoundPoint& point : found.Points) {
     EXPECT_FALSE(point.Kind == TPointKind::Intersection && point.Proven) << PointLine(point);
+    EXPECT_NE(point.Kind, TPointKind::Extreme) << PointLine(point);
+  }
+  int steps = 0;
+  for (const TFoundPiece& piece : found.Pieces) {
+    EXPECT_FALSE(piece.Kind == TPointKind::Extreme && piece.Direction == TDirection::Vertical) << PieceLine(piece);
+    steps += piece.Kind == TPointKind::Extreme && piece.Curve == 0;
+  }
+  EXPECT_EQ(steps, 10); // one for each whole step in -5..5
+}
+
+// The pixels where f changes sign between the corners, as a drawing marks
+// them: row * width + column, row 0 at the top.
+std::vector<int> SignChanges(const TCurveForms& curve, const TPointWindow& window) {
+  const int width = window.Width, height = window.Height;
+  std::vector<int> sign(static_cast<std::size_t>((width + 1) * (height + 1)));
+  for (int r = 0; r <= height; ++r)
+    for (int c = 0; c <= width; ++c) {
+      const Extended x = window.XMin + (window.XMax - window.XMin) * c / width;
+      const Extended y = window.YMax - (window.YMax - window.YMin) * r / height;
+      const TEnclosure value = curve.Values.Evaluate(Interval::Point(x), Interval::Point(y));
+      const Extended mid = value.Count == 1 ? value.Pieces[0].Lo / 2 + value.Pieces[0].Hi / 2 : 0;
+      sign[static_cast<std::size_t>(r * (width + 1) + c)] = mid > 0 ? 1 : mid < 0 ? -1 : 0;
+    }
+  std::vector<int> marked;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < width; ++c) {
+      const auto at = [&](int dr, int dc) { return sign[static_cast<std::size_t>((r + dr) * (width + 1) + c + dc)]; };
+      const int lowest = std::min({at(0, 0), at(0, 1), at(1, 0), at(1, 1)});
+      const int highest = std::max({at(0, 0), at(0, 1), at(1, 0), at(1, 1)});
+      if (lowest <= 0 && highest >= 0 && lowest != highest) marked.push_back(r * width + c);
+    }
+  return marked;
+}
+
+// Started from a drawing's marks, the search finds the points it finds on
+// its own: the same kinds, proven or not, each proven box holding the same
+// solution. A curve the drawing did not mark has none.
+TEST(PointsSearch, FromADrawingsMarks) {
+  struct TDrawnCase {
+    std::vector<std::string> Curves;
+    TPointWindow Window;
+  };
+  const TDrawnCase cases[] = {
+      {{"x^2+y^2=1", "y=x", "y=x^2-2"}, {-3, 3, -3, 3, 240, 200}},
+      {{"x^3+y^3=6*x*y", "x+y=6"}, {-5, 5, -5, 5, 200, 200}},
+      {{"y=sin(x)", "y=0"}, {-10, 10, -10, 10, 250, 250}},
+      {{Quartic, "x^3+y^3-6*x*y", "y-sin(x)"}, {-5, 5, -5, 5, 250, 250}},
+  };
+  for (const TDrawnCase& c : cases) {
+    SCOPED_TRACE(c.Curves[0]);
+    std::vector<TCurveForms> curves;
+    std::vector<std::vector<int>> drawn;
+    for (const std::string& text : c.Curves) {
+      curves.emplace_back(Compile(text), TVariables{});
+      drawn.push_back(SignChanges(curves.back(), c.Window));
+    }
+    const TPointsFound alone = FindPoints(curves, c.Window), fromMarks = FindPoints(curves, c.Window, drawn);
+    ASSERT_EQ(fromMarks.Points.size(), alone.Points.size());
+    for (std::size_t i = 0; i < alone.Points.size(); ++i) {
+      const TFoundPoint &a = alone.Points[i], &b = fromMarks.Points[i];
+      EXPECT_TRUE(a.Kind == b.Kind && a.Curve == b.Curve && a.Other == b.Other && a.Proven == b.Proven)
+          << PointLine(a) << " vs " << PointLine(b);
+      // Proven boxes each hold one solution: the same one where they meet.
+      const bool meet =
+          b.Box.X.Lo <= a.Box.X.Hi && a.Box.X.Lo <= b.Box.X.Hi && b.Box.Y.Lo <= a.Box.Y.Hi && a.Box.Y.Lo <= b.Box.Y.Hi;
+      EXPECT_TRUE(!a.Proven || meet) << PointLine(a) << " vs " << PointLine(b);
+    }
+    drawn[1].clear();
+    for (const TFoundPoint& point : FindPoints(curves, c.Window, drawn).Points)
+      EXPECT_TRUE(point.Curve != 1 && point.Other != 1) << PointLine(point);
   }
 }
 
@@ -363,7 +491,8 @@ TEST(PointsJet, HoldsTheDerivativesOfEveryOperation) {
 // Where an operation is not continuous with bounded derivatives on the box,
 // the jet fails, so no Newton test is ever passed across a pole or a kink.
 TEST(PointsJet, FailsAcrossPolesAndKinks) {
-  for (const char* equation : {"1/x", "abs(x)", "sqrt(x)", "tan(x*1.5707963267948966)", "ln(x)", "arcsin(x+0.5)"}) {
+  for (const char* equation :
+       {"1/x", "abs(x)", "sqrt(x)", "floor(x)", "tan(x*1.5707963267948966)", "ln(x)", "arcsin(x+0.5)"}) {
     TJet jet;
     EXPECT_FALSE(TJetProgram(Compile(equation), {}).Evaluate({-0.5L, 1.0L}, {0.0L, 1.0L}, jet)) << equation;
   }
