@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times whole implicurve-render processes: --version and the default picture
 # (start-up: what the dynamic loader brings in and the pages the process
-# touches show here) beside /bin/true, wall and CPU time, then each preset
+# touches show here) beside /bin/true, wall and CPU time and page faults
+# (GNU time), then each preset
 # writing PNG, SVG and PDF side by side.
 # Usage: bench/render_time.sh [build-dir] [runs]
 set -euo pipefail
@@ -25,10 +26,16 @@ per_process() {
       awk -v ns=$((end - start)) -v n="$runs" '{ printf "%7.2f %7.2f", ns / 1e6 / n, ($1 * 60 + $2 + $3 * 60 + $4) * 1e3 / n }'
   )
 }
-printf '%-36s %s\n' "" "ms per process: wall, cpu"
-printf '%-36s %s\n' "/bin/true (the floor of any process)" "$(per_process /bin/true)"
-printf '%-36s %s\n' "--version" "$(per_process "$render" --version)"
-printf '%-36s %s\n' "default picture (png)" "$(per_process "$render" -o "$out/d.png")"
+# The page faults of one run: each first touch of a page, which under a
+# hypervisor costs far more than the page's bytes.
+faults() {
+  /usr/bin/time -f "%R" -o "$out/faults" "$@" >/dev/null
+  printf '%7s' "$(cat "$out/faults")"
+}
+printf '%-36s %s\n' "" "ms per process: wall, cpu; page faults"
+printf '%-36s %s\n' "/bin/true (the floor of any process)" "$(per_process /bin/true) $(faults /bin/true)"
+printf '%-36s %s\n' "--version" "$(per_process "$render" --version) $(faults "$render" --version)"
+printf '%-36s %s\n' "default picture (png)" "$(per_process "$render" -o "$out/d.png") $(faults "$render" -o "$out/d.png")"
 echo
 printf '%-36s %s\n' "equation" "ms per process: png svg pdf"
 for eq in "${presets[@]}"; do

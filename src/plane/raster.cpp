@@ -13,7 +13,7 @@ void TRaster::SetSize(int width, int height) {
   // A fresh vector rather than resize(): the old pixels would be meaningless
   // in the new row layout, and the shrunk capacity is given back. A raster
   // that cannot be had leaves this one as it was.
-  Bytes_ = NewBuffer<std::vector<std::uint8_t>>(static_cast<std::size_t>(height), bytesPerLine, "the raster");
+  Bytes_ = NewBuffer<decltype(Bytes_)>(static_cast<std::size_t>(height), bytesPerLine, "the raster");
   Width_ = width;
   Height_ = height;
   BytesPerLine_ = bytesPerLine;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "plane/large_pages.h"
+
 class TRaster {
 public:
   // Resizes the raster. The memory is reallocated only when the size changes,
@@ -35,5 +37,7 @@ private:
   int Width_ = 0;
   int Height_ = 0;
   std::size_t BytesPerLine_ = 0;
-  std::vector<std::uint8_t> Bytes_;
+  // In large pages: the first touch of a picture's rows is most of a small
+  // picture's time otherwise.
+  std::vector<std::uint8_t, TLargePageAllocator<std::uint8_t>> Bytes_;
 };

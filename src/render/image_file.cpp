@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,12 +12,13 @@
 #include <libdeflate.h>
 
 #include "plane/allocation.h"
+#include "plane/large_pages.h"
 #include "plane/raster.h"
 #include "render/jpeg_library.h"
 
 namespace {
 
-using TBytes = std::vector<unsigned char>;
+using TBytes = std::vector<unsigned char, TLargePageAllocator<unsigned char>>;
 
 constexpr unsigned char UpFilter = 2;
 constexpr std::size_t ChunkFrame = 12; // length, type and CRC around a chunk's data
@@ -71,6 +73,36 @@ char* PutChunk(char* to, const char type[4], const unsigned char* data, std::siz
   return PutBigEndian32(to, libdeflate_crc32(0, typeStart, 4 + size));
 }
 
+// libdeflate's tables (about half a megabyte at its default level) in large
+// pages too. Its free function is told no size, so each block keeps its own
+// in front of it.
+constexpr std::size_t DeflateBlockHeader = 64;
+
+void* DeflateAllocate(std::size_t bytes) {
+  if (bytes > static_cast<std::size_t>(-1) - DeflateBlockHeader) return nullptr;
+  const std::size_t total = bytes + DeflateBlockHeader;
+  void* block = total < LargePageThreshold ? std::malloc(total) : AllocateLargePages(total);
+  if (block == nullptr) return nullptr;
+  *static_cast<std::size_t*>(block) = total;
+  return static_cast<unsigned char*>(block) + DeflateBlockHeader;
+}
+
+void DeflateFree(void* at) {
+  if (at == nullptr) return;
+  void* block = static_cast<unsigned char*>(at) - DeflateBlockHeader;
+  const std::size_t total = *static_cast<std::size_t*>(block);
+  if (total < LargePageThreshold)
+    std::free(block);
+  else
+    FreeLargePages(block, total);
+}
+
+libdeflate_compressor* NewCompressor(int level) {
+  static const bool allocatorSet = (libdeflate_set_memory_allocator(DeflateAllocate, DeflateFree), true);
+  (void)allocatorSet;
+  return libdeflate_alloc_compressor(level);
+}
+
 // libdeflate at its default level: as small as zlib's default, in half the
 // time. Every buffer comes through NewBuffer, so a picture too large for
 // memory ends in TOutOfMemory.
@@ -78,7 +110,7 @@ bool EncodePng(const TRaster& raster, std::string& out) {
   TBytes rows =
       NewBuffer<TBytes>(static_cast<std::size_t>(raster.Height()), RgbLine(raster, true), "the picture's rows");
   PutRgbRows(raster, UpFilter, rows.data());
-  libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
+  libdeflate_compressor* compressor = NewCompressor(6);
   if (compressor == nullptr) throw TOutOfMemory("the compressor", 0);
   // The bound is about the rows' size, but a picture packs to a small part
   // of it: the room is left unwritten, so that its untouched pages cost

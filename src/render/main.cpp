@@ -66,6 +66,13 @@ int RunOnItsOwnThread(const std::vector<std::string>& args) {
   return status;
 }
 
+// A lone --help, -h or --version reads no equation, so it is answered on the
+// main thread: starting the working thread, with its stack and its own memory
+// arena, would be most of the time such a run takes.
+bool AsksOnlyForText(const std::vector<std::string>& args) {
+  return args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "--version");
+}
+
 // Each page the kernel hands out costs a fault, which dominates a small
 // picture's time: freed buffers (a program's slots, the picture's rows) are
 // kept for the next ones instead of being returned to the kernel after each
@@ -85,5 +92,7 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   RemoveTemporariesOnSignals();
   UseThreadStackSize();
-  return RunOnItsOwnThread(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (AsksOnlyForText(args)) return RunCommandLine(args);
+  return RunOnItsOwnThread(args);
 }

@@ -310,11 +310,13 @@ TEST_F(RenderCliTest, HelpAndVersion) {
 }
 
 // A raster picture loads only what it needs: no windowing system, no Unicode
-// tables, no Qt, nor Cairo and libjpeg-turbo, which are loaded when asked for.
+// tables, no Qt, nor Cairo and libjpeg-turbo, which are loaded when asked for;
+// the C++ runtime is linked in.
 TEST_F(RenderCliTest, LinksNoLibraryARasterPictureDoesNotNeed) {
   const TRun ldd = Shell("ldd " + Quote(IMPLICURVE_RENDER));
   ASSERT_EQ(ldd.Status, 0) << ldd.Err;
-  const std::regex unwanted(R"((libX|libxcb|libicu|libQt|libcairo|libjpeg|libturbojpeg|libglib|libfontconfig)[^\n]*)");
+  const std::regex unwanted(
+      R"((libX|libxcb|libicu|libQt|libcairo|libjpeg|libturbojpeg|libglib|libfontconfig|libstdc\+\+)[^\n]*)");
   std::smatch found;
   EXPECT_FALSE(std::regex_search(ldd.Out, found, unwanted)) << found.str();
 }
