@@ -267,8 +267,20 @@ bool BinaryChain(const TJet& a, const TJet& b, const TPartials& d, TJet& r, bool
 bool ModJet(const TJet& a, const TJet& b, TJet& r, bool second) {
   if (!ExcludesZero(b.V)) return false;
   const TInterval q = Multiply(a.V, Reciprocal(b.V));
-  const Extended k = std::floor(q.Lo);
-  if (k != std::floor(q.Hi) || !std::isfinite(k)) return false;
+  Extended k = std::floor(q.Lo);
+  if (!std::isfinite(k)) return false;
+  if (k != std::floor(q.Hi)) {
+    // The quotient's enclosure, rounded outwards, reaches the whole number
+    // k + 1 (a box starting at a jump): the sign of a - (k + 1) b all over
+    // the box tells on which side of it the box lies.
+    if (std::floor(q.Hi) != k + 1) return false;
+    const TInterval rest = Subtract(a.V, Multiply(Point(k + 1), b.V));
+    const bool positive = b.V.Lo > 0;
+    if (positive ? rest.Lo >= 0 : rest.Hi <= 0)
+      k += 1;
+    else if (!(positive ? rest.Hi < 0 : rest.Lo > 0))
+      return false;
+  }
   const TInterval zero = Point(0.0L);
   return BinaryChain(a, b, {Point(1.0L), Point(-k), zero, zero, zero}, r, second);
 }

@@ -224,6 +224,19 @@ const std::vector<TExactCase> ExactCases = {
      TDirection::Horizontal,
      {[](mpfr_t x, mpfr_t y) { Set(x, 1), Set(y, 0); }},
      {}},
+    // It jumps from 2 to 0 across y = 0.5 at every even x: no crossing there.
+    {"a remainder and a line",
+     {"y=mod(x,2)", "y=0.5"},
+     Standard,
+     TPointKind::Intersection,
+     TDirection::Horizontal,
+     [] {
+       std::vector<TExact> roots;
+       for (double at : {-3.5, -1.5, 0.5, 2.5, 4.5})
+         roots.push_back([at](mpfr_t x, mpfr_t y) { mpfr_set_d(x, at, MPFR_RNDN), mpfr_set_d(y, 0.5, MPFR_RNDN); });
+       return roots;
+     }(),
+     {}},
     {"hyperbola and its pole", {"y=1/x", "x=0"}, Standard, TPointKind::Intersection, TDirection::Horizontal, {}, {}},
     {"sine on -10..10",
      {"y=sin(x)", "y=0"},
@@ -327,6 +340,34 @@ TEST(PointsExact, NoCrossingOnAJump) {
     steps += piece.Kind == TPointKind::Extreme && piece.Curve == 0;
   }
   EXPECT_EQ(steps, 10); // one for each whole step in -5..5
+}
+
+// Nothing of the first curve is listed at a jump or a pole: y = floor(x)
+// meets the y axis at the origin, where floor(0) = 0, and not at (0, -1),
+// the end of the step that stops short of it.
+TEST(PointsExact, NothingAtJumpsAndPoles) {
+  struct TJumpCase {
+    std::vector<std::string> Curves;
+    std::vector<std::pair<double, double>> Points; // the first curve's, each held by one box
+  };
+  const TJumpCase cases[] = {
+      {{"y=floor(x)", "y=0.5"}, {{0, 0}}},
+      {{"y=1/x", "x=0"}, {}},
+      {{"y=ceil(x)", "x=0.5"}, {{0, 0}, {0.5, 1}}},
+  };
+  for (const TJumpCase& c : cases) {
+    SCOPED_TRACE(c.Curves[0]);
+    std::size_t held = 0;
+    for (const TFoundPoint& point : Find(c.Curves, Standard).Points) {
+      if (point.Curve != 0) continue;
+      const bool known = std::any_of(c.Points.begin(), c.Points.end(), [&](const auto& at) {
+        return Interval::Contains(point.Box.X, at.first) && Interval::Contains(point.Box.Y, at.second);
+      });
+      EXPECT_TRUE(known) << PointLine(point);
+      held += known;
+    }
+    EXPECT_EQ(held, c.Points.size());
+  }
 }
 
 // The pixels where f changes sign between the corners, as a drawing marks
