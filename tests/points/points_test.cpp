@@ -282,6 +282,48 @@ TEST(PointsExact, EveryBoxHoldsItsExactSolution) {
   }
 }
 
+// A relation gives the curve A = B of each of its comparisons, in the order
+// typed; one whose difference holds if has none, and a refused one nothing.
+TEST(PointsRelations, EachComparisonIsACurve) {
+  struct TRelationCase {
+    const char* Typed;
+    std::size_t Comparisons;
+    std::vector<int> Formed; // the comparisons given forms
+  };
+  const TRelationCase cases[] = {
+      {"x^2+y^2=1", 1, {0}},
+      {"x^2+y^2<4 && y>x", 2, {0, 1}},
+      {"0 < y < x", 2, {0, 1}},
+      {"y = x || !(y = -x)", 2, {0, 1}},
+      {"y = if(x>0, x, 1) && y < 1", 2, {1}},
+  };
+  for (const TRelationCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const std::optional<TRelationForms> forms = FormsOf(c.Typed, {});
+    ASSERT_TRUE(forms);
+    EXPECT_EQ(forms->Comparisons, c.Comparisons);
+    std::vector<int> formed;
+    for (const TComparisonForms& curve : forms->Curves) formed.push_back(curve.Comparison);
+    EXPECT_EQ(formed, c.Formed);
+  }
+  EXPECT_FALSE(FormsOf("x^2+", {}));
+
+  // The circle's boundary and the half plane's meet at ±(√2, √2).
+  std::optional<TRelationForms> region = FormsOf("x^2+y^2<4 && y>x", {});
+  ASSERT_TRUE(region);
+  std::vector<TCurveForms> curves;
+  for (TComparisonForms& curve : region->Curves) curves.push_back(std::move(curve.Forms));
+  int crossings = 0;
+  for (const TFoundPoint& point : FindPoints(curves, Standard).Points) {
+    if (point.Kind != TPointKind::Intersection) continue;
+    ++crossings;
+    const Extended root = point.Box.X.Lo > 0 ? std::sqrt(2.0L) : -std::sqrt(2.0L);
+    EXPECT_TRUE(point.Proven && Interval::Contains(point.Box.X, root) && Interval::Contains(point.Box.Y, root))
+        << PointLine(point);
+  }
+  EXPECT_EQ(crossings, 2);
+}
+
 // Proven boxes are narrowed to a trillionth of the window.
 TEST(PointsExact, ProvenBoxesAreNarrow) {
   const TPointsFound found = Find({"x^2+y^2=1", "y=x", "y=x^2-2"}, Standard);
