@@ -55,7 +55,8 @@ void DrawList(TDraw2D& Draw2D, std::size_t list, std::vector<std::vector<int>>* 
 std::vector<TCurveForms> FormsOfList(std::size_t list) {
   std::vector<TCurveForms> curves;
   for (const std::size_t preset : Lists[list])
-    if (std::optional<TCurveForms> forms = FormsOf(PresetEquations[preset], {})) curves.push_back(*forms);
+    if (std::optional<TRelationForms> forms = FormsOf(PresetEquations[preset], {}))
+      for (TComparisonForms& curve : forms->Curves) curves.push_back(std::move(curve.Forms));
   return curves;
 }
 

@@ -435,7 +435,7 @@ void TPlotter::SearchPoints() {
     drawn.back().Visible = listed.Curve.Visible && !listed.Stopped;
   }
   TListForms forms = VisibleCurveForms(drawn);
-  SearchCurves = std::move(forms.Curves);
+  SearchNames = std::move(forms.Names);
   FoundWindow = PointWindowOf(View_, Plane.Image1.Width(), Plane.Image1.Height());
   Found.reset();
   Searching = true;
@@ -447,15 +447,7 @@ void TPlotter::TakePoints() {
   std::optional<TPointsFound> found = Thread->TakePoints();
   if (!found) return;
   Searching = false;
-  const auto inList = [this](int curve) { return curve < 0 ? curve : SearchCurves[static_cast<std::size_t>(curve)]; };
-  for (TFoundPoint& point : found->Points) {
-    point.Curve = inList(point.Curve);
-    point.Other = inList(point.Other);
-  }
-  for (TFoundPiece& piece : found->Pieces) {
-    piece.Curve = inList(piece.Curve);
-    piece.Other = inList(piece.Other);
-  }
+  NameInList(SearchNames, *found);
   Found = std::move(found);
   emit PointsChanged();
 }

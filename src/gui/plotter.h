@@ -23,6 +23,7 @@
 #include "engine/variables.h"
 #include "gui/view_history.h"
 #include "points/point_search.h"
+#include "render/points_output.h"
 #include "scan/aspect.h"
 #include "scan/curve.h"
 #include "session/session.h"
@@ -212,8 +213,8 @@ private:
   double ScreenRatio = 1.0; // the screen's device pixels per logical pixel
   double Ratio = 1.0;       // raster pixels per logical pixel: the screen's, or 1 for a raster past the largest
   bool ShowPoints_ = false;
-  bool Searching = false;        // a search is on the render thread
-  std::vector<int> SearchCurves; // the list's index of each curve the search counts
+  bool Searching = false; // a search is on the render thread
+  TFormNames SearchNames; // what each curve the search counts is in the list
   std::optional<TPointsFound> Found;
   TPointWindow FoundWindow{};
 };

@@ -57,7 +57,7 @@ std::optional<TTracedPoint> TPointTracer::Solve(const TRequest& request, std::st
   }
   std::optional<TTracedPoint> point =
       TracePoint(Forms->Forms, request.Window, request.X, request.Y, request.Radius, stop);
-  if (point) point->Curve = Forms->Curves[static_cast<std::size_t>(point->Curve)];
+  if (point) NameInList(Forms->Names, *point);
   return point;
 }
 

@@ -15,10 +15,13 @@ namespace {
 constexpr int PointRole = Qt::UserRole; // the point's index among the found, on its entry only
 
 QString PointEntry(const TFoundPoint& point) {
-  const QString curve = QString::number(point.Curve + 1);
+  const QString curve = QString::fromStdString(CurveName(point.Curve, point.Comparison));
   QString where;
   switch (point.Kind) {
-  case TPointKind::Intersection: where = QStringLiteral("curves %1 and %2").arg(curve).arg(point.Other + 1); break;
+  case TPointKind::Intersection:
+    where = QStringLiteral("curves %1 and %2")
+                .arg(curve, QString::fromStdString(CurveName(point.Other, point.OtherComparison)));
+    break;
   case TPointKind::Axis:
     where = point.Direction == TDirection::Horizontal ? QStringLiteral("curve %1 on the x axis").arg(curve)
                                                       : QStringLiteral("curve %1 on the y axis").arg(curve);

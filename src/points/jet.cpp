@@ -138,6 +138,43 @@ bool ArcFactors(const TInterval& u, TInterval& d1, TInterval& d2) {
   return true;
 }
 
+// The value of a one-operand kernel of the table over x, as one interval.
+bool Kernel(TOp op, const TInterval& x, TInterval& result) {
+  const TIntervalKernel* kernel = KernelOf(op);
+  return kernel && kernel->Unary && Through(kernel->Unary, x, result);
+}
+
+// 1/sqrt(rest) and -u/rest^(3/2) = -u d1^3, rest = 1 + u^2 or u^2 - 1,
+// for arsinh and arcosh.
+bool RootFactors(const TInterval& u, const TInterval& rest, TInterval& d1, TInterval& d2) {
+  TInterval root;
+  if (!(rest.Lo > 0) || !Through(Sqrt, rest, root) || !Inverse(root, d1)) return false;
+  d2 = Negate(Multiply(u, Multiply(d1, Square(d1))));
+  return true;
+}
+
+bool HyperbolicJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool second) {
+  TInterval d1, d2;
+  switch (op) {
+  case TOp::Sinh: return Kernel(TOp::Cosh, u.V, d1) && Chain(u, d1, value, r, second);
+  case TOp::Cosh: return Kernel(TOp::Sinh, u.V, d1) && Chain(u, d1, value, r, second);
+  // 1 - t^2 and -2 t (1 - t^2).
+  case TOp::Tanh:
+    d1 = Subtract(Point(1.0L), Square(value));
+    return Chain(u, d1, Negate(Twice(Multiply(value, d1))), r, second);
+  case TOp::ArSinh: return RootFactors(u.V, Add(Point(1.0L), Square(u.V)), d1, d2) && Chain(u, d1, d2, r, second);
+  case TOp::ArCosh: return RootFactors(u.V, Subtract(Square(u.V), Point(1.0L)), d1, d2) && Chain(u, d1, d2, r, second);
+  // 1/(1 - u^2) and 2u/(1 - u^2)^2, inside -1..1.
+  case TOp::ArTanh: {
+    const TInterval rest = Subtract(Point(1.0L), Square(u.V));
+    if (!(rest.Lo > 0)) return false;
+    d1 = Reciprocal(rest);
+    return Chain(u, d1, Twice(Multiply(u.V, Square(d1))), r, second);
+  }
+  default: return false;
+  }
+}
+
 bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool second) {
   switch (op) {
   case TOp::Negate: return Chain(u, Point(-1.0L), Point(0.0L), r, second);
@@ -170,6 +207,26 @@ bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool secon
     if (op == TOp::ArcCos) return Chain(u, Negate(d1), Negate(d2), r, second);
     return Chain(u, d1, d2, r, second);
   }
+  case TOp::Sinh:
+  case TOp::Cosh:
+  case TOp::Tanh:
+  case TOp::ArSinh:
+  case TOp::ArCosh:
+  case TOp::ArTanh: return HyperbolicJet(op, u, value, r, second);
+  // 1/(u ln 10) and -1/(u^2 ln 10).
+  case TOp::Log: {
+    TInterval over, ln10;
+    if (!Inverse(u.V, over) || !(u.V.Lo > 0) || !Through(Ln, Point(10.0L), ln10)) return false;
+    const TInterval d1 = Multiply(over, Reciprocal(ln10));
+    return Chain(u, d1, Negate(Multiply(d1, over)), r, second);
+  }
+  // 1/(3 c^2) and -2/(9 c^5) = -(2/3) d1 / u, c the cube root; none at 0.
+  case TOp::Cbrt: {
+    TInterval over;
+    if (!ExcludesZero(value) || !Inverse(u.V, over)) return false;
+    const TInterval d1 = Reciprocal(Multiply(Point(3.0L), Square(value)));
+    return Chain(u, d1, Negate(Multiply(Twice(Multiply(d1, over)), Reciprocal(Point(3.0L)))), r, second);
+  }
   // Continuous only where its argument is a single whole number.
   case TOp::Factorial: return Constant(r);
   // Steps: the caller has found the value continuous on the box, so the
@@ -179,6 +236,93 @@ bool UnaryJet(TOp op, const TJet& u, const TInterval& value, TJet& r, bool secon
   case TOp::Sign: return Constant(r);
   default: return false;
   }
+}
+
+// h = phi(a, b) with first derivatives da, db and second ones daa, dab, dbb
+// over the operands' values:
+// h_xy = daa a_x a_y + dab (a_x b_y + a_y b_x) + dbb b_x b_y + da a_xy + db b_xy.
+struct TPartials {
+  TInterval A, B, AA, AB, BB;
+};
+
+TInterval Second(const TPartials& d, const TInterval& ai, const TInterval& aj, const TInterval& bi, const TInterval& bj,
+                 const TInterval& aij, const TInterval& bij) {
+  const TInterval mixed = Add(Multiply(ai, bj), Multiply(aj, bi));
+  return Add(Add(Add(Multiply(d.AA, Multiply(ai, aj)), Multiply(d.AB, mixed)), Multiply(d.BB, Multiply(bi, bj))),
+             Add(Multiply(d.A, aij), Multiply(d.B, bij)));
+}
+
+bool BinaryChain(const TJet& a, const TJet& b, const TPartials& d, TJet& r, bool second) {
+  r.X = Add(Multiply(d.A, a.X), Multiply(d.B, b.X));
+  r.Y = Add(Multiply(d.A, a.Y), Multiply(d.B, b.Y));
+  if (!second) return true;
+  r.XX = Second(d, a.X, a.X, b.X, b.X, a.XX, b.XX);
+  r.XY = Second(d, a.X, a.Y, b.X, b.Y, a.XY, b.XY);
+  r.YY = Second(d, a.Y, a.Y, b.Y, b.Y, a.YY, b.YY);
+  return true;
+}
+
+// mod(a, b) = a - k b with k = floor(a / b) the same all over the box, which
+// a value continuous on the box leaves as the only case.
+bool ModJet(const TJet& a, const TJet& b, TJet& r, bool second) {
+  if (!ExcludesZero(b.V)) return false;
+  const TInterval q = Multiply(a.V, Reciprocal(b.V));
+  Extended k = std::floor(q.Lo);
+  if (!std::isfinite(k)) return false;
+  if (k != std::floor(q.Hi)) {
+    // The quotient's enclosure, rounded outwards, reaches the whole number
+    // k + 1 (a box starting at a jump): the sign of a - (k + 1) b all over
+    // the box tells on which side of it the box lies.
+    if (std::floor(q.Hi) != k + 1) return false;
+    const TInterval rest = Subtract(a.V, Multiply(Point(k + 1), b.V));
+    const bool positive = b.V.Lo > 0;
+    if (positive ? rest.Lo >= 0 : rest.Hi <= 0)
+      k += 1;
+    else if (!(positive ? rest.Hi < 0 : rest.Lo > 0))
+      return false;
+  }
+  const TInterval zero = Point(0.0L);
+  return BinaryChain(a, b, {Point(1.0L), Point(-k), zero, zero, zero}, r, second);
+}
+
+// The operand that is the smaller (or, for max, the larger) all over the box;
+// where the choice is not settled, no derivative.
+bool ChoiceJet(bool smaller, const TJet& a, const TJet& b, TJet& r, bool second) {
+  const bool aBelow = a.V.Hi <= b.V.Lo, bBelow = b.V.Hi <= a.V.Lo;
+  if (!aBelow && !bBelow) return false;
+  const bool takeA = smaller ? aBelow : bBelow;
+  const TInterval one = Point(1.0L), zero = Point(0.0L);
+  return BinaryChain(a, b, {takeA ? one : zero, takeA ? zero : one, zero, zero, zero}, r, second);
+}
+
+// log(b, a) = ln a / ln b, b the base: the quotient of the two logarithms'
+// jets.
+bool LogBaseJet(const TJet& base, const TJet& a, const TInterval& value, TJet& r, bool second) {
+  TJet logs[2];
+  const TJet* operands[2] = {&base, &a};
+  for (int i = 0; i < 2; ++i) {
+    TInterval over;
+    const TJet& u = *operands[i];
+    if (!(u.V.Lo > 0) || !Inverse(u.V, over) || !Through(Ln, u.V, logs[i].V)) return false;
+    Chain(u, over, Negate(Square(over)), logs[i], second);
+  }
+  TJet over;
+  if (!ReciprocalJet(logs[0], over, second)) return false;
+  Product(logs[1], over, r, second);
+  r.V = value;
+  return true;
+}
+
+// atan2(y, x): by y x/r^2, by x -y/r^2; second derivatives -2xy/r^4,
+// (y^2 - x^2)/r^4 and 2xy/r^4, r^2 = x^2 + y^2 above 0.
+bool AngleJet(const TJet& y, const TJet& x, TJet& r, bool second) {
+  const TInterval r2 = Add(Square(x.V), Square(y.V));
+  if (!(r2.Lo > 0)) return false;
+  const TInterval over = Reciprocal(r2), over2 = Square(over), xy2 = Twice(Multiply(x.V, y.V));
+  return BinaryChain(y, x,
+                     {Multiply(x.V, over), Negate(Multiply(y.V, over)), Negate(Multiply(xy2, over2)),
+                      Multiply(Subtract(Square(y.V), Square(x.V)), over2), Multiply(xy2, over2)},
+                     r, second);
 }
 
 } // namespace
@@ -213,6 +357,11 @@ bool DifferentiateTwice(TOp op, const TJet& a, const TJet& b, const TInterval& v
     return true;
   }
   case TOp::Power: return PowerJet(a, b, value, r, second);
+  case TOp::Mod: return ModJet(a, b, r, second);
+  case TOp::Min: return ChoiceJet(true, a, b, r, second);
+  case TOp::Max: return ChoiceJet(false, a, b, r, second);
+  case TOp::LogBase: return LogBaseJet(a, b, value, r, second);
+  case TOp::ArcTan2: return AngleJet(a, b, r, second);
   default: return UnaryJet(op, a, value, r, second);
   }
 }

@@ -169,6 +169,9 @@ constexpr std::size_t BaseBudget = 128, PixelBudget = 4, MostBudget = 1u << 16;
 // point that cannot be proven (a tangency, a node) they draw together as the
 // boxes shrink, along a piece of solutions they stay as long.
 constexpr Extended PieceSpan = 3, Narrowing = 0.9L;
+// Halvings of a box where a curve jumps, in search of a piece where both
+// curves are continuous: a few hundred boxes at most.
+constexpr int JumpDepth = 8;
 
 class TSystemSearch {
 public:
@@ -241,8 +244,8 @@ private:
       case TBoxVerdict::Stuck: break;
       }
       if (queue.size() >= budget || Finest(box) || (verdict == TBoxVerdict::Stuck && Fine(box))) {
-        // A curve has no tangent where it jumps.
-        if (Name.Kind != TPointKind::Extreme || System.Continuous(0, box)) left.push_back(box);
+        // A curve has no tangent where it jumps, and a jump is no crossing.
+        if (Name.Kind == TPointKind::Extreme ? System.Continuous(0, box) : !OnlyAtAJump(box)) left.push_back(box);
         continue;
       }
       Split(box, queue);
@@ -251,6 +254,33 @@ private:
                left.end());
     Unproven(left, early);
     return true;
+  }
+
+  // Whether a box where some curve of the system jumps can hold a solution
+  // only at the jump: each piece of it where both curves are continuous
+  // surely holds none. An axis crossing lies on its axis, where the curve
+  // may not jump at all (y = floor(x) at x = 0), so only that line of the
+  // box is looked at.
+  bool OnlyAtAJump(const TPointBox& box) const {
+    if (System.Continuous(0, box) && System.Continuous(1, box)) return false;
+    TPointBox line = box;
+    if (Name.Kind == TPointKind::Axis) {
+      TInterval& across = Name.Direction == TDirection::Horizontal ? line.Y : line.X;
+      if (!Interval::Contains(across, 0.0L)) return true;
+      across = Interval::Point(0.0L);
+    }
+    return !ContinuousPieceMayVanish(line, JumpDepth);
+  }
+
+  // Halves the box down to depth times, keeping apart its pieces where both
+  // curves are continuous; the slivers left around a jump are no piece.
+  bool ContinuousPieceMayVanish(const TPointBox& box, int depth) const {
+    if (!System.MayVanish(box)) return false;
+    if (System.Continuous(0, box) && System.Continuous(1, box)) return true;
+    if (depth == 0) return false;
+    std::vector<TPointBox> halves;
+    Split(box, halves);
+    return ContinuousPieceMayVanish(halves[0], depth - 1) || ContinuousPieceMayVanish(halves[1], depth - 1);
   }
 
   static std::optional<TPointBox> Spread(const std::vector<TPointBox>& left, const std::vector<TPointBox>& queue,

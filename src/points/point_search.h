@@ -30,6 +30,9 @@ struct TFoundPoint {
   TDirection Direction;
   bool Proven; // the box holds exactly one solution; else it may hold none or several
   TPointBox Box;
+  // Which comparison of a relation of several each curve is, counted from
+  // 0; -1 for a curve that is its relation's one comparison.
+  int Comparison = -1, OtherComparison = -1;
 };
 
 // A piece of curve made of solutions, with the box of what was searched
@@ -40,6 +43,7 @@ struct TFoundPiece {
   int Other;
   TDirection Direction;
   TPointBox Box;
+  int Comparison = -1, OtherComparison = -1; // as a point's
 };
 
 struct TPointsFound {
@@ -68,6 +72,7 @@ struct TTracedPoint {
   int Curve;   // its index in the list
   bool Proven; // the box holds exactly one point of the curve on its line
   TPointBox Box;
+  int Comparison = -1; // as a point's
 };
 
 // The point of the curves nearest the cursor (x, y), within radius pixels of

@@ -2,6 +2,8 @@
 
 #include "engine/arith_fault.h"
 #include "engine/compiler.h"
+#include "engine/logic_program.h"
+#include "engine/operation_table.h"
 #include "engine/relation.h"
 
 namespace {
@@ -26,13 +28,36 @@ void Select(TPart part, const TJet& jet, TInterval& value, TPair& gradient) {
 
 } // namespace
 
-std::optional<TCurveForms> FormsOf(const std::string& equation, const TVariables& params) {
+namespace {
+
+// The program of a comparison's difference A - B.
+TPostfixProgram DifferenceOf(const TComparison& comparison) { return comparison.Difference; }
+
+// Whether the program holds value-level logic, whose rows the jets refuse.
+bool HoldsLogic(const TPostfixProgram& program) {
+  for (const TPostfixSlot& slot : program) {
+    if (slot.Tag == Token::End) break;
+    const TOperation* operation = OperationTable::ByTag(slot.Tag);
+    if (operation && OperationTable::Has(operation->Op, OpFlag::Logic)) return true;
+  }
+  return false;
+}
+
+} // namespace
+
+std::optional<TRelationForms> FormsOf(const std::string& typed, const TVariables& params) {
   try {
-    const TRelation relation = ReadRelation(equation);
+    const TRelation relation = ReadRelation(typed);
     std::string message;
-    const TPostfixProgram program = CompileRelation(relation, message);
-    if (!message.empty() || relation.Code != TMessageCode::None) return std::nullopt;
-    return TCurveForms(program, params);
+    const TLogicProgram logic = CompileLogic(relation, message);
+    if (!message.empty() || relation.Code != TMessageCode::None || logic.Steps.empty()) return std::nullopt;
+    TRelationForms forms;
+    forms.Comparisons = logic.Comparisons.size();
+    for (std::size_t i = 0; i < logic.Comparisons.size(); ++i) {
+      const TPostfixProgram program = DifferenceOf(logic.Comparisons[i]);
+      if (!HoldsLogic(program)) forms.Curves.push_back({static_cast<int>(i), TCurveForms(program, params)});
+    }
+    return forms;
   } catch (const TArithFault&) {
     // A number beyond the doubles: the curve's Start shows the fault.
     return std::nullopt;

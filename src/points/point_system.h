@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "interval/interval.h"
 #include "interval/interval_program.h"
@@ -24,9 +25,22 @@ struct TCurveForms {
   TJetProgram Jets;
 };
 
-// The forms of a typed equation (A = B and a region's A < B give A - B), or
-// nothing when it does not compile to a single value.
-std::optional<TCurveForms> FormsOf(const std::string& equation, const TVariables& params);
+// One comparison's curve A = B of a relation, as its forms of A - B.
+struct TComparisonForms {
+  int Comparison; // its index among the relation's comparisons
+  TCurveForms Forms;
+};
+
+// The curves of a typed relation: one for each of its comparisons (A = B and
+// a region's A < B give A - B; "x < y && y < 1" two; a lone f one), in the
+// order typed. A comparison whose difference holds value-level logic (if),
+// which has no derivatives, has none. Nothing when the relation does not
+// compile.
+struct TRelationForms {
+  std::vector<TComparisonForms> Curves;
+  std::size_t Comparisons = 0; // the relation's, with or without forms
+};
+std::optional<TRelationForms> FormsOf(const std::string& relation, const TVariables& params);
 
 // Which function of a curve an equation of the system is.
 enum class TPart : unsigned char { Value, Dx, Dy };

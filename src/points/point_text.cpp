@@ -1,5 +1,6 @@
 #include "points/point_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,13 +76,23 @@ std::string JsonBox(const TPointBox& box) {
   return json;
 }
 
-// The fields both points and pieces have.
-std::string JsonHead(TPointKind kind, int curve, int other, TDirection direction) {
-  std::string head = std::string("{\"kind\": \"") + KindName(kind) + "\", \"curves\": [" + std::to_string(curve + 1);
-  if (other >= 0) head += ", " + std::to_string(other + 1);
+// The fields both points and pieces have. Curves and comparisons are counted
+// from 1; the comparisons are given only where a relation has several, a
+// relation of one giving 1.
+template <class TFound>
+std::string JsonHead(const TFound& found) {
+  std::string head =
+      std::string("{\"kind\": \"") + KindName(found.Kind) + "\", \"curves\": [" + std::to_string(found.Curve + 1);
+  if (found.Other >= 0) head += ", " + std::to_string(found.Other + 1);
   head += "]";
-  if (kind == TPointKind::Axis) head += std::string(", \"axis\": \"") + DirectionName(kind, direction) + "\"";
-  if (kind == TPointKind::Extreme) head += std::string(", \"tangent\": \"") + DirectionName(kind, direction) + "\"";
+  if (found.Comparison >= 0 || found.OtherComparison >= 0) {
+    head += ", \"comparisons\": [" + std::to_string(std::max(found.Comparison, 0) + 1);
+    if (found.Other >= 0) head += ", " + std::to_string(std::max(found.OtherComparison, 0) + 1);
+    head += "]";
+  }
+  const char* direction = DirectionName(found.Kind, found.Direction);
+  if (found.Kind == TPointKind::Axis) head += std::string(", \"axis\": \"") + direction + "\"";
+  if (found.Kind == TPointKind::Extreme) head += std::string(", \"tangent\": \"") + direction + "\"";
   return head;
 }
 
@@ -158,12 +169,17 @@ std::string PointLine(const TFoundPoint& point) {
                  RoundTrip(static_cast<double>(box.Y.Hi))});
 }
 
+std::string CurveName(int curve, int comparison) {
+  const std::string name = std::to_string(curve + 1);
+  return comparison < 0 ? name : name + " (comparison " + std::to_string(comparison + 1) + ")";
+}
+
 std::string PieceLine(const TFoundPiece& piece) {
-  const std::string curve = std::to_string(piece.Curve + 1);
+  const std::string curve = CurveName(piece.Curve, piece.Comparison);
   switch (piece.Kind) {
   case TPointKind::Intersection:
-    return "curves " + curve + " and " + std::to_string(piece.Other + 1) + " share a piece, not points, at " +
-           Bounds(piece.Box);
+    return "curves " + curve + " and " + CurveName(piece.Other, piece.OtherComparison) +
+           " share a piece, not points, at " + Bounds(piece.Box);
   case TPointKind::Axis:
     return "curve " + curve + " runs along the " + DirectionName(piece.Kind, piece.Direction) + " axis at " +
            Bounds(piece.Box);
@@ -178,16 +194,14 @@ std::string PointsJson(const TPointsFound& found) {
   std::string json = "{\"points\": [";
   for (std::size_t i = 0; i < found.Points.size(); ++i) {
     const TFoundPoint& point = found.Points[i];
-    json += (i ? ",\n  " : "\n  ") + JsonHead(point.Kind, point.Curve, point.Other, point.Direction) +
-            ", \"x\": " + ShortestInside(PrintedBox(point.Box).X) +
+    json += (i ? ",\n  " : "\n  ") + JsonHead(point) + ", \"x\": " + ShortestInside(PrintedBox(point.Box).X) +
             ", \"y\": " + ShortestInside(PrintedBox(point.Box).Y) +
             ", \"proven\": " + (point.Proven ? "true" : "false") + ", \"box\": " + JsonBox(point.Box) + "}";
   }
   json += found.Points.empty() ? "], \"pieces\": [" : "\n], \"pieces\": [";
   for (std::size_t i = 0; i < found.Pieces.size(); ++i) {
     const TFoundPiece& piece = found.Pieces[i];
-    json += (i ? ",\n  " : "\n  ") + JsonHead(piece.Kind, piece.Curve, piece.Other, piece.Direction) +
-            ", \"box\": " + JsonBox(piece.Box) + "}";
+    json += (i ? ",\n  " : "\n  ") + JsonHead(piece) + ", \"box\": " + JsonBox(piece.Box) + "}";
   }
   json += found.Pieces.empty() ? "]}\n" : "\n]}\n";
   return json;

@@ -34,6 +34,10 @@ const char* KindName(TPointKind kind);
 // the printed box.
 std::string PointLine(const TFoundPoint& point);
 
+// A curve of the list counted from 1, with the comparison of its relation
+// where it has several: "2", "2 (comparison 1)".
+std::string CurveName(int curve, int comparison);
+
 // A line telling of a piece of solutions, curves counted from 1.
 std::string PieceLine(const TFoundPiece& piece);
 

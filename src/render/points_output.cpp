@@ -58,21 +58,52 @@ TListForms VisibleCurveForms(const TCurveList& curves) {
   TListForms forms;
   for (std::size_t i = 0; i < curves.size(); ++i) {
     if (!curves[i].Visible) continue;
-    if (std::optional<TCurveForms> form = FormsOf(curves[i].Equation, VariablesOf(curves[i].Params))) {
-      forms.Forms.push_back(std::move(*form));
-      forms.Curves.push_back(static_cast<int>(i));
+    std::optional<TRelationForms> relation = FormsOf(curves[i].Equation, VariablesOf(curves[i].Params));
+    if (!relation) continue;
+    for (TComparisonForms& curve : relation->Curves) {
+      forms.Forms.push_back(std::move(curve.Forms));
+      forms.Names.Curves.push_back(static_cast<int>(i));
+      forms.Names.Comparisons.push_back(relation->Comparisons > 1 ? curve.Comparison : -1);
     }
   }
   return forms;
 }
+
+namespace {
+
+// The list's curve and comparison of the form at index, which is -1 for no
+// curve.
+void Rename(const TFormNames& names, int& curve, int& comparison) {
+  if (curve < 0) return;
+  const auto at = static_cast<std::size_t>(curve);
+  curve = names.Curves[at];
+  comparison = names.Comparisons[at];
+}
+
+} // namespace
+
+void NameInList(const TFormNames& names, TPointsFound& found) {
+  for (TFoundPoint& point : found.Points) {
+    Rename(names, point.Other, point.OtherComparison);
+    Rename(names, point.Curve, point.Comparison);
+  }
+  for (TFoundPiece& piece : found.Pieces) {
+    Rename(names, piece.Other, piece.OtherComparison);
+    Rename(names, piece.Curve, piece.Comparison);
+  }
+}
+
+void NameInList(const TFormNames& names, TTracedPoint& point) { Rename(names, point.Curve, point.Comparison); }
 
 TPointWindow PointWindowOf(const TWindow& window, int width, int height) {
   return {window.XMin, window.XMax, window.YMin, window.YMax, width, height};
 }
 
 TPointsFound SessionPoints(const TSession& session) {
-  return FindPoints(VisibleCurveForms(session.Curves).Forms,
-                    PointWindowOf(SessionWindow(session), session.Width, session.Height));
+  const TListForms forms = VisibleCurveForms(session.Curves);
+  TPointsFound found = FindPoints(forms.Forms, PointWindowOf(SessionWindow(session), session.Width, session.Height));
+  NameInList(forms.Names, found);
+  return found;
 }
 
 void ReportPieces(const TPointsFound& found, std::ostream& err) {

@@ -22,18 +22,31 @@ std::string PointsUsageProblem(const TRenderOptions& options);
 
 bool WantsPoints(const TRenderOptions& options);
 
-// The forms of the list's visible curves whose texts compile, with each
-// one's index in the list: the search counts curves among the forms.
+// What each of the forms is in the list: the curve's index, and which
+// comparison of its relation (-1 for a relation that is one comparison).
+struct TFormNames {
+  std::vector<int> Curves;
+  std::vector<int> Comparisons;
+};
+
+// The forms of the list's visible curves whose texts compile, one for each
+// comparison of a relation that has several, with what each is in the list:
+// the search counts curves among the forms.
 struct TListForms {
   std::vector<TCurveForms> Forms;
-  std::vector<int> Curves;
+  TFormNames Names;
 };
 TListForms VisibleCurveForms(const TCurveList& curves);
 
+// Renames what the search found among the forms after the list's curves.
+void NameInList(const TFormNames& names, TPointsFound& found);
+void NameInList(const TFormNames& names, TTracedPoint& point);
+
 TPointWindow PointWindowOf(const TWindow& window, int width, int height);
 
-// The points of the session's visible curves over its window and raster. A
-// curve whose text does not compile has none.
+// The points of the session's visible curves over its window and raster,
+// named after the list's curves. A curve whose text does not compile has
+// none.
 TPointsFound SessionPoints(const TSession& session);
 
 // The pieces found instead of points, one line each on err.

@@ -178,6 +178,65 @@ const std::vector<TExactCase> ExactCases = {
      {NewtonRoot(Quartic, QuarticDx, -1.0364, 0.2477), NewtonRoot(Quartic, QuarticDx, -0.7069, 0.2525),
       NewtonRoot(Quartic, QuarticDx, 0.5393, -0.2367)},
      {[](mpfr_t x, mpfr_t y) { Set(x, 0), Set(y, 0); }}},
+    {"tanh at one half",
+     {"y=tanh(x)", "y=0.5"},
+     Standard,
+     TPointKind::Intersection,
+     TDirection::Horizontal,
+     {[](mpfr_t x, mpfr_t y) { mpfr_set_d(y, 0.5, MPFR_RNDN), mpfr_atanh(x, y, MPFR_RNDN); }},
+     {}},
+    {"cosh on the x axis",
+     {"cosh(x)=2"},
+     Standard,
+     TPointKind::Axis,
+     TDirection::Horizontal,
+     {[](mpfr_t x, mpfr_t y) { Set(x, 2), mpfr_acosh(x, x, MPFR_RNDN), Set(y, 0); },
+      [](mpfr_t x, mpfr_t y) { Set(x, 2), mpfr_acosh(x, x, MPFR_RNDN), mpfr_neg(x, x, MPFR_RNDN), Set(y, 0); }},
+     {}},
+    {"a logarithm to base 2 on the x axis",
+     {"log(2, x)=y"},
+     Standard,
+     TPointKind::Axis,
+     TDirection::Horizontal,
+     {[](mpfr_t x, mpfr_t y) { Set(x, 1), Set(y, 0); }},
+     {}},
+    {"max and a line",
+     {"max(x, y)=1", "y=0.5"},
+     Standard,
+     TPointKind::Intersection,
+     TDirection::Horizontal,
+     {[](mpfr_t x, mpfr_t y) { Set(x, 1), mpfr_set_d(y, 0.5, MPFR_RNDN); }},
+     {}},
+    {"an angle and a circle",
+     {"atan2(y, x)=1", "x^2+y^2=4"},
+     Standard,
+     TPointKind::Intersection,
+     TDirection::Horizontal,
+     {[](mpfr_t x, mpfr_t y) {
+       Set(x, 1), mpfr_cos(x, x, MPFR_RNDN), mpfr_mul_ui(x, x, 2, MPFR_RNDN);
+       Set(y, 1), mpfr_sin(y, y, MPFR_RNDN), mpfr_mul_ui(y, y, 2, MPFR_RNDN);
+     }},
+     {}},
+    {"a cube root on the x axis",
+     {"y=cbrt(x)-1"},
+     Standard,
+     TPointKind::Axis,
+     TDirection::Horizontal,
+     {[](mpfr_t x, mpfr_t y) { Set(x, 1), Set(y, 0); }},
+     {}},
+    // It jumps from 2 to 0 across y = 0.5 at every even x: no crossing there.
+    {"a remainder and a line",
+     {"y=mod(x,2)", "y=0.5"},
+     Standard,
+     TPointKind::Intersection,
+     TDirection::Horizontal,
+     [] {
+       std::vector<TExact> roots;
+       for (double at : {-3.5, -1.5, 0.5, 2.5, 4.5})
+         roots.push_back([at](mpfr_t x, mpfr_t y) { mpfr_set_d(x, at, MPFR_RNDN), mpfr_set_d(y, 0.5, MPFR_RNDN); });
+       return roots;
+     }(),
+     {}},
     {"hyperbola and its pole", {"y=1/x", "x=0"}, Standard, TPointKind::Intersection, TDirection::Horizontal, {}, {}},
     {"sine on -10..10",
      {"y=sin(x)", "y=0"},
@@ -221,6 +280,48 @@ TEST(PointsExact, EveryBoxHoldsItsExactSolution) {
       }
     for (std::size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(matched[i]) << PointLine(points[i]);
   }
+}
+
+// A relation gives the curve A = B of each of its comparisons, in the order
+// typed; one whose difference holds if has none, and a refused one nothing.
+TEST(PointsRelations, EachComparisonIsACurve) {
+  struct TRelationCase {
+    const char* Typed;
+    std::size_t Comparisons;
+    std::vector<int> Formed; // the comparisons given forms
+  };
+  const TRelationCase cases[] = {
+      {"x^2+y^2=1", 1, {0}},
+      {"x^2+y^2<4 && y>x", 2, {0, 1}},
+      {"0 < y < x", 2, {0, 1}},
+      {"y = x || !(y = -x)", 2, {0, 1}},
+      {"y = if(x>0, x, 1) && y < 1", 2, {1}},
+  };
+  for (const TRelationCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    const std::optional<TRelationForms> forms = FormsOf(c.Typed, {});
+    ASSERT_TRUE(forms);
+    EXPECT_EQ(forms->Comparisons, c.Comparisons);
+    std::vector<int> formed;
+    for (const TComparisonForms& curve : forms->Curves) formed.push_back(curve.Comparison);
+    EXPECT_EQ(formed, c.Formed);
+  }
+  EXPECT_FALSE(FormsOf("x^2+", {}));
+
+  // The circle's boundary and the half plane's meet at ±(√2, √2).
+  std::optional<TRelationForms> region = FormsOf("x^2+y^2<4 && y>x", {});
+  ASSERT_TRUE(region);
+  std::vector<TCurveForms> curves;
+  for (TComparisonForms& curve : region->Curves) curves.push_back(std::move(curve.Forms));
+  int crossings = 0;
+  for (const TFoundPoint& point : FindPoints(curves, Standard).Points) {
+    if (point.Kind != TPointKind::Intersection) continue;
+    ++crossings;
+    const Extended root = point.Box.X.Lo > 0 ? std::sqrt(2.0L) : -std::sqrt(2.0L);
+    EXPECT_TRUE(point.Proven && Interval::Contains(point.Box.X, root) && Interval::Contains(point.Box.Y, root))
+        << PointLine(point);
+  }
+  EXPECT_EQ(crossings, 2);
 }
 
 // Proven boxes are narrowed to a trillionth of the window.
@@ -281,6 +382,34 @@ TEST(PointsExact, NoCrossingOnAJump) {
     steps += piece.Kind == TPointKind::Extreme && piece.Curve == 0;
   }
   EXPECT_EQ(steps, 10); // one for each whole step in -5..5
+}
+
+// Nothing of the first curve is listed at a jump or a pole: y = floor(x)
+// meets the y axis at the origin, where floor(0) = 0, and not at (0, -1),
+// the end of the step that stops short of it.
+TEST(PointsExact, NothingAtJumpsAndPoles) {
+  struct TJumpCase {
+    std::vector<std::string> Curves;
+    std::vector<std::pair<double, double>> Points; // the first curve's, each held by one box
+  };
+  const TJumpCase cases[] = {
+      {{"y=floor(x)", "y=0.5"}, {{0, 0}}},
+      {{"y=1/x", "x=0"}, {}},
+      {{"y=ceil(x)", "x=0.5"}, {{0, 0}, {0.5, 1}}},
+  };
+  for (const TJumpCase& c : cases) {
+    SCOPED_TRACE(c.Curves[0]);
+    std::size_t held = 0;
+    for (const TFoundPoint& point : Find(c.Curves, Standard).Points) {
+      if (point.Curve != 0) continue;
+      const bool known = std::any_of(c.Points.begin(), c.Points.end(), [&](const auto& at) {
+        return Interval::Contains(point.Box.X, at.first) && Interval::Contains(point.Box.Y, at.second);
+      });
+      EXPECT_TRUE(known) << PointLine(point);
+      held += known;
+    }
+    EXPECT_EQ(held, c.Points.size());
+  }
 }
 
 // The pixels where f changes sign between the corners, as a drawing marks
@@ -417,6 +546,32 @@ void Reference(const TPostfixProgram& program, const TReal& x, const TReal& y, T
     case TOp::Abs: mpfr_abs(a, a, MPFR_RNDN); break;
     case TOp::ArcSin: mpfr_asin(a, a, MPFR_RNDN); break;
     case TOp::ArcCos: mpfr_acos(a, a, MPFR_RNDN); break;
+    case TOp::Sinh: mpfr_sinh(a, a, MPFR_RNDN); break;
+    case TOp::Cosh: mpfr_cosh(a, a, MPFR_RNDN); break;
+    case TOp::Tanh: mpfr_tanh(a, a, MPFR_RNDN); break;
+    case TOp::ArSinh: mpfr_asinh(a, a, MPFR_RNDN); break;
+    case TOp::ArCosh: mpfr_acosh(a, a, MPFR_RNDN); break;
+    case TOp::ArTanh: mpfr_atanh(a, a, MPFR_RNDN); break;
+    case TOp::Log: mpfr_log10(a, a, MPFR_RNDN); break;
+    case TOp::Cbrt: mpfr_cbrt(a, a, MPFR_RNDN); break;
+    case TOp::Min: mpfr_min(a, a, b, MPFR_RNDN); break;
+    case TOp::Max: mpfr_max(a, a, b, MPFR_RNDN); break;
+    case TOp::ArcTan2: mpfr_atan2(a, a, b, MPFR_RNDN); break;
+    case TOp::LogBase: { // log(a, b): the logarithm of b to the base a
+      TReal lnBase;
+      mpfr_log(lnBase.Value, a, MPFR_RNDN);
+      mpfr_log(a, b, MPFR_RNDN);
+      mpfr_div(a, a, lnBase.Value, MPFR_RNDN);
+      break;
+    }
+    case TOp::Mod: { // a - floor(a / b) b
+      TReal quotient;
+      mpfr_div(quotient.Value, a, b, MPFR_RNDN);
+      mpfr_floor(quotient.Value, quotient.Value);
+      mpfr_mul(quotient.Value, quotient.Value, b, MPFR_RNDN);
+      mpfr_sub(a, a, quotient.Value, MPFR_RNDN);
+      break;
+    }
     default: FAIL() << "no reference for " << static_cast<int>(operation->Op);
     }
     if (operation->Arity == 2) stack.pop_back();
@@ -440,8 +595,22 @@ void Shifted(const TPostfixProgram& program, double x0, double y0, int i, int j,
 // of 1e-20, which are good to about 1e-37: the jet over the point and over a
 // small box around it must hold each.
 TEST(PointsJet, HoldsTheDerivativesOfEveryOperation) {
-  const char* equations[] = {"x^3*y^2-x/y",     "sqrt(x)*ln(x+y)",     "exp(sin(x)-cos(y))", "tan(x)*arcsin(y)",
-                             "x^y+arctan(x*y)", "sqr(x-y)/(1+abs(x))", "arccos(y/2)-x^(-2)", "-(x*y)^0.5"};
+  const char* equations[] = {"x^3*y^2-x/y",
+                             "sqrt(x)*ln(x+y)",
+                             "exp(sin(x)-cos(y))",
+                             "tan(x)*arcsin(y)",
+                             "x^y+arctan(x*y)",
+                             "sqr(x-y)/(1+abs(x))",
+                             "arccos(y/2)-x^(-2)",
+                             "-(x*y)^0.5",
+                             "sinh(x*y)+cosh(x-y)",
+                             "tanh(x/y)*asinh(x+y)",
+                             "acosh(x+y+1)-atanh(x*y)",
+                             "log(x+y)*cbrt(x-y)",
+                             "log(x+1, y+2)+log(y, x)",
+                             "mod(x*y, y-1)+mod(x+3, 0.5+y)",
+                             "min(x, y)*max(x*x, y)-min(y*y, x)",
+                             "atan2(y, x-1)*atan2(x*y, y-x)"};
   const double x0 = 0.7, y0 = 0.3;
   for (const char* equation : equations) {
     SCOPED_TRACE(equation);
@@ -477,10 +646,14 @@ TEST(PointsJet, HoldsTheDerivativesOfEveryOperation) {
       ASSERT_TRUE(jets.Evaluate({x0 - radius, x0 + radius}, {y0 - radius, y0 + radius}, jet));
       const TInterval got[6] = {jet.V, jet.X, jet.Y, jet.XX, jet.XY, jet.YY};
       for (int k = 0; k < 6; ++k) {
-        // The difference quotients' own error, far below the jet's width.
-        const TInterval slack = {got[k].Lo - 1e-30L * (1 + std::fabs(got[k].Lo)),
-                                 got[k].Hi + 1e-30L * (1 + std::fabs(got[k].Hi))};
-        EXPECT_TRUE(Holds(slack, want[k]))
+        // The difference quotients' own error, far below the jet's width, is
+        // allowed at 256 bits: an exact jet has no width to take it.
+        TReal lo, hi;
+        mpfr_set_ld(lo.Value, got[k].Lo, MPFR_RNDN);
+        mpfr_set_ld(hi.Value, got[k].Hi, MPFR_RNDN);
+        mpfr_sub_d(lo.Value, lo.Value, 1e-30 * (1 + std::fabs(static_cast<double>(got[k].Lo))), MPFR_RNDN);
+        mpfr_add_d(hi.Value, hi.Value, 1e-30 * (1 + std::fabs(static_cast<double>(got[k].Hi))), MPFR_RNDN);
+        EXPECT_TRUE(mpfr_lessequal_p(lo.Value, want[k].Value) && mpfr_lessequal_p(want[k].Value, hi.Value))
             << "part " << k << " radius " << static_cast<double>(radius) << ": " << static_cast<double>(got[k].Lo)
             << " .. " << static_cast<double>(got[k].Hi) << " vs " << mpfr_get_d(want[k].Value, MPFR_RNDN);
       }
@@ -491,8 +664,9 @@ TEST(PointsJet, HoldsTheDerivativesOfEveryOperation) {
 // Where an operation is not continuous with bounded derivatives on the box,
 // the jet fails, so no Newton test is ever passed across a pole or a kink.
 TEST(PointsJet, FailsAcrossPolesAndKinks) {
-  for (const char* equation :
-       {"1/x", "abs(x)", "sqrt(x)", "floor(x)", "tan(x*1.5707963267948966)", "ln(x)", "arcsin(x+0.5)"}) {
+  for (const char* equation : {"1/x", "abs(x)", "sqrt(x)", "floor(x)", "tan(x*1.5707963267948966)", "ln(x)",
+                               "arcsin(x+0.5)", "cbrt(x)", "max(x, 0.25)", "min(y, x)", "mod(x, 0.75)", "atanh(x)",
+                               "acosh(x+1)", "log(x+0.5)", "log(y+0.5, 2)", "atan2(y-0.5, x)"}) {
     TJet jet;
     EXPECT_FALSE(TJetProgram(Compile(equation), {}).Evaluate({-0.5L, 1.0L}, {0.0L, 1.0L}, jet)) << equation;
   }

@@ -72,6 +72,20 @@ TEST_F(PointsCliTest, JsonAndPiecesOnStandardError) {
   EXPECT_NE(along.Err.find("curve 1 runs along the x axis"), std::string::npos) << along.Err;
 }
 
+// A relation of several comparisons gives a curve for each, named by the
+// curve and the comparison; its two comparisons meet at the origin.
+TEST_F(PointsCliTest, EachComparisonOfARelation) {
+  const TRun json = Run({"-e", "0 < y < x", "--points-json"});
+  ASSERT_EQ(json.Status, 0) << json.Err;
+  EXPECT_EQ(
+      json.Out.rfind("{\"points\": [\n  {\"kind\": \"intersection\", \"curves\": [1, 1], \"comparisons\": [1, 2], "
+                     "\"x\": 0, \"y\": 0, \"proven\": true",
+                     0),
+      0u)
+      << json.Out;
+  EXPECT_NE(json.Err.find("curve 1 (comparison 1) runs along the x axis"), std::string::npos) << json.Err;
+}
+
 // The exit status is the drawing's: a curve that ends with a message gives 1
 // with the points printed as well.
 TEST_F(PointsCliTest, ExitStatusIsTheDrawings) {
