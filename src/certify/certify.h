@@ -3,6 +3,7 @@
 // arithmetic over its true box, so what it shows is true of the equation.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stop_token>
 
@@ -27,10 +28,12 @@ struct TCertifyRequest {
   int Region = 0;       // 0: the curve f = 0; -1, +1: the region f < 0, f > 0 (logic_decider.h)
   bool OrEqual = false; // with Region: f <= 0 or f >= 0 instead
   // With steps: the region of this relation, whatever Program and Region say
-  // (logic_decider.h).
-  TLogicProgram Logic{};
+  // (logic_decider.h). Shared, not copied, by the requests and deciders made
+  // from this one: a relation may hold thousands of comparisons.
+  std::shared_ptr<const TLogicProgram> Logic{};
 
-  bool IsRegion() const { return Region != 0 || !Logic.Steps.empty(); }
+  bool IsLogic() const { return Logic && !Logic->Steps.empty(); }
+  bool IsRegion() const { return Region != 0 || IsLogic(); }
 };
 
 using TCertifiedRowSink = std::function<void(int row, std::span<const TPixelClass> classes)>;

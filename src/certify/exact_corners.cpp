@@ -126,9 +126,14 @@ TFraction Edge(double from, double to, int k, int n) {
 
 // Only programs that the evaluator runs to a single value and that use the
 // rational operations alone.
-TExactCorners::TExactCorners(const TCertifyRequest& request) : Request_(request) {
+TExactCorners::TExactCorners(const TCertifyRequest& request)
+    : TExactCorners(request, std::span<const TPostfixSlot>(request.Program.begin(), request.Program.end())) {}
+
+TExactCorners::TExactCorners(const TCertifyRequest& request, std::span<const TPostfixSlot> program)
+    : Params_(request.Params), XMin_(request.XMin), XMax_(request.XMax), YMin_(request.YMin), YMax_(request.YMax),
+      Width_(request.Width), Height_(request.Height) {
   const TWalk walk = WalkProgram(
-      request.Program,
+      program,
       [&](std::size_t, std::size_t depth, int) {
         Depth_ = std::max(Depth_, static_cast<int>(depth) + 1);
         return true;
@@ -137,14 +142,15 @@ TExactCorners::TExactCorners(const TCertifyRequest& request) : Request_(request)
         return OperationTable::Has(operation.Op, OpFlag::Rational);
       });
   Rational_ = walk.How == TWalkEnd::End && walk.Depth == 1;
+  if (Rational_) Program_.assign(program.begin(), program.begin() + static_cast<std::ptrdiff_t>(walk.Slot + 1));
 }
 
 bool TExactCorners::IsZeroAt(int k, int j) const {
   if (!Rational_) return false;
   std::array<TFraction, VariableCount> variables;
-  for (std::size_t v = 2; v < variables.size(); ++v) variables[v] = FromDouble(Request_.Params.*VariableTable[v].Field);
-  variables[0] = Edge(Request_.XMin, Request_.XMax, k, Request_.Width);
-  variables[1] = Edge(Request_.YMax, Request_.YMin, j, Request_.Height);
+  for (std::size_t v = 2; v < variables.size(); ++v) variables[v] = FromDouble(Params_.*VariableTable[v].Field);
+  variables[0] = Edge(XMin_, XMax_, k, Width_);
+  variables[1] = Edge(YMax_, YMin_, j, Height_);
   // On the thread's stack: the deciding threads allocate nothing. A program
   // that holds more values at once is not tried (a corner not shown exact
   // is only not proven by it).
@@ -152,10 +158,9 @@ bool TExactCorners::IsZeroAt(int k, int j) const {
   if (Depth_ > MostDepth) return false;
   std::array<TFraction, MostDepth> stack;
   const TWalk walk = WalkProgram(
-      Request_.Program,
+      Program_,
       [&](std::size_t slot, std::size_t depth, int variable) {
-        stack[depth] =
-            variable < 0 ? FromDouble(Request_.Program[slot].Value) : variables[static_cast<std::size_t>(variable)];
+        stack[depth] = variable < 0 ? FromDouble(Program_[slot].Value) : variables[static_cast<std::size_t>(variable)];
         return stack[depth].Valid;
       },
       [&](std::size_t, const TOperation& operation, std::size_t depth) {

@@ -2,24 +2,19 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 #include "engine/program_shape.h"
 
 namespace {
 
 // Whether the program reads x or y anywhere before its end.
-bool NamesThePoint(const TPostfixProgram& program) {
+bool NamesThePoint(std::span<const TPostfixSlot> program) {
   for (std::size_t slot = 0; slot < program.size() && program[slot].Tag != Token::End; ++slot) {
     const int variable = VariableSlot(program[slot].Tag);
     if (variable == 0 || variable == 1) return true;
   }
   return false;
-}
-
-// The request of one comparison: its difference over the same pixels.
-TCertifyRequest ComparisonRequest(const TCertifyRequest& request, const TPostfixProgram& difference) {
-  return {difference,   request.Params, request.XMin,  request.XMax,
-          request.YMin, request.YMax,   request.Width, request.Height};
 }
 
 TCompareSign LoneSign(const TCertifyRequest& request) {
@@ -54,20 +49,23 @@ std::vector<TLeafState>& PixelState(std::size_t comparisons) {
 } // namespace
 
 TLogicDecider::TPart::TPart(const TCertifyRequest& request, const TComparison& comparison)
-    : Program(comparison.Difference, request.Params),
-      Decider(ComparisonRequest(request, comparison.Difference), Program, comparison.Sign),
-      Fixed(!NamesThePoint(comparison.Difference)), Everywhere(Fixed ? Decider.Everywhere() : TTruth::Unknown) {}
+    : Program(comparison.Difference.Slots(), request.Params),
+      Decider(request, comparison.Difference.Slots(), Program, comparison.Sign),
+      Fixed(!NamesThePoint(comparison.Difference.Slots())), Everywhere(Fixed ? Decider.Everywhere() : TTruth::Unknown) {
+}
 
 TLogicDecider::TLogicDecider(const TCertifyRequest& request) {
-  if (request.Logic.Steps.empty()) {
-    Parts_.push_back(std::make_unique<TPart>(request, TComparison{request.Program, LoneSign(request)}));
+  if (!request.IsLogic()) {
+    const TComparison lone{TCompactProgram(request.Program), LoneSign(request)};
+    Parts_.push_back(std::make_unique<TPart>(request, lone));
     Nodes_.push_back({TLogicStepKind::Comparison, 0, 0, 0});
     return;
   }
-  for (const TComparison& comparison : request.Logic.Comparisons)
+  const TLogicProgram& logic = *request.Logic;
+  for (const TComparison& comparison : logic.Comparisons)
     Parts_.push_back(std::make_unique<TPart>(request, comparison));
   std::vector<std::uint32_t> operands;
-  for (const TLogicStep& step : request.Logic.Steps) {
+  for (const TLogicStep& step : logic.Steps) {
     TNode node{step.Kind, step.Comparison, 0, 0};
     const std::size_t arity = step.Kind == TLogicStepKind::Comparison ? 0 : step.Kind == TLogicStepKind::Not ? 1 : 2;
     if (operands.size() < arity || (arity == 0 && step.Comparison >= Parts_.size())) {

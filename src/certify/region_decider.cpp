@@ -40,6 +40,10 @@ TTruth Negation(TTruth p) {
 TRegionDecider::TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program, TCompareSign sign)
     : Program_(program), Zeros_(program), Corners_(request), Sign_(sign) {}
 
+TRegionDecider::TRegionDecider(const TCertifyRequest& request, std::span<const TPostfixSlot> difference,
+                               const TIntervalProgram& program, TCompareSign sign)
+    : Program_(program), Zeros_(program), Corners_(request, difference), Sign_(sign) {}
+
 // The hull holds every value f takes where it is defined, so a side it shows
 // holds on the whole box where f is defined all over it, jumps or not; where
 // f is undefined the comparison fails, so failing needs no definedness.

@@ -8,6 +8,7 @@
 // >= a box where f reaches 0 but never the wrong side is true before it is an
 // edge; for < and > it is false before it is an edge; = is never true.
 #include <cstdint>
+#include <span>
 
 #include "certify/box_decider.h"
 #include "certify/certify.h"
@@ -29,6 +30,11 @@ public:
   // request.Program is f = A - B; its corners are tried exactly as the
   // certified mode tries them. The program must outlive this.
   TRegionDecider(const TCertifyRequest& request, const TIntervalProgram& program, TCompareSign sign);
+
+  // The same for f = `difference` over request's pixels and with its
+  // parameters, whatever request.Program holds; `program` is difference's.
+  TRegionDecider(const TCertifyRequest& request, std::span<const TPostfixSlot> difference,
+                 const TIntervalProgram& program, TCompareSign sign);
 
   // What PixelSide found over a pixel, for ProveEdge to build on instead of
   // running f over the box again.

@@ -1,5 +1,6 @@
 #include "engine/logic_program.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/extended.h"
@@ -27,7 +28,7 @@ TPostfixSlot SlotOf(const TTreeNode& node) {
 TLogicProgram SingleComparison(const TRelation& relation, std::string& ErrorText) {
   TLogicProgram logic;
   TComparison comparison;
-  comparison.Difference = CompileRelation(relation, ErrorText);
+  comparison.Difference = TCompactProgram(CompileRelation(relation, ErrorText));
   if (!ErrorText.empty()) return logic;
   for (const TTreeNode& node : relation.Nodes)
     if (node.Kind == TTreeNodeKind::Relation) {
@@ -92,11 +93,12 @@ private:
     if (Values_.size() < 2) return false;
     const std::size_t left = Values_[Values_.size() - 2].Start;
     if (at - left >= TPostfixProgram::size() || !Reduce(2, false, true)) return false;
+    std::vector<TPostfixSlot> difference;
+    difference.reserve(at - left + 2);
+    for (std::size_t i = left; i < at; ++i) difference.push_back(SlotOf(Nodes_[i]));
+    difference.push_back({'-', 0.0});
     TComparison comparison;
-    comparison.Difference.fill({Token::End, 0.0});
-    std::size_t slot = 0;
-    for (std::size_t i = left; i < at; ++i) comparison.Difference[slot++] = SlotOf(Nodes_[i]);
-    comparison.Difference[slot] = {'-', 0.0};
+    comparison.Difference = TCompactProgram(std::move(difference));
     comparison.Sign = CompareSignOf(Nodes_[at].Tag);
     comparison.Column = Nodes_[at].Column;
     const auto index = static_cast<std::uint32_t>(Logic_.Comparisons.size());
@@ -109,9 +111,11 @@ private:
   // A lone f holding an if: the comparison f = 0.
   bool LoneValue() {
     if (Nodes_.size() >= TPostfixProgram::size()) return false;
+    std::vector<TPostfixSlot> difference;
+    difference.reserve(Nodes_.size() + 1);
+    for (const TTreeNode& node : Nodes_) difference.push_back(SlotOf(node));
     TComparison comparison;
-    comparison.Difference.fill({Token::End, 0.0});
-    for (std::size_t i = 0; i < Nodes_.size(); ++i) comparison.Difference[i] = SlotOf(Nodes_[i]);
+    comparison.Difference = TCompactProgram(std::move(difference));
     Logic_.Comparisons.push_back(std::move(comparison));
     Logic_.Steps.push_back({TLogicStepKind::Comparison, 0});
     return true;
@@ -133,6 +137,31 @@ private:
 };
 
 } // namespace
+
+TCompactProgram::TCompactProgram(const TPostfixProgram& program) {
+  std::size_t length = 0;
+  while (length < program.size() && program[length].Tag != Token::End) ++length;
+  Slots_.assign(program.begin(), program.begin() + static_cast<std::ptrdiff_t>(std::min(length + 1, program.size())));
+}
+
+TCompactProgram::TCompactProgram(std::vector<TPostfixSlot> slots) : Slots_(std::move(slots)) {
+  const auto end =
+      std::find_if(Slots_.begin(), Slots_.end(), [](const TPostfixSlot& slot) { return slot.Tag == Token::End; });
+  if (end != Slots_.end())
+    Slots_.erase(end + 1, Slots_.end());
+  else if (Slots_.size() < TPostfixProgram::size())
+    Slots_.push_back({Token::End, 0.0});
+  else
+    Slots_.resize(TPostfixProgram::size());
+  Slots_.shrink_to_fit();
+}
+
+TPostfixProgram TCompactProgram::Program() const {
+  TPostfixProgram program;
+  program.fill({Token::End, 0.0});
+  std::copy(Slots_.begin(), Slots_.end(), program.begin());
+  return program;
+}
 
 TLogicProgram CompileLogic(const TRelation& relation, std::string& ErrorText) {
   if (relation.Refused() || !relation.IsCompound()) return SingleComparison(relation, ErrorText);

@@ -4,6 +4,7 @@
 // the one comparison f = 0; "a < b < c" is (a < b) and (b < c); "A != B" is
 // not (A = B).
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,38 @@ struct TRelation;
 
 enum class TCompareSign : std::uint8_t { Equal, Less, LessEqual, Greater, GreaterEqual };
 
+// A program's slots up to and including its end tag (all PostfixSlots of one
+// without an end), so that a relation of many comparisons takes memory in
+// proportion to its text. Read it as the slots it keeps, or as the fixed array
+// again, whose slots past the end tag hold end tags.
+class TCompactProgram {
+public:
+  TCompactProgram() : Slots_{{Token::End, 0.0}} {}
+  explicit TCompactProgram(const TPostfixProgram& program);
+  // The slots given, cut at the first end tag or at PostfixSlots, with an end
+  // tag added where they lack one and there is room for it.
+  explicit TCompactProgram(std::vector<TPostfixSlot> slots);
+
+  std::span<const TPostfixSlot> Slots() const { return Slots_; }
+  std::size_t size() const { return Slots_.size(); }
+  const TPostfixSlot& operator[](std::size_t slot) const { return Slots_[slot]; }
+
+  TPostfixProgram Program() const;
+  // The fixed array on demand, for code written for one; a copy each time.
+  operator TPostfixProgram() const { return Program(); } // NOLINT(google-explicit-constructor)
+
+  friend bool operator==(const TCompactProgram&, const TCompactProgram&) = default;
+
+private:
+  std::vector<TPostfixSlot> Slots_;
+};
+
 struct TComparison {
-  TPostfixProgram Difference; // A - B
+  TCompactProgram Difference; // A - B
   TCompareSign Sign = TCompareSign::Equal;
   int Column = -1; // where its sign was typed; -1 for a lone f
+
+  TPostfixProgram Program() const { return Difference.Program(); }
 };
 
 enum class TLogicStepKind : std::uint8_t { Comparison, And, Or, Not };

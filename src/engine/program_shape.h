@@ -31,9 +31,11 @@ struct TWalk {
 // (variable -1; its value is program[slot].Value) or a variable (its slot in
 // VariableTable), pushed at stack index depth; onOperation(slot, operation,
 // depth) for an operation whose operands stand at depth and above and whose
-// result goes to depth. Either returns false to stop the walk.
-template <bool WithLogic = false, class TOnValue, class TOnOperation>
-TWalk WalkProgram(const TPostfixProgram& program, TOnValue&& onValue, TOnOperation&& onOperation) {
+// result goes to depth. Either returns false to stop the walk. The program is
+// a TPostfixProgram or any run of slots (a span of a compact one), whose
+// size stands for PostfixSlots.
+template <bool WithLogic = false, class TProgram, class TOnValue, class TOnOperation>
+TWalk WalkProgram(const TProgram& program, TOnValue&& onValue, TOnOperation&& onOperation) {
   std::size_t depth = 0;
   for (std::size_t slot = 0; slot < program.size(); ++slot) {
     const TPostfixSlot& entry = program[slot];

@@ -100,7 +100,10 @@ TEnclosure ApplyOperation(unsigned char tag, const TEnclosure& a, const TEnclosu
 // single value are well formed here (and use no operation without an
 // interval form). Each operation notes the steps that give its operands, for
 // the runs that keep every step's enclosure instead of a stack.
-TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariables& params) {
+TIntervalProgram::TIntervalProgram(const TPostfixProgram& program, const TVariables& params)
+    : TIntervalProgram(std::span<const TPostfixSlot>(program.begin(), program.end()), params) {}
+
+TIntervalProgram::TIntervalProgram(std::span<const TPostfixSlot> program, const TVariables& params) {
   std::vector<std::uint32_t> producers; // the step whose value stands at each depth
   const auto push = [&](std::size_t depth, TStep step) {
     if (producers.size() <= depth) producers.resize(depth + 1);

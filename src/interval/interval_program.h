@@ -2,6 +2,7 @@
 // The equation over a box: the compiled program run on enclosures instead of
 // doubles, with the engine's meaning of every operation taken over the reals.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/operation_table.h"
@@ -40,6 +41,10 @@ public:
   // operand missing or left over, an unknown tag, no end) is defined nowhere.
   // Unlike the evaluator, it runs the value-level logic of if(P, a, b).
   TIntervalProgram(const TPostfixProgram& program, const TVariables& params);
+
+  // The same from a run of slots, such as a compact program's; a run with no
+  // end tag is defined nowhere.
+  TIntervalProgram(std::span<const TPostfixSlot> program, const TVariables& params);
 
   // Every value f takes at a point of the box x × y where it is defined, with
   // whether it is defined and continuous on the whole box. Never raises.

@@ -1,5 +1,6 @@
 #include "scan/scan.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -235,7 +236,7 @@ TScanPlan PrepareScan(TDraw2D& Draw2D, const TCurve& curve, const TWindow& windo
   plan.ProgressMarks = curve.AxesStyle != TAxesStyle::Paper;
   plan.Mode = DrawnMode(curve.Mode, relation);
   if (plan.Mode == TDrawMode::Region)
-    plan.Logic = CompileLogic(relation, plan.CompileMessage);
+    plan.Logic = std::make_shared<const TLogicProgram>(CompileLogic(relation, plan.CompileMessage));
   else
     plan.Program = CompileRelation(relation, plan.CompileMessage);
   if (plan.Mode != TDrawMode::SignChange && plan.CompileMessage.empty())

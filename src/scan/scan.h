@@ -63,7 +63,9 @@ struct TScanPlan {
   TRgb Colour;
   TDrawMode Mode = TDrawMode::SignChange;
   bool WellFormed = true; // for a certified curve: the program ends with one value
-  TLogicProgram Logic;    // for a region: its comparisons and connectives, instead of Program
+  // For a region: its comparisons and connectives, instead of Program;
+  // shared with the certified requests made from the plan.
+  std::shared_ptr<const TLogicProgram> Logic;
   int Threads = 0;        // rows evaluated on this many threads (at most 256); 0: one per core, 1: the caller's alone
   bool KeepCells = false; // a sign-change scan hands each curve pixel's corner values over too
   // The raster's colours as the scan finds them (RasterColours), row-major: a

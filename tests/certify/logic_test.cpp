@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -26,7 +27,7 @@ TLogicProgram Logic(const std::vector<std::pair<const char*, TCompareSign>>& com
   TLogicProgram logic;
   for (const auto& [text, sign] : comparisons) {
     std::string message;
-    logic.Comparisons.push_back({CompilePostfix(text, message), sign, 0});
+    logic.Comparisons.push_back({TCompactProgram(CompilePostfix(text, message)), sign, 0});
     EXPECT_EQ(message, "") << text;
   }
   std::istringstream words(steps);
@@ -57,7 +58,7 @@ struct TWindowOf {
 
 TClasses Decide(const TLogicProgram& logic, const TWindowOf& w, int size, TVariables params = {}) {
   TCertifyRequest request{{}, params, w.XMin, w.XMax, w.YMin, w.YMax, size, size};
-  request.Logic = logic;
+  request.Logic = std::make_shared<const TLogicProgram>(logic);
   TClasses classes;
   EXPECT_TRUE(CertifyPicture(
       request, [&](int, std::span<const TPixelClass> row) { classes.insert(classes.end(), row.begin(), row.end()); },

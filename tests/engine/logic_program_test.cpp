@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/evaluator.h"
 #include "engine/messages.h"
@@ -88,7 +90,7 @@ TEST(CompileLogic, KeepsOneComparisonAsCompileRelationMakesIt) {
     const TLogicProgram logic = CompileLogic(relation, logicMessage);
     ASSERT_EQ(logic.Comparisons.size(), 1u);
     ASSERT_EQ(logic.Steps.size(), 1u);
-    EXPECT_EQ(logic.Comparisons[0].Difference, CompileRelation(relation, message));
+    EXPECT_EQ(logic.Comparisons[0].Program(), CompileRelation(relation, message));
     EXPECT_EQ(logicMessage, message);
     EXPECT_EQ(logic.Comparisons[0].Sign, c.Sign);
     EXPECT_EQ(logic.Comparisons[0].Column, c.Column);
@@ -105,7 +107,7 @@ TEST(CompileLogic, MakesEveryCompoundRelationARegion) {
     EXPECT_TRUE(relation.IsRegion());
     std::string message = "unset";
     const TLogicProgram logic = CompileLogic(relation, message);
-    EXPECT_EQ(CompileRelation(relation, message), logic.Comparisons.at(0).Difference);
+    EXPECT_EQ(CompileRelation(relation, message), logic.Comparisons.at(0).Program());
     EXPECT_EQ(message, "");
   }
   EXPECT_FALSE(ReadRelation("y = x").IsRegion());
@@ -183,13 +185,41 @@ TEST(CompileLogic, RefusesWithMessageCaretAndHint) {
   }
 }
 
+// A compact program keeps the slots up to its end tag and gives the fixed
+// array back as it was; a run of slots without an end tag keeps none, and
+// one that fills the whole array stays without one.
+TEST(CompactProgram, KeepsTheSlotsUpToTheEndTag) {
+  const TPostfixSlot x{'X', 0.0}, y{'Y', 0.0}, minus{'-', 0.0}, end{Token::End, 0.0}, one{Token::Number, 1.0};
+  const std::vector<TPostfixSlot> full(PostfixSlots + 5, one);
+  struct TCase {
+    const char* Name;
+    std::vector<TPostfixSlot> Given, Kept;
+  };
+  const TCase cases[] = {
+      {"nothing", {}, {end}},
+      {"no end tag", {x, y, minus}, {x, y, minus, end}},
+      {"slots past the end tag", {x, end, y, minus}, {x, end}},
+      {"the whole array without an end", full, {full.begin(), full.begin() + PostfixSlots}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TCompactProgram compact(c.Given);
+    EXPECT_TRUE(std::ranges::equal(compact.Slots(), c.Kept));
+    TPostfixProgram program;
+    program.fill(end);
+    std::ranges::copy(c.Kept, program.begin());
+    EXPECT_EQ(compact.Program(), program);
+    EXPECT_EQ(TCompactProgram(program), compact);
+  }
+}
+
 // The point evaluators never run a compound relation; handed the
 // value-level rows anyway, they refuse the program as ill formed.
 TEST(CompileLogic, PointEvaluatorRefusesTheValueLevelLogic) {
   std::string message;
   const TLogicProgram logic = CompileLogic(ReadRelation("if(x < 0, -1, 1) = y"), message);
   TEngineError error;
-  EvaluateProgram({}, logic.Comparisons.at(0).Difference, error);
+  EvaluateProgram({}, logic.Comparisons.at(0).Program(), error);
   EXPECT_EQ(error.Code, TMessageCode::EvalBadExpression);
 }
 

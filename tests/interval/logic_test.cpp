@@ -19,7 +19,7 @@ TPostfixProgram ProgramOf(const std::string& typed) {
   std::string message;
   TLogicProgram logic = CompileLogic(ReadRelation(typed), message);
   EXPECT_EQ(message, "") << typed;
-  return logic.Comparisons.at(0).Difference;
+  return logic.Comparisons.at(0).Program();
 }
 
 struct TBox {

@@ -189,6 +189,38 @@ TEST_F(RenderFilesTest, DrawsUnderASmallStackLimit) {
   }
 }
 
+// A relation's memory grows with its text, not with a whole program per
+// comparison: thousands of comparisons draw in an address space of 512 MB,
+// the same picture as a few of them that mean the same.
+TEST_F(RenderFilesTest, ManyComparisonsDrawInLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit does not work under the sanitizers";
+#endif
+  const auto repeated = [](const std::string& first, const std::string& each, int times) {
+    std::string text = first;
+    for (int i = 0; i < times; ++i) text += each;
+    return text;
+  };
+  struct TCase {
+    std::string Many, Few;
+  };
+  const TCase cases[] = {
+      {repeated("0", "<=x", 2000), repeated("0", "<=x", 5)},
+      {repeated("x>0", "||x>0", 999), repeated("x>0", "||x>0", 4)},
+      {repeated("y<=1", "&&x^2+y^2<=4", 300), repeated("y<=1", "&&x^2+y^2<=4", 4)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Few);
+    for (const auto& [text, file] : {std::pair{c.Many, "many.png"}, std::pair{c.Few, "few.png"}}) {
+      TLaunch launch;
+      launch.Args = {"-e", text, "--size", "200x200", "--threads", "2", "-o", At(file)};
+      launch.AddressSpace = rlim_t{512} << 20;
+      EXPECT_EQ(Run(launch), 0) << Err();
+    }
+    EXPECT_EQ(ReadFile(Dir / "many.png"), ReadFile(Dir / "few.png"));
+  }
+}
+
 // A file-size limit fails the write (EFBIG) instead of killing the renderer
 // (SIGXFSZ), with a named temporary file or an unnamed one.
 TEST_F(RenderFilesTest, FileSizeLimitEndsWithFileTooLarge) {
