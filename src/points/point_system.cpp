@@ -31,7 +31,7 @@ void Select(TPart part, const TJet& jet, TInterval& value, TPair& gradient) {
 namespace {
 
 // The program of a comparison's difference A - B.
-TPostfixProgram DifferenceOf(const TComparison& comparison) { return comparison.Difference; }
+TPostfixProgram DifferenceOf(const TComparison& comparison) { return comparison.Program(); }
 
 // Whether the program holds value-level logic, whose rows the jets refuse.
 bool HoldsLogic(const TPostfixProgram& program) {
