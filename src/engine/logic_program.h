@@ -30,9 +30,10 @@ public:
   std::size_t size() const { return Slots_.size(); }
   const TPostfixSlot& operator[](std::size_t slot) const { return Slots_[slot]; }
 
+  // The fixed array again, made on each call: for code written for one, and
+  // to be let go of soon, as a relation may hold thousands of comparisons.
   TPostfixProgram Program() const;
-  // The fixed array on demand, for code written for one; a copy each time.
-  operator TPostfixProgram() const { return Program(); } // NOLINT(google-explicit-constructor)
+  operator TPostfixProgram() const { return Program(); }
 
   friend bool operator==(const TCompactProgram&, const TCompactProgram&) = default;
 
@@ -45,6 +46,7 @@ struct TComparison {
   TCompareSign Sign = TCompareSign::Equal;
   int Column = -1; // where its sign was typed; -1 for a lone f
 
+  // The difference as the fixed array, made on each call.
   TPostfixProgram Program() const { return Difference.Program(); }
 };
 
