@@ -311,12 +311,21 @@ TEST_F(RenderCliTest, HelpAndVersion) {
 
 // A raster picture loads only what it needs: no windowing system, no Unicode
 // tables, no Qt, nor Cairo and libjpeg-turbo, which are loaded when asked for;
-// the C++ runtime is linked in.
+// the C++ runtime is linked in, except under the sanitizers, whose own
+// runtime brings the shared one.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool RuntimeLinkedIn = false;
+#else
+inline constexpr bool RuntimeLinkedIn = true;
+#endif
+
 TEST_F(RenderCliTest, LinksNoLibraryARasterPictureDoesNotNeed) {
   const TRun ldd = Shell("ldd " + Quote(IMPLICURVE_RENDER));
   ASSERT_EQ(ldd.Status, 0) << ldd.Err;
   const std::regex unwanted(
-      R"((libX|libxcb|libicu|libQt|libcairo|libjpeg|libturbojpeg|libglib|libfontconfig|libstdc\+\+)[^\n]*)");
+      RuntimeLinkedIn
+          ? R"((libX|libxcb|libicu|libQt|libcairo|libjpeg|libturbojpeg|libglib|libfontconfig|libstdc\+\+)[^\n]*)"
+          : R"((libX|libxcb|libicu|libQt|libcairo|libjpeg|libturbojpeg|libglib|libfontconfig)[^\n]*)");
   std::smatch found;
   EXPECT_FALSE(std::regex_search(ldd.Out, found, unwanted)) << found.str();
 }
