@@ -42,7 +42,7 @@ struct TLargePageAllocator {
   void deallocate(T* at, std::size_t count) noexcept {
     const std::size_t bytes = count * sizeof(T);
     if (bytes < LargePageThreshold)
-      ::operator delete(at, bytes);
+      ::operator delete(at);
     else
       FreeLargePages(at, bytes);
   }
