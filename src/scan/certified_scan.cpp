@@ -81,7 +81,7 @@ TScanResult RunCertifiedScan(const TScanPlan& plan, TRowSink& sink, std::stop_to
   }
   TCertifyRequest request{plan.Program, plan.Start, plan.XMin,   plan.XMax,   plan.YMin,
                           plan.YMax,    plan.Width, plan.Height, plan.Threads};
-  if (plan.Mode == TDrawMode::Region) request.Logic = plan.Logic;
+  request.Logic = plan.Logic; // set for regions only
   const bool coarse =
       plan.Under && plan.Under->size() == static_cast<std::size_t>(plan.Width) * static_cast<std::size_t>(plan.Height);
   TCertifiedMarks marks(plan, coarse);
